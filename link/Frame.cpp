@@ -1,0 +1,39 @@
+#include "link/Frame.h"
+
+#include "link/Format00.h"
+#include "link/HexText.h"
+#include "link/Requests.h"
+
+namespace qlx {
+
+std::string_view FrameChars(std::string_view hex, std::size_t from, std::size_t to) {
+  if (from < 1 || from > hex.size() || to < from) return {};
+  return hex.substr(from - 1, to - from + 1);
+}
+
+std::string_view FrameByte(std::string_view hex, std::size_t offset) {
+  return FrameChars(hex, 2 * offset + 1, 2 * offset + 2);
+}
+
+bool IsWellFormedFrame(std::string_view hex) {
+  const auto bytes = ParseHexText(hex);
+  if (!bytes || bytes->size() < 5) return false;
+  const auto& b = *bytes;
+  const std::size_t length = b[1];
+  if (b[0] != 0x85 || length < 2 || b.size() != length + 3 || b.back() != 0x0D) return false;
+  unsigned sum = 0;
+  for (std::size_t i = 1; i <= length; ++i) sum += b[i];
+  return static_cast<std::uint8_t>(sum) == b[length + 1];
+}
+
+bool IsRunTimeReply(std::string_view hex) {
+  return hex.size() == 18 && IsWellFormedFrame(hex) && FrameByte(hex, 1) == "06" &&
+         HexDigitValue(hex[4]) * 16 + HexDigitValue(hex[5]) == kRunTimeReplyCommand;
+}
+
+std::string LogBlockRequest(int first, int last) {
+  return "850678AA" + Format00(static_cast<long>(first), 2) + Format00(static_cast<long>(last), 2) +
+         "0D";
+}
+
+}  // namespace qlx

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qlx {
+
+class EventPump;
+class SerialLink;
+
+/// The one request/response exchange with the charger, in hexadecimal text.
+class ChargerLink {
+ public:
+  static constexpr double kPollIntervalSeconds = 0.01;
+  static constexpr int kIdleLimitPolls = 20;
+  /// Bounds one exchange on a line that never falls quiet (a streaming device, noise). The
+  /// longest reply, the profile read, is about 800 bytes: under a second at 9600 baud.
+  static constexpr std::size_t kMaxReplyBytes = 4096;
+  static constexpr double kMaxExchangeSeconds = 5.0;
+
+  ChargerLink(SerialLink& serial, EventPump& pump) : serial_(serial), pump_(pump) {}
+
+  /// Sends the request and returns the reply as upper-case hex text; the empty text when the
+  /// line cannot be opened, the request is not hexadecimal, or nothing came back.
+  std::string FutComm(std::string_view request);
+  /// True while an exchange waits for its reply.
+  bool busy() const { return busy_; }
+
+  SerialLink& serial() { return serial_; }
+  EventPump& pump() { return pump_; }
+
+  /// The bytes of a request text: the length halved with halves to even, each pair read as
+  /// hexadecimal, a single last character as one digit; nothing when a pair is not hex.
+  static std::optional<std::vector<std::uint8_t>> RequestBytes(std::string_view request);
+
+ private:
+  SerialLink& serial_;
+  EventPump& pump_;
+  bool busy_ = false;
+};
+
+}  // namespace qlx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+namespace qlx {
+
+// Every request the tool sends, as hexadecimal text.
+//
+//   offset  size    field
+//   0       1       start byte 0x85
+//   1       1       L: bytes after this one and before the end byte
+//   2       1       command
+//   3       L - 2   data
+//   L + 1   1       checksum position: 0x00 in every request (the charger accepts it so)
+//   L + 2   1       end byte 0x0D
+//
+// Replies carry the low byte of the sum of length, command and data as checksum; no caller
+// tests it.
+
+inline constexpr std::string_view kModelRequest = "850350AA000D";      ///< 0x50 model code
+inline constexpr std::string_view kProfileRequest = "850359AA000D";    ///< 0x59 both profiles
+inline constexpr std::string_view kRunTimeRequest = "850357AA000D";    ///< 0x57 total run time
+inline constexpr std::string_view kReadingsRequest = "850358AA000D";   ///< 0x58 voltages, currents
+inline constexpr std::string_view kLogStatusRequest = "850375AA000D";  ///< 0x75 log status
+inline constexpr std::string_view kOldLogRequest = "850356AA000D";     ///< 0x56 older-firmware log
+
+/// Fixed acknowledgements of the write commands 0x51 to 0x55.
+inline constexpr std::string_view kAckGeneral = "85036101650D";
+inline constexpr std::string_view kAckProtect = "85036201660D";
+inline constexpr std::string_view kAckStages = "85036301670D";
+inline constexpr std::string_view kAckNext = "85036401680D";
+inline constexpr std::string_view kAckAny = "85036501690D";
+
+/// Reply command of the run-time request.
+inline constexpr int kRunTimeReplyCommand = 0x67;
+
+}  // namespace qlx

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace qlx {
+
+/// Message boxes, file dialogs and the busy pointer.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  /// A message box with one OK button.
+  virtual void message(const std::string& text) = 0;
+  /// A message box with Yes and No; true for Yes.
+  virtual bool ask(const std::string& text) = 0;
+  /// The save dialog for a CSV file; empty when cancelled.
+  virtual std::string saveFileName(const std::string& suggestedName) = 0;
+  /// The open dialog for a CSV file; empty when cancelled.
+  virtual std::string openFileName() = 0;
+  /// Shows the busy pointer (arrow with hourglass) or the normal one.
+  virtual void setBusy(bool busy) = 0;
+};
+
+}  // namespace qlx

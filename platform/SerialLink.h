@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qlx {
+
+/// Why a port could not be opened.
+enum class OpenError { None, Missing, Busy, PermissionDenied, Other };
+
+/// Outcome of SerialLink::open: the device that was tried and, on failure, why.
+struct OpenResult {
+  OpenError error = OpenError::None;
+  std::string device;  ///< the device behind the selected port, when known
+  std::string reason;  ///< the platform's own description of a failure
+  bool ok() const { return error == OpenError::None; }
+};
+
+/// One serial line at a time, selected by port number (Com1 to Com32).
+class SerialLink {
+ public:
+  virtual ~SerialLink() = default;
+
+  /// Selects port n; takes effect at the next open. Only called while closed.
+  virtual void selectPort(int n) = 0;
+  /// The port number selected last (0 before any).
+  virtual int selectedPort() const = 0;
+  /// The device name behind port n, or empty when the port map has none.
+  virtual std::string deviceOf(int n) const = 0;
+  /// Applies 9600 baud, no parity, 8 data bits, 1 stop bit, no flow control, raw bytes.
+  virtual void applySettings() = 0;
+  /// Opens the selected port.
+  virtual OpenResult open() = 0;
+  /// Closes the line; harmless when closed.
+  virtual void close() = 0;
+  /// True after a successful open until close.
+  virtual bool isOpen() const = 0;
+  /// Discards received bytes not yet read; does nothing on a closed line.
+  virtual void clearReceive() = 0;
+  /// Discards bytes not yet sent; does nothing on a closed line.
+  virtual void clearSend() = 0;
+  /// Queues the bytes for sending and returns at once; false when the platform refuses.
+  virtual bool write(const std::vector<std::uint8_t>& bytes) = 0;
+  /// Number of received bytes not yet read.
+  virtual int waitingBytes() = 0;
+  /// All waiting bytes in arrival order, removed from the buffer.
+  virtual std::vector<std::uint8_t> readAll() = 0;
+};
+
+}  // namespace qlx

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "link/Frame.h"
+
+namespace qlx {
+namespace {
+
+TEST(Frame, RunTimeReplyIsAnyWellFormedFrameOfCommand67) {
+  struct Case {
+    const char* reply;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"8506672D0100009B0D", true},     // 301 minutes
+      {"850667000000006D0D", true},     // 0 minutes
+      {"850667FFFFFFFF690D", true},     // the sum wraps around
+      {"8506672D0100009C0D", false},    // wrong checksum
+      {"8506672D0100009B0E", false},    // wrong end byte
+      {"8406672D0100009B0D", false},    // wrong start byte
+      {"8506682D0100009C0D", false},    // another command
+      {"8506672D0100009B0D00", false},  // a byte too many
+      {"8506672D01009B0D", false},      // a byte short
+      {"", false},
+      {"85036101650D", false},  // a well-formed frame of another kind
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRunTimeReply(c.reply), c.expected) << c.reply;
+}
+
+TEST(Frame, WellFormedFrameChecksTheSumOfLengthCommandAndData) {
+  EXPECT_TRUE(IsWellFormedFrame("85036101650D"));
+  EXPECT_TRUE(IsWellFormedFrame("85036501690D"));
+  EXPECT_FALSE(IsWellFormedFrame("85036101660D"));
+  EXPECT_FALSE(IsWellFormedFrame("850361"));
+  EXPECT_FALSE(IsWellFormedFrame("85036101650"));
+}
+
+TEST(Frame, CutsBytesAndCharactersAsFarAsTheTextReaches) {
+  EXPECT_EQ(FrameByte("85036101650D", 0), "85");
+  EXPECT_EQ(FrameByte("85036101650D", 5), "0D");
+  EXPECT_EQ(FrameByte("85036101650D", 6), "");
+  EXPECT_EQ(FrameByte("850", 1), "0");
+  EXPECT_EQ(FrameChars("8503501A910D", 7, 10), "1A91");
+  EXPECT_EQ(FrameChars("8503501A9", 7, 10), "1A9");
+  EXPECT_EQ(FrameChars("850350", 7, 10), "");
+}
+
+TEST(Frame, LogBlockRequestCarriesBothPlaces) {
+  EXPECT_EQ(LogBlockRequest(0, 9), "850678AA000000090D");
+  EXPECT_EQ(LogBlockRequest(10, 19), "850678AA000A00130D");
+  EXPECT_EQ(LogBlockRequest(4312, 4319), "850678AA10D810DF0D");
+}
+
+}  // namespace
+}  // namespace qlx

@@ -1,0 +1,67 @@
+#include "tests/support/FakeSerialLink.h"
+
+#include "link/HexText.h"
+
+namespace qlx::test {
+
+Bytes FromHex(const std::string& hex) {
+  return ParseHexText(hex).value_or(Bytes{});
+}
+
+Responder ReplyTable(std::map<std::string, std::string> table) {
+  return [table = std::move(table)](const Bytes& request) -> std::vector<Chunk> {
+    const auto it = table.find(ToHexText(request));
+    if (it == table.end() || it->second.empty()) return {};
+    return {Chunk{0.005, FromHex(it->second)}};
+  };
+}
+
+void FakeSerialLink::addPort(int n, Responder responder, OpenError error) {
+  ports_[n] = Port{std::move(responder), error};
+}
+
+std::string FakeSerialLink::deviceOf(int n) const {
+  return ports_.contains(n) ? "/dev/fake" + std::to_string(n) : std::string{};
+}
+
+OpenResult FakeSerialLink::open() {
+  const auto it = ports_.find(port_);
+  if (it == ports_.end()) return {OpenError::Missing, {}, "no such port"};
+  if (open_) return {OpenError::Busy, deviceOf(port_), "already open"};
+  if (it->second.error != OpenError::None) return {it->second.error, deviceOf(port_), "refused"};
+  open_ = true;
+  ++session_;
+  ++opens_;
+  return {OpenError::None, deviceOf(port_), {}};
+}
+
+void FakeSerialLink::close() {
+  if (!open_) return;
+  open_ = false;
+  ++session_;
+  receive_.clear();
+}
+
+bool FakeSerialLink::write(const Bytes& bytes) {
+  if (!open_) return false;
+  writes_.emplace_back(port_, bytes);
+  const auto& responder = ports_[port_].responder;
+  if (!responder) return true;
+  double when = pump_.now();
+  const int session = session_;
+  for (auto& chunk : responder(bytes)) {
+    when += chunk.delay;
+    pump_.at(when, [this, session, data = std::move(chunk.bytes)] {
+      if (session == session_) receive_.insert(receive_.end(), data.begin(), data.end());
+    });
+  }
+  return true;
+}
+
+Bytes FakeSerialLink::readAll() {
+  Bytes out;
+  out.swap(receive_);
+  return out;
+}
+
+}  // namespace qlx::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/SerialLink.h"
+#include "tests/support/VirtualPump.h"
+
+namespace qlx::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// Bytes a peer sends back, the given seconds after the previous chunk (or after the request).
+struct Chunk {
+  double delay = 0.005;
+  Bytes bytes;
+};
+
+/// What a peer answers to one request.
+using Responder = std::function<std::vector<Chunk>(const Bytes& request)>;
+
+/// Bytes of a hexadecimal text (for tables of cases).
+Bytes FromHex(const std::string& hex);
+/// A responder that answers each request text in the table with its reply text at once.
+Responder ReplyTable(std::map<std::string, std::string> table);
+
+/// A scripted serial line on the virtual clock: a set of ports, each with a peer.
+class FakeSerialLink : public SerialLink {
+ public:
+  explicit FakeSerialLink(VirtualPump& pump) : pump_(pump) {}
+
+  /// Makes port n openable (or failing with the given error) with this peer.
+  void addPort(int n, Responder responder = {}, OpenError error = OpenError::None);
+  /// Every write so far, with the port it went to.
+  const std::vector<std::pair<int, Bytes>>& writes() const { return writes_; }
+  /// Number of successful opens.
+  int opens() const { return opens_; }
+
+  void selectPort(int n) override { port_ = n; }
+  int selectedPort() const override { return port_; }
+  std::string deviceOf(int n) const override;
+  void applySettings() override { ++settingsApplied_; }
+  OpenResult open() override;
+  void close() override;
+  bool isOpen() const override { return open_; }
+  void clearReceive() override { receive_.clear(); }
+  void clearSend() override {}
+  bool write(const Bytes& bytes) override;
+  int waitingBytes() override { return static_cast<int>(receive_.size()); }
+  Bytes readAll() override;
+
+  int settingsApplied() const { return settingsApplied_; }
+
+ private:
+  struct Port {
+    Responder responder;
+    OpenError error = OpenError::None;
+  };
+
+  VirtualPump& pump_;
+  std::map<int, Port> ports_;
+  int port_ = 0;
+  bool open_ = false;
+  int session_ = 0;  // bumps at every open and close, so bytes of an earlier session are lost
+  int opens_ = 0;
+  int settingsApplied_ = 0;
+  Bytes receive_;
+  std::vector<std::pair<int, Bytes>> writes_;
+};
+
+}  // namespace qlx::test
