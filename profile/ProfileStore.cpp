@@ -1,0 +1,15 @@
+#include "profile/ProfileStore.h"
+
+namespace qlx {
+
+ProfileStore ProfileStore::Initial() {
+  ProfileStore store;
+  for (int p = 0; p < 2; ++p) {
+    store.ProfStages[p][0] = "7";
+    store.ProfNext[p].fill("0");
+    store.ProfAny[p].fill("0");
+  }
+  return store;
+}
+
+}  // namespace qlx

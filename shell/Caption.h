@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace qlx {
+
+/// "QLX V" with major and minor version, and ".revision" when the revision is not 0.
+std::string WindowCaption(int major, int minor, int revision);
+
+}  // namespace qlx

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/FutComm.h"
+#include "platform/Controls.h"
+#include "profile/ProfileStore.h"
+#include "shell/ControlId.h"
+
+namespace qlx {
+
+class Dialogs;
+class EventPump;
+class Files;
+class SerialLink;
+
+/// The program's own version numbers, for the caption.
+struct Version {
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+
+/// A rectangle in twips.
+struct Twips {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// Every control of the main window, indexed as the handlers index them.
+struct Controls {
+  Label Caption;
+  ListBox Tab1;  ///< entries are the page captions, the index the page showing
+  std::array<Label, 2> Label0;
+  ListBox CboPort;
+  Label PortNotice;
+  ListBox CmbLang;
+  Label Label1;
+  ListBox Cmb0NV;
+  ListBox CmbPN;
+  Label Image1;  ///< caption: the profile number whose picture is shown
+  ListBox Cmb2Total;
+  std::array<TextField, 6> Txt0;  ///< 1 to 5 are used
+  std::array<TextField, 5> Txt1;
+  std::array<TextField, 14> Txt2;
+  std::array<TextField, 56> Txt3;
+  std::array<TextField, 56> Txt4;
+  std::array<ListBox, 56> Cmb3Type;
+  std::array<ListBox, 56> Cmb4Type;
+  std::array<ListBox, 7> Cmb4SN;
+  std::array<Label, 7> LabStage;
+  std::array<Label, 7> LabNext;
+  std::array<Label, 7> LabAny;
+  std::array<Label, 13> Lab0;  ///< (0) and (12) are the notes under the editor
+  Button CmdOK;
+  std::array<Button, 5> CmdOKPage;
+  std::array<Button, 3> CmdGetOK;
+  std::array<TextField, 2> TxtGet;
+  Label LabDownDisp;
+  Label LabTime;
+  std::array<TextField, 2> TxtRow;
+  TextField TxtGetDesc;
+  Button CmdGetSave;
+  Button CmdGetOpen;
+  Button CmdPrint;
+};
+
+/// The main window as a headless model: its controls, the profile store, the window
+/// quantities and the handlers. Every change of a control goes through one setter, which runs
+/// the control's handler at once when the value really changed and then tells the observers.
+class FrmMain {
+ public:
+  using Observer = std::function<void(CtlId, Prop)>;
+
+  static constexpr int kFirstPort = 1;
+  static constexpr int kLastPort = 32;
+
+  FrmMain(SerialLink& serial, EventPump& pump, Dialogs& dialogs, Files& files, Version version);
+
+  /// Adds an observer told of every change of a control property.
+  void observe(Observer observer) { observers_.push_back(std::move(observer)); }
+  /// All controls, for reading.
+  const Controls& controls() const { return c_; }
+
+  // The one path for every change. Each runs the control's handler when the value changed.
+  void SetText(CtlId id, std::string text);
+  void SelectEntry(CtlId id, int index);
+  void SetEntries(CtlId id, std::vector<std::string> entries);
+  void AddEntry(CtlId id, std::string entry);
+  void SetEnabled(CtlId id, bool enabled);
+  void SetVisible(CtlId id, bool visible);
+  void SetFore(CtlId id, Colour colour);
+  void SetBack(CtlId id, Colour colour);
+  /// Moves the focus to a control; false (and nothing happens) when it is hidden or disabled.
+  bool SetFocus(CtlId id);
+  /// The control that has the focus.
+  CtlId focus() const { return focus_; }
+
+  // Start-up, layout and close.
+  void Form_Load();
+  void Form_Resize(int outerWidthTwips, int outerHeightTwips);
+  void Tab1_Click();
+  void Form_Unload();
+
+  // Connection.
+  void CboPort_Click();
+  std::string FutRating();
+
+  // Profile editor.
+  void CmbPN_Click();
+  void Cmb0NV_Click();
+  void Cmb2Total_Click();
+  void Cmb3Type_Click(int i);
+  void Cmb4Type_Click(int i);
+  void Txt0_Change(int i);
+  void Txt1_Change(int i);
+  void Txt2_Change(int i);
+  void Txt3_Change(int i);
+  void Txt4_Change(int i);
+  void CheckProfile();
+
+  // The charger link.
+  std::string FutComm(std::string_view request) { return link_.FutComm(request); }
+  void Delay(double seconds);
+
+  /// Devices the port scan could not open for lack of permission.
+  const std::vector<std::string>& refusedDevices() const { return refusedDevices_; }
+  /// Tab1's rectangle and the Print button's left edge in the chart's millimetres.
+  const Twips& tab1Geometry() const { return tab1_; }
+  double cmdPrintLeftMm() const { return cmdPrintLeftMm_; }
+  /// How often the Get Data page has been laid out.
+  int chartLayouts() const { return chartLayouts_; }
+
+  // Window quantities.
+  std::string ModelCode;
+  int RatedCurrent = 0;
+  float VoltMargin = 0.0f;
+  float CondVoltMin = 0.0f;
+  float CondVoltMax = 0.0f;
+  bool Loading = false;
+  std::string WriteMessage;
+  int TempMin = 0;
+  int TempMax = 0;
+
+  ProfileStore store;
+
+ private:
+  TextField* textField(CtlId id);
+  ListBox* listBox(CtlId id);
+  Label* label(CtlId id);
+  Button* button(CtlId id);
+  void notify(CtlId id, Prop prop);
+  void runTextHandler(CtlId id);
+  void runListHandler(CtlId id);
+
+  void ScanPorts();
+  void DetectCharger();
+  void LoadLanguageList();
+  void EmptyProfileFields();
+  void ReadProfiles();
+  void SelectStoredTargets(int p);
+  void LoadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
+  void LayoutChart();
+  int profileIndex() const { return c_.CmbPN.index; }
+
+  SerialLink& serial_;
+  EventPump& pump_;
+  Dialogs& dialogs_;
+  Files& files_;
+  Version version_;
+  ChargerLink link_;
+  Controls c_;
+  std::vector<Observer> observers_;
+  CtlId focus_{Ctl::Caption, 0};
+  std::vector<std::string> refusedDevices_;
+  Twips tab1_{120, 540, 13695, 7815};
+  double cmdPrintLeftMm_ = 0.0;
+  int chartLayouts_ = 0;
+};
+
+}  // namespace qlx

@@ -1,0 +1,46 @@
+#include "shell/LanguageList.h"
+
+#include "platform/Files.h"
+
+namespace qlx {
+
+std::string FirstField(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  line.remove_prefix(i);
+  if (!line.empty() && line.front() == '"') {
+    const auto close = line.find('"', 1);
+    return std::string(line.substr(1, close == std::string_view::npos ? close : close - 1));
+  }
+  std::string value(line.substr(0, line.find(',')));
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+    value.pop_back();
+  }
+  return value;
+}
+
+void EnsureEnglishLang(Files& files) {
+  if (!files.exists(kEnglishLangFile)) files.writeLines(kEnglishLangFile, {});
+}
+
+LanguageList PrepareLanguageList(Files& files) {
+  std::string remembered;
+  if (!files.exists(kDefaultLangFile)) {
+    files.writeLines(kDefaultLangFile, {"English"});
+    remembered = "English";
+  } else if (const auto lines = files.readLines(kDefaultLangFile); lines && !lines->empty()) {
+    remembered = FirstField(lines->front());
+  }
+  if (!files.exists(kEnglishLangFile)) EnsureEnglishLang(files);
+
+  LanguageList list;
+  for (const auto& name : files.list(".lang")) {
+    if (name.size() <= 5) continue;
+    list.entries.push_back(name.substr(0, name.size() - 5));
+    if (list.entries.back() == remembered)
+      list.selected = static_cast<int>(list.entries.size()) - 1;
+  }
+  return list;
+}
+
+}  // namespace qlx

@@ -1,0 +1,173 @@
+#include "tests/shell/WindowFixture.h"
+
+namespace qlx::test {
+namespace {
+
+using StartUpTest = WindowFixture;
+
+TEST_F(StartUpTest, ListsExactlyThePortsThatOpenAndFindsTheCharger) {
+  addSilentPort(3);
+  addCharger(7);
+  int connections = 0;
+  window.observe([&](CtlId id, Prop prop) {
+    if (id == CtlId{Ctl::CboPort} && prop == Prop::Index) ++connections;
+  });
+  window.Form_Load();
+  EXPECT_EQ(c().CboPort.entries, (std::vector<std::string>{"Com3", "Com7"}));
+  EXPECT_EQ(c().CboPort.text(), "Com7");
+  EXPECT_EQ(connections, 1);
+  EXPECT_EQ(requests(7, "850350AA000D"), 1) << "the connection procedure ran once";
+  EXPECT_EQ(c().Label0[1].caption, "Connection OK");
+  EXPECT_EQ(c().Label0[1].colour, Colour::DarkGreen);
+  EXPECT_EQ(c().Caption.caption, "QLX V1.6");
+  EXPECT_EQ(serial.settingsApplied(), 1);
+}
+
+TEST_F(StartUpTest, DetectionChoosesAndFallsBackAsTheListSays) {
+  ChargerScript other;
+  other.runTime = "85036101650D";  // answers, but not with a run time
+  ChargerScript badSum;
+  badSum.runTime = "8506672D0100009C0D";
+  ChargerScript longRun;
+  longRun.runTime = "850667A08C0000990D";  // 36000 minutes
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const ChargerScript*>> ports;  // nullptr: nobody answers
+    const char* selected;
+  };
+  const ChargerScript normal;
+  const Case cases[] = {
+      {"none answers: the last entry", {{2, nullptr}, {5, nullptr}, {9, nullptr}}, "Com9"},
+      {"two answer: the first", {{2, &normal}, {5, &normal}, {9, nullptr}}, "Com2"},
+      {"another frame is no run time", {{2, &other}, {5, nullptr}}, "Com5"},
+      {"a wrong checksum is no run time", {{2, &badSum}, {5, nullptr}}, "Com5"},
+      {"any run time identifies the charger", {{2, nullptr}, {5, &longRun}, {9, nullptr}}, "Com5"},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    VirtualPump p;
+    FakeSerialLink line{p};
+    ScriptedDialogs d;
+    MemoryFiles f;
+    FrmMain w{line, p, d, f, Version{1, 6, 2}};
+    for (const auto& [port, script] : cs.ports) {
+      line.addPort(port, script ? script->responder() : Responder{});
+    }
+    w.Form_Load();
+    EXPECT_EQ(w.controls().CboPort.text(), cs.selected);
+    EXPECT_EQ(w.controls().Caption.caption, "QLX V1.6.2");
+  }
+}
+
+TEST_F(StartUpTest, NoPortLeavesTheListEmptyAndStillSetsTheCaption) {
+  window.Form_Load();
+  EXPECT_TRUE(c().CboPort.entries.empty());
+  EXPECT_EQ(c().CboPort.index, -1);
+  EXPECT_EQ(c().Label0[1].caption, "No Connection");
+  EXPECT_EQ(c().Label0[1].colour, Colour::Red);
+  EXPECT_EQ(c().Caption.caption, "QLX V1.6");
+  EXPECT_TRUE(serial.writes().empty());
+  // Profile 1 of the initial store: four stages, empty values, every combiner "none".
+  EXPECT_EQ(c().CmbPN.text(), "1");
+  EXPECT_EQ(c().Cmb2Total.text(), "4");
+  EXPECT_EQ(c().Txt2[0].text, "");
+  EXPECT_EQ(c().Cmb3Type[8].text(), "none");
+  EXPECT_EQ(c().Cmb0NV.index, -1);
+  EXPECT_FALSE(window.Loading);
+}
+
+TEST_F(StartUpTest, RefusedDeviceIsNamedOnceAndNotListed) {
+  serial.addPort(1, {}, OpenError::PermissionDenied);
+  serial.addPort(2, {}, OpenError::Busy);
+  addCharger(4);
+  window.Form_Load();
+  EXPECT_EQ(c().CboPort.entries, (std::vector<std::string>{"Com4"}));
+  EXPECT_EQ(window.refusedDevices(), (std::vector<std::string>{"/dev/fake1"}));
+  EXPECT_TRUE(c().PortNotice.visible);
+  EXPECT_NE(c().PortNotice.caption.find("/dev/fake1"), std::string::npos);
+  EXPECT_NE(c().PortNotice.caption.find("group"), std::string::npos);
+  EXPECT_EQ(c().PortNotice.caption.find("/dev/fake2"), std::string::npos) << "busy is not refused";
+}
+
+TEST_F(StartUpTest, ResizeFollowsTheWindowAndLaysOutTheGetDataPageOnlyWhenShown) {
+  window.Form_Load();
+  window.Form_Resize(14235, 9075);
+  EXPECT_EQ(window.tab1Geometry().width, 14235 - 240 - 260);
+  EXPECT_EQ(window.tab1Geometry().height, 9075 - 540 - 720);
+  EXPECT_EQ(window.chartLayouts(), 0);
+  window.SelectEntry({Ctl::Tab1}, 1);
+  EXPECT_EQ(window.chartLayouts(), 1);
+  window.Form_Resize(16000, 10000);
+  EXPECT_EQ(window.chartLayouts(), 2);
+  window.Form_Resize(100, 100);
+  EXPECT_EQ(window.tab1Geometry().width, 16000 - 240 - 260) << "a negative size is skipped";
+}
+
+TEST_F(StartUpTest, CloseClosesAnOpenLineOnly) {
+  addCharger(1);
+  window.Form_Load();
+  ASSERT_TRUE(serial.isOpen());
+  window.Form_Unload();
+  EXPECT_FALSE(serial.isOpen());
+  window.Form_Unload();
+  EXPECT_FALSE(serial.isOpen());
+}
+
+TEST_F(StartUpTest, LanguageListFromTheProgramFolder) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::vector<std::string>> files;
+    std::vector<std::string> entries;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"empty folder", {}, {"English"}, "English"},
+      {"remembered Deutsch",
+       {{"DefaultLang.txt", {"Deutsch"}}, {"English.lang", {}}, {"Deutsch.lang", {}}},
+       {"Deutsch", "English"},
+       "Deutsch"},
+      {"remembered without a file", {{"DefaultLang.txt", {"Francais"}}}, {"English"}, ""},
+      {"first field only",
+       {{"DefaultLang.txt", {"Deutsch,x"}}, {"Deutsch.lang", {}}},
+       {"Deutsch", "English"},
+       "Deutsch"},
+      {"quoted",
+       {{"DefaultLang.txt", {"  \"Deutsch\""}}, {"Deutsch.lang", {}}},
+       {"Deutsch", "English"},
+       "Deutsch"},
+      {"empty settings file", {{"DefaultLang.txt", {}}}, {"English"}, ""},
+      {"short name skipped", {{".lang", {}}}, {"English"}, "English"},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    VirtualPump p;
+    FakeSerialLink line{p};
+    ScriptedDialogs d;
+    MemoryFiles f;
+    f.files = cs.files;
+    FrmMain w{line, p, d, f, Version{1, 6, 0}};
+    w.Form_Load();
+    EXPECT_EQ(w.controls().CmbLang.entries, cs.entries);
+    EXPECT_EQ(w.controls().CmbLang.text(), cs.selected);
+    EXPECT_TRUE(f.exists("English.lang"));
+    EXPECT_TRUE(f.exists("DefaultLang.txt"));
+  }
+}
+
+TEST_F(StartUpTest, LanguageFilesAreCreatedOnlyWhenMissing) {
+  files.files["English.lang"] = {"000000 Ports :"};
+  window.Form_Load();
+  EXPECT_EQ(files.files["English.lang"], (std::vector<std::string>{"000000 Ports :"}));
+  EXPECT_EQ(files.files["DefaultLang.txt"], (std::vector<std::string>{"English"}));
+}
+
+TEST_F(StartUpTest, AReadOnlyProgramFolderIsSkipped) {
+  files.readOnly = true;
+  addCharger(1);
+  window.Form_Load();
+  EXPECT_TRUE(c().CmbLang.entries.empty());
+  EXPECT_EQ(c().Label0[1].caption, "Connection OK") << "start-up goes on";
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/FrmMain.h"
+#include "tests/support/FakeSerialLink.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/VirtualPump.h"
+
+namespace qlx::test {
+
+/// What a scripted charger answers: empty texts mean no answer.
+struct ChargerScript {
+  std::string model = "8504601A910F0D";  // 6801
+  std::string runTime = "8506672D0100009B0D";
+  std::vector<std::uint8_t> profile = DefaultProfile();
+
+  /// A complete profile reply: 12 V, three stages of 14.4/14.4/13.6 V at 8/8/2 A in
+  /// profile 1, two stages in profile 2.
+  static std::vector<std::uint8_t> DefaultProfile();
+  /// The reply texts as a responder.
+  Responder responder() const;
+};
+
+/// The window model on a scripted line, the virtual clock, scripted dialogs and an
+/// in-memory program folder.
+class WindowFixture : public ::testing::Test {
+ protected:
+  void addCharger(int port, const ChargerScript& script = {}) {
+    serial.addPort(port, script.responder());
+  }
+  void addSilentPort(int port) { serial.addPort(port); }
+  /// How many requests of this text went to a port.
+  int requests(int port, const std::string& hex) const;
+
+  const Controls& c() const { return window.controls(); }
+
+  VirtualPump pump;
+  FakeSerialLink serial{pump};
+  ScriptedDialogs dialogs;
+  MemoryFiles files;
+  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+};
+
+}  // namespace qlx::test

@@ -1,0 +1,29 @@
+#include "tests/support/ScriptedDialogs.h"
+
+namespace qlx::test {
+
+bool ScriptedDialogs::ask(const std::string& text) {
+  questions.push_back(text);
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::string ScriptedDialogs::saveFileName(const std::string&) {
+  return openFileName();
+}
+
+std::string ScriptedDialogs::openFileName() {
+  if (fileNames.empty()) return {};
+  std::string name = fileNames.front();
+  fileNames.pop_front();
+  return name;
+}
+
+void ScriptedDialogs::setBusy(bool busy) {
+  busyDepth += busy ? 1 : -1;
+  if (busy) ++busyShown;
+}
+
+}  // namespace qlx::test

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace qlx::test {
+
+/// Dialogs that record what was shown and answer from a script.
+class ScriptedDialogs : public Dialogs {
+ public:
+  void message(const std::string& text) override { messages.push_back(text); }
+  bool ask(const std::string& text) override;
+  std::string saveFileName(const std::string& suggestedName) override;
+  std::string openFileName() override;
+  void setBusy(bool busy) override;
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::deque<bool> answers;           ///< answers to ask(); No when empty
+  std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty
+  int busyDepth = 0;                  ///< busy pointers shown minus normal pointers set
+  int busyShown = 0;
+};
+
+}  // namespace qlx::test
