@@ -1,0 +1,74 @@
+#include "sim/Faults.h"
+
+#include <algorithm>
+
+namespace qlx::sim {
+
+Faults::Faults(const FaultConfig& config)
+    : config_(config),
+      wrongFired_(config.wrongAck.size(), false),
+      noAckFired_(config.noAck.size(), false),
+      random_(config.seed) {}
+
+bool Faults::Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
+                     std::uint8_t command) {
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    if (faults[i].command != command) continue;
+    if (faults[i].repeat == FaultRepeat::kOnce && fired[i]) continue;
+    fired[i] = true;
+    return true;
+  }
+  return false;
+}
+
+Verdict Faults::Judge(std::uint8_t command) {
+  ++exchanges_;
+  if (config_.noAnswer.count(command) != 0) return Verdict::kIgnore;
+  if (Strikes(config_.noAck, noAckFired_, command)) return Verdict::kIgnore;
+  if (Strikes(config_.wrongAck, wrongFired_, command)) return Verdict::kRefuse;
+  return Verdict::kServe;
+}
+
+std::vector<Burst> Faults::Shape(std::uint8_t command, const Bytes& reply,
+                                 double turnaroundMs) const {
+  if (reply.empty()) return {};
+  std::size_t keep = reply.size();
+  if (config_.cutAfter) keep = std::min(keep, *config_.cutAfter);
+  if (const auto it = config_.cutByCommand.find(command); it != config_.cutByCommand.end()) {
+    keep = std::min(keep, it->second);
+  }
+  if (keep == 0) return {};
+  const Bytes sent(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(keep));
+  if (config_.pauseMs <= 0) return {{sent, turnaroundMs}};
+  const std::size_t at = std::min(config_.pauseAt.value_or(sent.size() / 2), sent.size());
+  if (at == 0 || at == sent.size()) {
+    // A pause before the first byte or after the last is only a longer silence.
+    return {{sent, turnaroundMs + (at == 0 ? config_.pauseMs : 0)}};
+  }
+  const auto split = sent.begin() + static_cast<std::ptrdiff_t>(at);
+  return {{Bytes(sent.begin(), split), turnaroundMs},
+          {Bytes(split, sent.end()), static_cast<double>(config_.pauseMs)}};
+}
+
+Bytes Faults::NoiseBytes() {
+  std::uniform_int_distribution<int> count(1, 4);
+  std::uniform_int_distribution<int> value(0, 255);
+  Bytes out(static_cast<std::size_t>(count(random_)));
+  for (auto& b : out) b = static_cast<std::uint8_t>(value(random_));
+  return out;
+}
+
+double Faults::NoiseGapMs() {
+  // Long enough after an exchange that the client has finished collecting its reply.
+  std::uniform_int_distribution<int> gap(300, 1200);
+  return gap(random_);
+}
+
+Bytes Faults::FloodBytes(std::size_t count) {
+  std::uniform_int_distribution<int> value(0, 255);
+  Bytes out(count);
+  for (auto& b : out) b = static_cast<std::uint8_t>(value(random_));
+  return out;
+}
+
+}  // namespace qlx::sim

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "sim/Frames.h"
+
+namespace qlx::sim {
+
+/// How often an acknowledgement fault strikes.
+enum class FaultRepeat { kOnce, kAlways };
+
+/// An acknowledgement fault for one write command.
+struct AckFault {
+  std::uint8_t command = 0;
+  FaultRepeat repeat = FaultRepeat::kAlways;
+};
+
+/// The named failure modes, all off by default.
+struct FaultConfig {
+  std::set<std::uint8_t> noAnswer;                   ///< NoAnswer: these commands get no reply
+  std::optional<std::size_t> cutAfter;               ///< CutAfter: every reply ends after K bytes
+  std::map<std::uint8_t, std::size_t> cutByCommand;  ///< Cut: replies to CMD end after K bytes
+  int pauseMs = 0;                                   ///< Pause: a gap of T ms inside each reply
+  std::optional<std::size_t> pauseAt;                ///< ... after K bytes (default: half-way)
+  bool noise = false;                                ///< Noise: stray bytes between exchanges
+  std::vector<AckFault> wrongAck;                    ///< WrongAck: a refusal instead of the ack
+  std::vector<AckFault> noAck;                       ///< NoAck: the write is ignored
+  bool flood = false;                                ///< Flood: endless bytes after the 1st request
+  int vanishAfter = 0;                               ///< Vanish: gone after K exchanges (0: never)
+  std::uint32_t seed = 1;                            ///< seed of the noise and flood bytes
+};
+
+/// A run of bytes sent back to back after a gap.
+struct Burst {
+  Bytes bytes;
+  double gapMs = 0;  ///< quiet time before the first byte
+};
+
+/// What to do with a request before the charger sees it.
+enum class Verdict {
+  kServe,   ///< the charger answers as usual
+  kIgnore,  ///< silence; a write is not stored
+  kRefuse,  ///< a write is not stored and a refusal goes back
+};
+
+/// Applies the failure modes to the exchanges of one run.
+class Faults {
+ public:
+  /// Starts a run with the given modes.
+  explicit Faults(const FaultConfig& config);
+
+  /// Decides about a complete request with this command; counts the exchange.
+  Verdict Judge(std::uint8_t command);
+  /// Splits a reply into the bursts that go on the wire: turnaround gap, cut, pause.
+  std::vector<Burst> Shape(std::uint8_t command, const Bytes& reply, double turnaroundMs) const;
+  /// True once the vanishing point has been reached.
+  bool Vanished() const { return config_.vanishAfter > 0 && exchanges_ >= config_.vanishAfter; }
+  /// True once the flood has begun.
+  bool Flooding() const { return config_.flood && exchanges_ > 0; }
+  /// Whether stray bytes are sent between exchanges.
+  bool Noisy() const { return config_.noise; }
+  /// A few random bytes of line noise.
+  Bytes NoiseBytes();
+  /// Delay before the next noise burst, in ms.
+  double NoiseGapMs();
+  /// The next piece of the flood.
+  Bytes FloodBytes(std::size_t count);
+
+ private:
+  static bool Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
+                      std::uint8_t command);
+
+  FaultConfig config_;
+  std::vector<bool> wrongFired_;
+  std::vector<bool> noAckFired_;
+  int exchanges_ = 0;
+  std::mt19937 random_;
+};
+
+}  // namespace qlx::sim

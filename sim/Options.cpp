@@ -1,0 +1,235 @@
+#include "sim/Options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "sim/LogRing.h"
+
+namespace qlx::sim {
+
+namespace {
+
+std::optional<long> Number(std::string_view text, int base = 10) {
+  long value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint8_t> CommandCode(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
+  const auto value = Number(text, 16);
+  if (!value || *value < 0 || *value > 0xFF) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
+}
+
+bool IsWrite(std::uint8_t command) {
+  return command >= kCmdWriteGeneral && command <= kCmdWriteAny;
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedOptions Run() {
+    while (i_ < args_.size() && out_.error.empty()) Option(args_[i_++]);
+    return out_;
+  }
+
+ private:
+  void Fail(const std::string& what) {
+    if (out_.error.empty()) out_.error = what;
+  }
+
+  std::optional<std::string> Value(const std::string& name) {
+    if (i_ >= args_.size()) {
+      Fail(name + " needs a value");
+      return std::nullopt;
+    }
+    return args_[i_++];
+  }
+
+  std::optional<long> Whole(const std::string& name, long low, long high) {
+    const auto text = Value(name);
+    if (!text) return std::nullopt;
+    const auto value = Number(*text);
+    if (!value || *value < low || *value > high) {
+      Fail(name + ": expected a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", got \"" + *text + "\"");
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  std::optional<std::uint8_t> Code(const std::string& name, const std::string& text) {
+    const auto code = CommandCode(text);
+    if (!code)
+      Fail(name + ": expected a hexadecimal command code such as 57, got \"" + text + "\"");
+    return code;
+  }
+
+  void AckRule(const std::string& name, std::vector<AckFault>& rules) {
+    const auto text = Value(name);
+    if (!text) return;
+    const auto colon = text->find(':');
+    const auto code = Code(name, text->substr(0, colon));
+    if (!code) return;
+    if (!IsWrite(*code)) return Fail(name + ": " + *text + " is not a write command (51 to 55)");
+    AckFault rule{*code, FaultRepeat::kAlways};
+    if (colon != std::string::npos) {
+      const auto repeat = text->substr(colon + 1);
+      if (repeat == "once") {
+        rule.repeat = FaultRepeat::kOnce;
+      } else if (repeat != "always") {
+        return Fail(name + ": expected CMD, CMD:once or CMD:always, got \"" + *text + "\"");
+      }
+    }
+    rules.push_back(rule);
+  }
+
+  void Cut() {
+    const auto text = Value("--cut");
+    if (!text) return;
+    const auto colon = text->find(':');
+    if (colon == std::string::npos) return Fail("--cut: expected CMD:K, got \"" + *text + "\"");
+    const auto code = Code("--cut", text->substr(0, colon));
+    const auto keep = Number(text->substr(colon + 1));
+    if (!code) return;
+    if (!keep || *keep < 0) return Fail("--cut: expected CMD:K, got \"" + *text + "\"");
+    out_.options.faults.cutByCommand[*code] = static_cast<std::size_t>(*keep);
+  }
+
+  void Model() {
+    const auto text = Value("--model");
+    if (!text) return;
+    if (*text == "none") {
+      out_.options.model.modelCode.reset();
+      return;
+    }
+    const auto value = Number(*text);
+    if (!value || *value < 0 || *value > 0xFFFF) {
+      return Fail("--model: expected a model code such as 6801 or none, got \"" + *text + "\"");
+    }
+    out_.options.model.modelCode = static_cast<std::uint16_t>(*value);
+  }
+
+  void Option(const std::string& arg) {
+    Options& o = out_.options;
+    FaultConfig& f = o.faults;
+    if (arg == "--help" || arg == "-h") {
+      out_.help = true;
+    } else if (arg == "--link") {
+      if (auto v = Value(arg)) o.linkPath = *v;
+    } else if (arg == "--model") {
+      Model();
+    } else if (arg == "--records") {
+      if (auto v = Whole(arg, 0, kLogPlaces)) o.model.records = static_cast<int>(*v);
+    } else if (arg == "--wrap") {
+      o.model.wrap = true;
+    } else if (arg == "--old-firmware") {
+      o.model.oldFirmware = true;
+    } else if (arg == "--baud") {
+      if (auto v = Whole(arg, 0, 1000000)) o.baud = static_cast<int>(*v);
+    } else if (arg == "--turnaround-ms") {
+      if (auto v = Whole(arg, 0, 10000)) o.turnaroundMs = static_cast<double>(*v);
+    } else if (arg == "--state") {
+      if (auto v = Value(arg)) o.statePath = *v;
+    } else if (arg == "--trace") {
+      if (auto v = Value(arg)) o.tracePath = *v;
+    } else if (arg == "--hold-time") {
+      o.holdTime = true;
+    } else if (arg == "--ignore-stdin") {
+      o.ignoreStdin = true;
+    } else if (arg == "--no-answer") {
+      if (auto v = Value(arg)) {
+        if (auto code = Code(arg, *v)) f.noAnswer.insert(*code);
+      }
+    } else if (arg == "--cut-after") {
+      if (auto v = Whole(arg, 0, 100000)) f.cutAfter = static_cast<std::size_t>(*v);
+    } else if (arg == "--cut") {
+      Cut();
+    } else if (arg == "--pause-ms") {
+      if (auto v = Whole(arg, 1, 60000)) f.pauseMs = static_cast<int>(*v);
+    } else if (arg == "--pause-at") {
+      if (auto v = Whole(arg, 0, 100000)) f.pauseAt = static_cast<std::size_t>(*v);
+    } else if (arg == "--noise") {
+      f.noise = true;
+    } else if (arg == "--wrong-ack") {
+      AckRule(arg, f.wrongAck);
+    } else if (arg == "--no-ack") {
+      AckRule(arg, f.noAck);
+    } else if (arg == "--flood") {
+      f.flood = true;
+    } else if (arg == "--vanish-after") {
+      if (auto v = Whole(arg, 1, 1000000)) f.vanishAfter = static_cast<int>(*v);
+    } else if (arg == "--seed") {
+      if (auto v = Whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
+    } else {
+      Fail("unknown option \"" + arg + "\" (see --help)");
+    }
+  }
+
+  const std::vector<std::string>& args_;
+  std::size_t i_ = 0;
+  ParsedOptions out_;
+};
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed = Parser(args).Run();
+  const Options& o = parsed.options;
+  if (parsed.error.empty() && o.model.wrap && o.model.records >= kLogPlaces) {
+    parsed.error = "--records: with --wrap the latest place is at most 4319";
+  }
+  if (parsed.error.empty() && o.faults.pauseAt && o.faults.pauseMs == 0) {
+    parsed.error = "--pause-at needs --pause-ms";
+  }
+  return parsed;
+}
+
+std::string HelpText() {
+  return R"(Usage: qlx-sim [options] [fault options]
+
+A simulated charger on a pseudo-terminal. The first line on standard output is the device
+path (or the --link path). It serves until SIGTERM/SIGINT or until standard input closes.
+
+Charger:
+  --link PATH         create the symlink PATH to the device and print PATH
+  --model CODE        model code (default 6801, a 12 V 10 A charger); "none": no answer to 0x50
+  --records N         log records (default 144); with --wrap the place of the latest record
+  --wrap              the log ring (4320 places) is full and has been written over
+  --old-firmware      older generation: 0x75 and 0x78 go unanswered, 0x56 streams the log
+  --state FILE        keep profiles, run time and log in FILE across runs
+  --hold-time         the run time (and the log) do not advance
+
+Line:
+  --baud B            pace the bytes as a B baud 8N1 line does (default 9600); 0: at once
+  --turnaround-ms T   gap before each reply (default 5, or 0 with --baud 0)
+  --trace FILE        every byte received and sent: "12.345 RX 850350AA000D"
+  --ignore-stdin      do not end when standard input closes
+
+Fault options (named failure modes):
+  --no-answer CMD          NoAnswer: requests with command CMD (hex, e.g. 57) get no reply;
+                           repeatable; a write ignored this way is not stored
+  --cut-after K            CutAfter: every reply ends after its first K bytes
+  --cut CMD:K              Cut: replies to CMD end after K bytes; repeatable
+  --pause-ms T             Pause: a silence of T ms inside every reply
+  --pause-at K             ... after its first K bytes (default: half-way)
+  --noise                  Noise: a few random bytes now and then between exchanges
+  --wrong-ack CMD[:once|always]
+                           WrongAck: the write CMD (51-55) is refused with 85 03 CMD+10 00
+                           cs 0D and not stored (default always)
+  --no-ack CMD[:once|always]
+                           NoAck: the write CMD is ignored: no reply, not stored
+  --flood                  Flood: after answering the first request, an endless stream of
+                           random bytes; no further answers
+  --vanish-after K         Vanish: after K requests close the terminal and exit
+  --seed S                 seed of the noise and flood bytes (default 1)
+)";
+}
+
+}  // namespace qlx::sim

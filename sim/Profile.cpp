@@ -1,0 +1,14 @@
+#include "sim/Profile.h"
+
+namespace qlx::sim {
+
+int ActiveStageCount(const Profile& profile) {
+  int count = 0;
+  for (auto v : profile.stageVoltage) {
+    if (v < 500) break;  // below 5.00 V
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace qlx::sim

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "sim/ChargerModel.h"
+#include "sim/Faults.h"
+#include "sim/RequestFramer.h"
+
+namespace qlx::sim {
+
+/// The conversation on the line, without the line: received bytes in, bursts to send out.
+/// Times are seconds on a monotonic clock chosen by the caller.
+class Session {
+ public:
+  /// Quiet time after which an unfinished request is given up.
+  static constexpr double kStaleRequestSeconds = 0.1;
+
+  /// A session over a charger with the given failure modes; turnaroundMs is the charger's
+  /// thinking time before each reply; holdTime stops its clock.
+  Session(ChargerModel& model, Faults& faults, double turnaroundMs, bool holdTime);
+
+  /// Feeds bytes received at time now; returns what goes back, in order.
+  std::vector<Burst> OnReceived(const std::uint8_t* data, std::size_t size, double now);
+  /// Lets the charger's clock run up to now.
+  void Tick(double now);
+  /// Output when the line has been idle since idleSince: flood or noise bursts once due.
+  std::vector<Burst> OnIdle(double idleSince, double now);
+  /// When OnIdle next has something to send, if ever.
+  std::optional<double> NextIdleEvent(double idleSince) const;
+  /// True when the charger should disappear once its output is sent.
+  bool Vanished() const { return faults_.Vanished(); }
+
+ private:
+  ChargerModel& model_;
+  Faults& faults_;
+  RequestFramer framer_;
+  double turnaroundMs_;
+  bool holdTime_;
+  std::optional<double> lastTick_;
+  double lastReceived_ = 0;
+  std::optional<double> nextNoiseAt_;
+};
+
+}  // namespace qlx::sim

@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/ChargerModel.h"
+#include "sim/Faults.h"
+#include "sim/Options.h"
+#include "sim/PtyServer.h"
+#include "sim/Session.h"
+#include "sim/StateFile.h"
+#include "sim/Trace.h"
+
+namespace {
+
+int Fail(const std::string& what, int status) {
+  std::fprintf(stderr, "qlx-sim: %s\n", what.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace qlx::sim;
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) return Fail(parsed.error, 2);
+  const Options& options = parsed.options;
+
+  ChargerModel model(options.model);
+  std::string error;
+  if (!options.statePath.empty() &&
+      LoadState(options.statePath, model, error) == StateLoad::kInvalid) {
+    return Fail(error, 2);
+  }
+  Trace trace = options.tracePath.empty() ? Trace() : Trace(options.tracePath);
+  if (!trace.Ok()) return Fail(options.tracePath + ": cannot write the trace", 2);
+
+  Faults faults(options.faults);
+  const double turnaroundMs =
+      options.turnaroundMs >= 0 ? options.turnaroundMs : (options.baud > 0 ? 5.0 : 0.0);
+  Session session(model, faults, turnaroundMs, options.holdTime);
+
+  PtyServer server;
+  if (!server.Open(options.linkPath, error)) return Fail(error, 1);
+  std::printf("%s\n", server.ClientPath().c_str());
+  std::fflush(stdout);
+
+  const auto save = [&] {
+    if (options.statePath.empty()) return;
+    std::string saveError;
+    if (!SaveState(options.statePath, model, saveError)) Fail(saveError, 1);
+  };
+  auto savedWrites = model.WriteCount();
+  const ServeEnd end = server.Serve(session, trace, options.baud, !options.ignoreStdin, [&] {
+    if (model.WriteCount() != savedWrites) {
+      savedWrites = model.WriteCount();
+      save();
+    }
+  });
+  server.Close();
+  save();
+  return end == ServeEnd::kError ? Fail("the terminal failed", 1) : 0;
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/Options.h"
+
+namespace qlx::sim {
+namespace {
+
+TEST(SimOptions, DefaultsAreA6801WithOneDayOfLogAtNineThousandSixHundredBaud) {
+  const auto parsed = ParseOptions({});
+  ASSERT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.options.model.modelCode, std::optional<std::uint16_t>(6801));
+  EXPECT_EQ(parsed.options.model.records, 144);
+  EXPECT_FALSE(parsed.options.model.wrap);
+  EXPECT_EQ(parsed.options.baud, 9600);
+}
+
+TEST(SimOptions, EveryOptionReachesItsSetting) {
+  const auto parsed =
+      ParseOptions({"--link",      "/tmp/x",      "--model",         "none",
+                    "--records",   "25",          "--wrap",          "--old-firmware",
+                    "--baud",      "0",           "--state",         "s.txt",
+                    "--trace",     "t.txt",       "--hold-time",     "--ignore-stdin",
+                    "--no-answer", "57",          "--no-answer",     "0x59",
+                    "--cut-after", "10",          "--cut",           "59:100",
+                    "--pause-ms",  "300",         "--pause-at",      "2",
+                    "--noise",     "--wrong-ack", "51:once",         "--no-ack",
+                    "54",          "--flood",     "--vanish-after",  "3",
+                    "--seed",      "7",           "--turnaround-ms", "2"});
+  ASSERT_EQ(parsed.error, "");
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.linkPath, "/tmp/x");
+  EXPECT_FALSE(o.model.modelCode.has_value());
+  EXPECT_EQ(o.model.records, 25);
+  EXPECT_TRUE(o.model.wrap && o.model.oldFirmware && o.holdTime && o.ignoreStdin);
+  EXPECT_EQ(o.baud, 0);
+  EXPECT_EQ(o.turnaroundMs, 2);
+  EXPECT_EQ(o.statePath, "s.txt");
+  EXPECT_EQ(o.tracePath, "t.txt");
+  const FaultConfig& f = o.faults;
+  EXPECT_EQ(f.noAnswer, (std::set<std::uint8_t>{0x57, 0x59}));
+  EXPECT_EQ(f.cutAfter, std::optional<std::size_t>(10));
+  EXPECT_EQ(f.cutByCommand.at(0x59), 100u);
+  EXPECT_EQ(f.pauseMs, 300);
+  EXPECT_EQ(f.pauseAt, std::optional<std::size_t>(2));
+  EXPECT_TRUE(f.noise && f.flood);
+  ASSERT_EQ(f.wrongAck.size(), 1u);
+  EXPECT_EQ(f.wrongAck[0].command, 0x51);
+  EXPECT_EQ(f.wrongAck[0].repeat, FaultRepeat::kOnce);
+  ASSERT_EQ(f.noAck.size(), 1u);
+  EXPECT_EQ(f.noAck[0].repeat, FaultRepeat::kAlways);
+  EXPECT_EQ(f.vanishAfter, 3);
+  EXPECT_EQ(f.seed, 7u);
+}
+
+TEST(SimOptions, BadUsageNamesWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--records", "5000"}, "--records"},
+      {{"--records", "4320", "--wrap"}, "--wrap"},
+      {{"--model", "abc"}, "--model"},
+      {{"--model"}, "needs a value"},
+      {{"--no-answer", "zz"}, "--no-answer"},
+      {{"--wrong-ack", "57"}, "not a write command"},
+      {{"--no-ack", "52:sometimes"}, "--no-ack"},
+      {{"--cut", "59"}, "--cut"},
+      {{"--pause-at", "3"}, "--pause-ms"},
+      {{"--baud", "-1"}, "--baud"},
+      {{"--frobnicate"}, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+        << "args[0] " << c.args[0] << ": error \"" << parsed.error << "\"";
+  }
+}
+
+TEST(SimOptions, HelpNamesEveryFaultMode) {
+  const std::string help = HelpText();
+  for (const char* name : {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at",
+                           "--noise", "--wrong-ack", "--no-ack", "--flood", "--vanish-after"}) {
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+  }
+  EXPECT_TRUE(ParseOptions({"--help"}).help);
+}
+
+}  // namespace
+}  // namespace qlx::sim
