@@ -1,0 +1,67 @@
+#include "cli/Commands.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace qlx {
+
+namespace {
+
+// A new command is one file CmdName.cpp with its function, its declaration in Commands.h and
+// one row here.
+constexpr Command kCommands[] = {
+    {"raw", "HEX", "one exchange of the request HEX; prints the reply as hexadecimal text",
+     PortUse::Required, CmdRaw},
+    {"ports", "", "the port scan of start-up: one line per list entry, 'Com3 /dev/pts/7'",
+     PortUse::None, CmdPorts},
+    {"detect", "", "the port scan and detection of start-up: the entry it selects", PortUse::None,
+     CmdDetect},
+    {"identify", "", "connects and prints model, rating, nominal voltage and connection",
+     PortUse::None, CmdIdentify},
+    {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
+     CmdProfiles},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() {
+  return kCommands;
+}
+
+const Command* FindCommand(std::string_view name) {
+  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [&](const Command& c) { return c.name == name; });
+  return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+std::string UsageText() {
+  std::string text =
+      "usage: qlxctl [--port DEV] [--port-map MAP] COMMAND [ARGS]\n"
+      "\n"
+      "options:\n"
+      "  --port DEV      the line: a device path, or an entry ComN of the port map\n"
+      "  --port-map MAP  which device stands behind ComN, e.g. "
+      "'Com3=/dev/pts/7,Com7=/dev/ttyUSB0'\n"
+      "                  (default: $QLX_PORT_MAP, else the system's serial devices)\n"
+      "  -h, --help      this text\n"
+      "\n"
+      "commands:\n";
+  std::size_t width = 0;
+  for (const auto& c : kCommands) width = std::max(width, c.name.size() + 1 + c.usage.size());
+  for (const auto& c : kCommands) {
+    std::string head = std::string(c.name) + " " + std::string(c.usage);
+    head.resize(width, ' ');
+    text += "  " + head + "  " + std::string(c.summary) + "\n";
+  }
+  text +=
+      "\n"
+      "exit status: 0 done, 1 the charger did not answer or refused, 2 bad usage or input\n";
+  return text;
+}
+
+int Fail(int exitCode, std::string_view message) {
+  std::cerr << "qlxctl: " << message << std::endl;
+  return exitCode;
+}
+
+}  // namespace qlx

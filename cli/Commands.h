@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qlx {
+
+class Context;
+
+/// Exit statuses of qlxctl.
+enum ExitCode : int {
+  kExitOk = 0,        ///< the command did what it says
+  kExitNoAnswer = 1,  ///< the charger did not answer or refused
+  kExitUsage = 2,     ///< bad usage or bad input
+};
+
+/// Whether a command needs a line selected with --port before it runs.
+enum class PortUse { None, Required };
+
+/// One command of qlxctl: its name, its usage line, and the function that runs it.
+struct Command {
+  std::string_view name;
+  std::string_view usage;    ///< the arguments after the name, e.g. "HEX"
+  std::string_view summary;  ///< one line for --help
+  PortUse port;
+  int (*run)(Context& context, const std::vector<std::string>& args);
+};
+
+/// Every command, in the order --help lists them.
+std::span<const Command> Commands();
+/// The command of this name, or null.
+const Command* FindCommand(std::string_view name);
+/// The usage text that --help prints.
+std::string UsageText();
+/// Prints "qlxctl: message" as one line on standard error and returns the exit code.
+int Fail(int exitCode, std::string_view message);
+
+/// raw HEX: one exchange, the reply printed as hexadecimal text.
+int CmdRaw(Context& context, const std::vector<std::string>& args);
+
+/// ports: the port scan of start-up, one "ComN device" line per entry.
+int CmdPorts(Context& context, const std::vector<std::string>& args);
+/// detect: the entry start-up would select.
+int CmdDetect(Context& context, const std::vector<std::string>& args);
+/// identify: the connection procedure; model, rating, nominal voltage and connection state.
+int CmdIdentify(Context& context, const std::vector<std::string>& args);
+/// profiles: the connection procedure; the profile store as JSON.
+int CmdProfiles(Context& context, const std::vector<std::string>& args);
+
+}  // namespace qlx

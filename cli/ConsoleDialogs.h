@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace qlx {
+
+/// Message boxes of the command line: each text is kept for the command to print, questions
+/// are answered No (nothing is overwritten unasked), and the file dialogs give the file named
+/// on the command line.
+class ConsoleDialogs : public Dialogs {
+ public:
+  void message(const std::string& text) override { messages_.push_back(text); }
+  bool ask(const std::string& text) override;
+  std::string saveFileName(const std::string&) override { return fileName_; }
+  std::string openFileName() override { return fileName_; }
+  void setBusy(bool) override {}
+
+  /// The file the file dialogs give.
+  void setFileName(std::string name) { fileName_ = std::move(name); }
+  /// The message box texts shown so far, in order.
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+  std::string fileName_;
+};
+
+}  // namespace qlx

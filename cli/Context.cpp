@@ -1,0 +1,71 @@
+#include "cli/Context.h"
+
+#include "cli/ConsoleDialogs.h"
+#include "cli/PortChoice.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtFiles.h"
+#include "platform/qt/QtSerialLink.h"
+#include "platform/qt/SystemPortMap.h"
+#include "qlx/Version.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+std::unique_ptr<Context> Context::Create(const GlobalOptions& options, std::string* error) {
+  auto map = ResolvePortMap(options.portMap, error);
+  if (!map) return nullptr;
+  std::optional<int> port;
+  if (options.port) {
+    port = ChoosePort(*map, *options.port, error);
+    if (!port) return nullptr;
+  }
+  std::unique_ptr<Context> context(new Context);
+  context->serial_ = std::make_unique<QtSerialLink>(std::move(*map));
+  context->pump_ = std::make_unique<QtEventPump>();
+  context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
+  context->port_ = port;
+  if (port) context->serial_->selectPort(*port);
+  context->serial_->applySettings();
+  return context;
+}
+
+Context::~Context() = default;
+
+ConsoleDialogs& Context::dialogs() {
+  if (!dialogs_) dialogs_ = std::make_unique<ConsoleDialogs>();
+  return *dialogs_;
+}
+
+FrmMain& Context::window() {
+  if (window_) return *window_;
+  if (port_) {
+    PortMap only;
+    only.set(*port_, serial_->deviceOf(*port_));
+    serial_ = std::make_unique<QtSerialLink>(std::move(only));
+    link_ = std::make_unique<ChargerLink>(*serial_, *pump_);
+  }
+  files_ = std::make_unique<QtFiles>();
+  window_ =
+      std::make_unique<FrmMain>(*serial_, *pump_, dialogs(), *files_,
+                                Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  return *window_;
+}
+
+const PortMap& Context::portMap() const {
+  return serial_->portMap();
+}
+
+std::string Context::portName() const {
+  if (!port_) return "no port";
+  return "Com" + std::to_string(*port_) + " (" + serial_->deviceOf(*port_) + ")";
+}
+
+SerialLink& Context::serial() {
+  return *serial_;
+}
+
+EventPump& Context::pump() {
+  return *pump_;
+}
+
+}  // namespace qlx

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/GlobalOptions.h"
+#include "link/FutComm.h"
+#include "platform/EventPump.h"
+#include "platform/PortMap.h"
+#include "platform/SerialLink.h"
+
+namespace qlx {
+
+class ConsoleDialogs;
+class FrmMain;
+class QtEventPump;
+class QtFiles;
+class QtSerialLink;
+
+/// What a command works with: the port map in force, the serial line with the --port
+/// selected, the event pump and the charger link over them.
+class Context {
+ public:
+  /// Resolves the port map and --port and selects that port; nothing and a one-line message
+  /// when either is bad. Needs a QCoreApplication.
+  static std::unique_ptr<Context> Create(const GlobalOptions& options, std::string* error);
+  ~Context();
+
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  /// The map in force, with a --port device path placed in it.
+  const PortMap& portMap() const;
+  /// The port number --port names, or nothing without --port.
+  std::optional<int> port() const { return port_; }
+  /// "Com3 (/dev/pts/7)" for the selected port, for messages.
+  std::string portName() const;
+
+  /// The serial line, closed, with the --port selected and the line settings applied.
+  SerialLink& serial();
+  /// The Qt event loop and clock.
+  EventPump& pump();
+  /// The exchange over serial() and pump().
+  ChargerLink& link() { return *link_; }
+
+  /// The window model on this line, made at the first call. With --port its start-up sees
+  /// only that port, so it connects there; without, it scans the whole map as the window does.
+  FrmMain& window();
+  /// The message boxes the window model has shown.
+  ConsoleDialogs& dialogs();
+
+ private:
+  Context() = default;
+
+  std::unique_ptr<QtSerialLink> serial_;
+  std::unique_ptr<QtEventPump> pump_;
+  std::unique_ptr<ChargerLink> link_;
+  std::unique_ptr<ConsoleDialogs> dialogs_;
+  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<FrmMain> window_;
+  std::optional<int> port_;
+};
+
+}  // namespace qlx

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlx {
+
+/// The command line split into the options before the command, the command and its arguments.
+struct GlobalOptions {
+  std::optional<std::string> port;     ///< --port DEV: a device path or an entry ComN
+  std::optional<std::string> portMap;  ///< --port-map MAP
+  bool help = false;                   ///< --help or -h
+  std::string command;                 ///< empty when none was given
+  std::vector<std::string> args;       ///< everything after the command, untouched
+};
+
+/// Parses the arguments after the program name. Options are read only before the command, so
+/// a command's own arguments may look like options. Nothing and a one-line message on bad use.
+std::optional<GlobalOptions> ParseGlobalOptions(const std::vector<std::string>& args,
+                                                std::string* error = nullptr);
+
+}  // namespace qlx

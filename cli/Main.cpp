@@ -1,0 +1,43 @@
+#include <QCoreApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/Context.h"
+#include "cli/GlobalOptions.h"
+
+namespace qlx {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  std::string error;
+  const auto options = ParseGlobalOptions(args, &error);
+  if (!options) return Fail(kExitUsage, error + " (see qlxctl --help)");
+  if (options->help) {
+    std::cout << UsageText();
+    return kExitOk;
+  }
+  if (options->command.empty()) return Fail(kExitUsage, "no command given (see qlxctl --help)");
+  const Command* command = FindCommand(options->command);
+  if (!command) {
+    return Fail(kExitUsage, "unknown command '" + options->command + "' (see qlxctl --help)");
+  }
+  if (command->port == PortUse::Required && !options->port) {
+    return Fail(kExitUsage, std::string(command->name) + " needs --port DEV");
+  }
+  auto context = Context::Create(*options, &error);
+  if (!context) return Fail(kExitUsage, error);
+  return command->run(*context, options->args);
+}
+
+}  // namespace
+}  // namespace qlx
+
+int main(int argc, char** argv) {
+  // Taken before QCoreApplication, which may consume arguments of its own.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("qlxctl"));
+  return qlx::Run(args);
+}

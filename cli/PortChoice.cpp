@@ -1,0 +1,28 @@
+#include "cli/PortChoice.h"
+
+namespace qlx {
+
+std::optional<int> ChoosePort(PortMap& map, std::string_view port, std::string* error) {
+  auto fail = [&](std::string message) -> std::optional<int> {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  };
+  if (const auto n = PortMap::PortNumber(port)) {
+    if (map.device(*n).empty()) {
+      return fail("--port " + std::string(port) + ": the port map has no device for Com" +
+                  std::to_string(*n));
+    }
+    return n;
+  }
+  if (const auto n = map.portOf(port)) return n;
+  const auto free = map.freePort();
+  if (!free) {
+    return fail("--port " + std::string(port) + ": all ports Com" +
+                std::to_string(PortMap::kFirstPort) + " to Com" +
+                std::to_string(PortMap::kLastPort) + " are taken");
+  }
+  map.set(*free, std::string(port));
+  return free;
+}
+
+}  // namespace qlx

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "profile/ProfileStore.h"
+
+namespace qlx {
+
+/// The profile store as one JSON object, every element the text the store holds.
+std::string ProfilesJson(const std::string& modelCode, const std::string& connection,
+                         const ProfileStore& store);
+
+}  // namespace qlx

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSerialPort>
+
+#include "platform/PortMap.h"
+#include "platform/SerialLink.h"
+
+namespace qlx {
+
+/// The serial line over QSerialPort; ComN stands for the device the port map names.
+class QtSerialLink : public SerialLink {
+ public:
+  /// Uses the map to find the device behind each port number.
+  explicit QtSerialLink(PortMap map);
+  ~QtSerialLink() override;
+
+  QtSerialLink(const QtSerialLink&) = delete;
+  QtSerialLink& operator=(const QtSerialLink&) = delete;
+
+  /// Records the port number for the next open.
+  void selectPort(int n) override;
+  /// The port number selected last (0 before any).
+  int selectedPort() const override { return portNumber_; }
+  /// The device the map names for port n, or empty.
+  std::string deviceOf(int n) const override { return map_.device(n); }
+  /// Sets 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
+  void applySettings() override;
+  /// Opens the selected port's device for reading and writing with the line settings.
+  OpenResult open() override;
+  /// Closes the line; harmless when closed.
+  void close() override;
+  /// True while the device is open and has not vanished.
+  bool isOpen() const override;
+  /// Discards received bytes, in the driver and in Qt's own buffer.
+  void clearReceive() override;
+  /// Discards bytes not yet sent, in the driver and in Qt's own buffer.
+  void clearSend() override;
+  /// Queues the bytes; the event loop sends them.
+  bool write(const std::vector<std::uint8_t>& bytes) override;
+  /// Bytes received and not yet read, clamped to int.
+  int waitingBytes() override;
+  /// All received bytes not yet read.
+  std::vector<std::uint8_t> readAll() override;
+
+  /// The map the port numbers are resolved through.
+  const PortMap& portMap() const { return map_; }
+
+ private:
+  PortMap map_;
+  QSerialPort serial_;
+  int portNumber_ = 0;
+  // Set when the device went away under an open port (a USB adapter pulled, a pty closed);
+  // the line then counts as closed so the next exchange opens it anew.
+  bool vanished_ = false;
+};
+
+}  // namespace qlx

@@ -1,0 +1,46 @@
+#include "platform/qt/SystemPortMap.h"
+
+#include <QSerialPortInfo>
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
+
+namespace qlx {
+
+PortMap SystemPortMap() {
+  std::vector<std::string> devices;
+#ifdef Q_OS_WIN
+  for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
+    devices.push_back("COM" + std::to_string(n));
+  }
+#else
+  for (const auto& info : QSerialPortInfo::availablePorts()) {
+    devices.push_back(info.systemLocation().toStdString());
+  }
+  // The system lists devices in no promised order; sorting keeps ComN on the same device
+  // from one run to the next.
+  std::sort(devices.begin(), devices.end());
+  devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
+#endif
+  return PortMap::FromDevices(devices);
+}
+
+std::optional<PortMap> ResolvePortMap(std::optional<std::string_view> option, std::string* error) {
+  std::string source;
+  std::string text;
+  if (option) {
+    source = "--port-map";
+    text = std::string(*option);
+  } else if (!qEnvironmentVariableIsEmpty(kPortMapVariable)) {
+    source = kPortMapVariable;
+    text = qEnvironmentVariable(kPortMapVariable).toStdString();
+  } else {
+    return SystemPortMap();
+  }
+  std::string why;
+  auto map = PortMap::Parse(text, &why);
+  if (!map && error) *error = source + ": " + why;
+  return map;
+}
+
+}  // namespace qlx

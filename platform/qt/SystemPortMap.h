@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/PortMap.h"
+
+namespace qlx {
+
+/// The environment variable that replaces the system's port map when no option is given.
+inline constexpr const char* kPortMapVariable = "QLX_PORT_MAP";
+
+/// The default map: COMn on Windows; elsewhere the system's serial devices, sorted by path,
+/// as Com1, Com2, …
+PortMap SystemPortMap();
+
+/// The port map in force: the option text when given, else QLX_PORT_MAP when set and not
+/// empty, else SystemPortMap(). On bad text gives nothing and a one-line message naming
+/// where the text came from.
+std::optional<PortMap> ResolvePortMap(std::optional<std::string_view> option,
+                                      std::string* error = nullptr);
+
+}  // namespace qlx

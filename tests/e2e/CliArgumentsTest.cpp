@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "cli/GlobalOptions.h"
+#include "cli/PortChoice.h"
+
+namespace qlx {
+namespace {
+
+struct OptionsCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool ok;
+  std::optional<std::string> port;
+  std::optional<std::string> portMap;
+  std::string command;
+  std::vector<std::string> commandArgs;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OptionsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ParseOptions : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(ParseOptions, SplitsOptionsCommandAndArguments) {
+  const OptionsCase& c = GetParam();
+  std::string error;
+  const auto options = ParseGlobalOptions(c.args, &error);
+  ASSERT_EQ(options.has_value(), c.ok) << error;
+  if (!options) {
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(options->port, c.port);
+  EXPECT_EQ(options->portMap, c.portMap);
+  EXPECT_EQ(options->command, c.command);
+  EXPECT_EQ(options->args, c.commandArgs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlobalOptions, ParseOptions,
+    ::testing::Values(OptionsCase{"SeparateValues",
+                                  {"--port", "/dev/a", "--port-map", "Com1=/dev/b", "raw", "85"},
+                                  true,
+                                  "/dev/a",
+                                  "Com1=/dev/b",
+                                  "raw",
+                                  {"85"}},
+                      OptionsCase{"JoinedValues",
+                                  {"--port-map=Com1=/dev/b", "--port=Com1", "raw"},
+                                  true,
+                                  "Com1",
+                                  "Com1=/dev/b",
+                                  "raw",
+                                  {}},
+                      // A command's own options, such as log --csv, must reach it untouched.
+                      OptionsCase{"OptionsAfterTheCommandBelongToIt",
+                                  {"log", "--port", "x", "--csv", "f.csv"},
+                                  true,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  "log",
+                                  {"--port", "x", "--csv", "f.csv"}},
+                      OptionsCase{"DoubleDashEndsTheOptions",
+                                  {"--", "--odd-command"},
+                                  true,
+                                  std::nullopt,
+                                  std::nullopt,
+                                  "--odd-command",
+                                  {}},
+                      OptionsCase{"NothingAtAll", {}, true, std::nullopt, std::nullopt, "", {}},
+                      OptionsCase{"PortWithoutValue", {"--port"}, false, {}, {}, "", {}},
+                      OptionsCase{"EmptyPort", {"--port=", "raw"}, false, {}, {}, "", {}},
+                      OptionsCase{
+                          "UnknownOption", {"--portmap", "x", "raw"}, false, {}, {}, "", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ParseOptionsHelp, HelpNeedsNoCommand) {
+  const auto options = ParseGlobalOptions({"--help"});
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->help);
+}
+
+struct PortCase {
+  const char* name;
+  const char* map;
+  const char* port;
+  std::optional<int> number;
+  const char* mapAfter;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PortCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChoosePortCase : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(ChoosePortCase, ResolvesThroughTheMap) {
+  const PortCase& c = GetParam();
+  auto map = PortMap::Parse(c.map);
+  ASSERT_TRUE(map);
+  std::string error;
+  EXPECT_EQ(ChoosePort(*map, c.port, &error), c.number) << error;
+  EXPECT_EQ(map->text(), c.mapAfter);
+  if (!c.number) {
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortChoice, ChoosePortCase,
+    ::testing::Values(
+        PortCase{"EntryOfTheMap", "Com1=/dev/a,Com3=/dev/c", "Com3", 3, "Com1=/dev/a,Com3=/dev/c"},
+        PortCase{"EntryInAnyCase", "Com1=/dev/a", "cOM1", 1, "Com1=/dev/a"},
+        PortCase{"EntryTheMapLacks", "Com1=/dev/a", "Com2", std::nullopt, "Com1=/dev/a"},
+        PortCase{"DeviceOfTheMapKeepsItsNumber", "Com1=/dev/a,Com3=/dev/c", "/dev/c", 3,
+                 "Com1=/dev/a,Com3=/dev/c"},
+        PortCase{"NewDeviceTakesTheLowestFreeNumber", "Com1=/dev/a,Com3=/dev/c", "/dev/new", 2,
+                 "Com1=/dev/a,Com2=/dev/new,Com3=/dev/c"},
+        PortCase{"NewDeviceInAnEmptyMap", "", "/dev/pts/7", 1, "Com1=/dev/pts/7"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PortChoiceFull, NewDeviceIsRefusedWhenAllPortsAreTaken) {
+  std::vector<std::string> devices;
+  for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
+    devices.push_back("/dev/d" + std::to_string(n));
+  }
+  PortMap map = PortMap::FromDevices(devices);
+  std::string error;
+  EXPECT_EQ(ChoosePort(map, "/dev/other", &error), std::nullopt);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(map.portOf("/dev/other"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qlx

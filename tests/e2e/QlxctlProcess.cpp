@@ -1,0 +1,68 @@
+#include "tests/e2e/QlxctlProcess.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "tests/support/BinDir.h"
+
+namespace qlx {
+
+namespace {
+
+QString Program(const char* name) {
+  return QString::fromStdString(test::BinDir()) + QStringLiteral("/") + QString::fromLatin1(name);
+}
+
+}  // namespace
+
+Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& environment,
+                  const std::string& pty) {
+  auto expand = [&](std::string s) {
+    for (auto at = s.find("{pty}"); at != std::string::npos; at = s.find("{pty}")) {
+      s.replace(at, 5, pty);
+    }
+    return QString::fromStdString(s);
+  };
+  QStringList arguments;
+  for (const auto& a : args) arguments << expand(a);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("QLX_PORT_MAP"));
+  if (!environment.empty()) env.insert(QStringLiteral("QLX_PORT_MAP"), expand(environment));
+
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(Program("qlxctl"), arguments);
+  Outcome outcome;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    outcome.err = "qlxctl did not run to its end: " + process.errorString().toStdString();
+    return outcome;
+  }
+  outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  outcome.out = process.readAllStandardOutput().toStdString();
+  outcome.err = process.readAllStandardError().toStdString();
+  return outcome;
+}
+
+SimulatedCharger::SimulatedCharger(const std::vector<std::string>& args) {
+  QStringList arguments{QStringLiteral("--baud"), QStringLiteral("0")};
+  for (const auto& a : args) arguments << QString::fromStdString(a);
+  process_.start(Program("qlx-sim"), arguments);
+  if (!process_.waitForStarted(10000)) return;
+  // The first line of its output names the terminal.
+  while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+  }
+  if (process_.canReadLine()) device_ = process_.readLine().trimmed().toStdString();
+}
+
+SimulatedCharger::~SimulatedCharger() {
+  // The simulator ends when its standard input closes.
+  process_.closeWriteChannel();
+  if (!process_.waitForFinished(5000)) {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+}
+
+}  // namespace qlx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <string>
+#include <vector>
+
+namespace qlx {
+
+/// How a run of qlxctl ended and what it printed.
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Runs qlxctl with "{pty}" in the arguments and in the QLX_PORT_MAP value replaced by pty;
+/// an empty environment text leaves QLX_PORT_MAP unset.
+Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& environment,
+                  const std::string& pty);
+
+/// The real simulator as a process: started with arguments, ended when the object goes.
+class SimulatedCharger {
+ public:
+  explicit SimulatedCharger(const std::vector<std::string>& args = {});
+  ~SimulatedCharger();
+  SimulatedCharger(const SimulatedCharger&) = delete;
+  SimulatedCharger& operator=(const SimulatedCharger&) = delete;
+
+  /// The terminal device it serves, or empty when it did not start.
+  const std::string& device() const { return device_; }
+
+ private:
+  QProcess process_;
+  std::string device_;
+};
+
+}  // namespace qlx
