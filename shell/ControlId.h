@@ -34,6 +34,7 @@ enum class Ctl {
   TxtGet,       ///< (0) run time, (1) readings
   LabDownDisp,  ///< download progress
   LabTime,      ///< log time stamp
+  FG1,          ///< the log table
   TxtRow,       ///< (0) "For", (1) "To": the record range
   TxtGetDesc,   ///< log description
   CmdGetSave,   ///< "Save"

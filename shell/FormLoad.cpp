@@ -28,8 +28,14 @@ void FrmMain::Form_Load() {
     SelectEntry({Ctl::CboPort}, static_cast<int>(c_.CboPort.entries.size()) - 1);
   }
   SelectEntry({Ctl::CmbPN}, 0);
+  PrepareLogGrid();
   Loading = false;
   SetText({Ctl::Caption}, WindowCaption(version_.major, version_.minor, version_.revision));
+}
+
+void FrmMain::PrepareLogGrid() {
+  c_.FG1.ResetToHeader();
+  notify({Ctl::FG1}, Prop::Entries);
 }
 
 void FrmMain::LoadLanguageList() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datalog/LogTable.h"
 #include "link/FutComm.h"
 #include "platform/Controls.h"
 #include "profile/ProfileStore.h"
@@ -69,6 +70,7 @@ struct Controls {
   Button CmdGetSave;
   Button CmdGetOpen;
   Button CmdPrint;
+  LogTable FG1;
 };
 
 /// The main window as a headless model: its controls, the profile store, the window
@@ -167,6 +169,7 @@ class FrmMain {
   void SelectStoredTargets(int p);
   void LoadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
   void LayoutChart();
+  void PrepareLogGrid();
   int profileIndex() const { return c_.CmbPN.index; }
 
   SerialLink& serial_;

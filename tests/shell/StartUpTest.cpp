@@ -74,6 +74,9 @@ TEST_F(StartUpTest, NoPortLeavesTheListEmptyAndStillSetsTheCaption) {
   EXPECT_EQ(c().Cmb3Type[8].text(), "none");
   EXPECT_EQ(c().Cmb0NV.index, -1);
   EXPECT_FALSE(window.Loading);
+  ASSERT_EQ(c().FG1.rowCount(), 1);
+  EXPECT_EQ(c().FG1.row(0),
+            (LogTable::Row{"record", "chr volt", "curr", "bat1 volt", "bat2 volt"}));
 }
 
 TEST_F(StartUpTest, RefusedDeviceIsNamedOnceAndNotListed) {
