@@ -52,5 +52,3 @@ BENCHMARK(BM_ProfileExchange);
 
 }  // namespace
 }  // namespace qlx
-
-BENCHMARK_MAIN();

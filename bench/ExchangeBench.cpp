@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "link/FutComm.h"
+#include "platform/PortMap.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtSerialLink.h"
+#include "tests/e2e/PtyPeer.h"
+
+namespace qlx {
+namespace {
+
+// An exchange waits on the event loop's timers: a port without a charger costs about 0.2 s of
+// wall time and next to no CPU time. Compare the "Time" and "CPU" columns.
+void BM_UnansweredExchangeOverAPty(benchmark::State& state) {
+  test::PtyPeer peer;
+  if (!peer.ok()) {
+    state.SkipWithError(peer.error().c_str());
+    return;
+  }
+  PortMap map;
+  map.set(1, peer.device());
+  QtSerialLink serial(map);
+  QtEventPump pump;
+  serial.selectPort(1);
+  serial.applySettings();
+  ChargerLink link(serial, pump);
+  for (auto _ : state) benchmark::DoNotOptimize(link.FutComm("850357AA000D"));
+  serial.close();
+}
+BENCHMARK(BM_UnansweredExchangeOverAPty)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An answered request: the reply time plus what is left of the quiet polls.
+void BM_AnsweredExchangeOverAPty(benchmark::State& state) {
+  test::PtyPeer peer;
+  if (!peer.ok()) {
+    state.SkipWithError(peer.error().c_str());
+    return;
+  }
+  std::vector<test::PtyPeer::Answer> answers(200, test::PtyPeer::Reply("8504601A910F0D"));
+  peer.script(answers);
+  PortMap map;
+  map.set(1, peer.device());
+  QtSerialLink serial(map);
+  QtEventPump pump;
+  serial.selectPort(1);
+  serial.applySettings();
+  ChargerLink link(serial, pump);
+  for (auto _ : state) benchmark::DoNotOptimize(link.FutComm("850350AA000D"));
+  serial.close();
+}
+BENCHMARK(BM_AnsweredExchangeOverAPty)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace qlx
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
