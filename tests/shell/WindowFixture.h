@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "shell/FrmMain.h"
+#include "tests/support/ChargerScript.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
 
 namespace qlx::test {
-
-/// What a scripted charger answers: empty texts mean no answer.
-struct ChargerScript {
-  std::string model = "8504601A910F0D";  // 6801
-  std::string runTime = "8506672D0100009B0D";
-  std::vector<std::uint8_t> profile = DefaultProfile();
-
-  /// A complete profile reply: 12 V, three stages of 14.4/14.4/13.6 V at 8/8/2 A in
-  /// profile 1, two stages in profile 2.
-  static std::vector<std::uint8_t> DefaultProfile();
-  /// The reply texts as a responder.
-  Responder responder() const;
-};
 
 /// The window model on a scripted line, the virtual clock, scripted dialogs and an
 /// in-memory program folder.

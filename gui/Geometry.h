@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+#include <cmath>
+
+namespace qlx::gui {
+
+/// Twips per device-independent pixel: 1440 twips to the inch at 96 pixels to the inch.
+inline constexpr int kTwipsPerPixel = 15;
+/// Device-independent pixels per millimetre.
+inline constexpr double kPixelsPerMm = 96.0 / 25.4;
+
+/// A length in twips as whole pixels, rounded to the nearest.
+inline int TwipsToPixels(int twips) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
+}
+
+/// A length in pixels as twips.
+inline int PixelsToTwips(int pixels) {
+  return pixels * kTwipsPerPixel;
+}
+
+/// A rectangle given in twips, in pixels.
+inline QRect TwipsRect(int left, int top, int width, int height) {
+  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+/// A length in millimetres as whole pixels, rounded to the nearest.
+inline int MmToPixels(double mm) {
+  return static_cast<int>(std::lround(mm * kPixelsPerMm));
+}
+
+}  // namespace qlx::gui

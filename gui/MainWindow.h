@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include "gui/ControlWidgets.h"
+#include "shell/FrmMain.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace qlx::gui {
+
+/// The main window: widgets for the controls the model displays, mirroring every change of
+/// the model into them and forwarding the user's actions to the model's doors. It holds no
+/// state of its own beyond the map from controls to widgets.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// Builds the widgets, shows the model's present state in them and starts observing it.
+  /// The model must outlive the window's use of it; a destroyed window stops mirroring.
+  explicit MainWindow(FrmMain& model, QWidget* parent = nullptr);
+
+  /// The widget that shows a control, or null when the window does not display it.
+  QWidget* widget(CtlId id) const { return widgets_.find(id); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  void connectWidgets();
+  void mirrorAll();
+  void mirror(CtlId id, Prop prop);
+  void mirrorText(CtlId id, QWidget* w, Prop prop);
+  void mirrorList(CtlId id, QComboBox* list, Prop prop);
+  void mirrorTab(QTabWidget* tab, Prop prop);
+  void mirrorLabel(CtlId id, QLabel* label, Prop prop);
+  void mirrorButton(CtlId id, QPushButton* button, Prop prop);
+  void mirrorTable(QTableWidget* table, Prop prop);
+
+  // Forwarding of the user's actions: one function per kind of event.
+  void chosen(CtlId id, int index);
+  void edited(CtlId id, const QString& text);
+  void pageChosen(int page);
+  void resized();
+  // The model has no doors for these yet; each is the one place to wire its door.
+  void focusGained(CtlId id);
+  void focusLost(CtlId id);
+  void keyReleased(CtlId id, int key);
+  void pressed(CtlId id);
+
+  FrmMain& model_;
+  ControlWidgets widgets_;
+};
+
+}  // namespace qlx::gui

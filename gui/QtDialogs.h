@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Dialogs.h"
+
+namespace qlx {
+
+/// Message boxes, CSV file dialogs and the busy pointer of the Qt window.
+class QtDialogs : public Dialogs {
+ public:
+  QtDialogs() = default;
+  /// Restores the normal pointer if a busy pointer is still shown.
+  ~QtDialogs() override;
+
+  QtDialogs(const QtDialogs&) = delete;
+  QtDialogs& operator=(const QtDialogs&) = delete;
+
+  /// Makes the dialogs children of this window (centred on it, modal to it).
+  void setParentWindow(QWidget* window) { parent_ = window; }
+
+  /// A message box with one OK button.
+  void message(const std::string& text) override;
+  /// A message box with Yes and No; true for Yes.
+  bool ask(const std::string& text) override;
+  /// The save dialog for a CSV file; the caller asks before overwriting. Empty when cancelled.
+  std::string saveFileName(const std::string& suggestedName) override;
+  /// The open dialog for a CSV file; empty when cancelled.
+  std::string openFileName() override;
+  /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
+  void setBusy(bool busy) override;
+
+ private:
+  QPointer<QWidget> parent_;
+  int busyDepth_ = 0;
+};
+
+}  // namespace qlx

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/Geometry.h"
+#include "gui/MainWindow.h"
+#include "link/HexText.h"
+#include "shell/FrmMain.h"
+#include "tests/gui/WidgetProbe.h"
+#include "tests/support/ChargerScript.h"
+#include "tests/support/FakeSerialLink.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/VirtualPump.h"
+
+namespace qlx::test {
+namespace {
+
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kDarkGreen(0x00, 0x80, 0x00);
+
+Responder Charger() {
+  return ChargerScript{}.responder();
+}
+
+/// The window over a model on a scripted line and the virtual clock.
+struct Rig {
+  VirtualPump pump;
+  FakeSerialLink serial{pump};
+  ScriptedDialogs dialogs;
+  MemoryFiles files;
+  FrmMain model{serial, pump, dialogs, files, Version{1, 6, 0}};
+  gui::MainWindow window{model};
+};
+
+class MirrorTest : public ::testing::Test {
+ protected:
+  /// Start-up with a charger on Com3.
+  void startWithCharger() {
+    serial.addPort(3, Charger());
+    model.Form_Load();
+  }
+  QWidget* w(CtlId id) const { return window.widget(id); }
+  template <typename W>
+  W* as(CtlId id) const {
+    return qobject_cast<W*>(window.widget(id));
+  }
+  const Controls& c() const { return model.controls(); }
+
+  Rig rig;
+  FakeSerialLink& serial = rig.serial;
+  FrmMain& model = rig.model;
+  gui::MainWindow& window = rig.window;
+};
+
+TEST_F(MirrorTest, BuildsWidgetsForTheDisplayedControlsOnly) {
+  const CtlId displayed[] = {
+      {Ctl::Label0, 0},   {Ctl::Label0, 1},   {Ctl::CboPort},    {Ctl::PortNotice},
+      {Ctl::Label1},      {Ctl::Cmb0NV},      {Ctl::CmbPN},      {Ctl::Image1},
+      {Ctl::Cmb2Total},   {Ctl::Txt1, 4},     {Ctl::Txt2, 0},    {Ctl::Txt2, 7},
+      {Ctl::Txt3, 0},     {Ctl::Txt3, 4},     {Ctl::Txt3, 29},   {Ctl::Cmb3Type, 24},
+      {Ctl::LabStage, 3}, {Ctl::LabNext, 3},  {Ctl::Lab0, 0},    {Ctl::Lab0, 12},
+      {Ctl::CmdOK},       {Ctl::CmdGetOK, 2}, {Ctl::TxtGet, 1},  {Ctl::LabDownDisp},
+      {Ctl::LabTime},     {Ctl::TxtRow, 1},   {Ctl::TxtGetDesc}, {Ctl::CmdGetSave},
+      {Ctl::CmdGetOpen},  {Ctl::CmdPrint},    {Ctl::Tab1}};
+  for (const CtlId id : displayed) {
+    EXPECT_NE(w(id), nullptr) << "control " << static_cast<int>(id.ctl) << "(" << id.index << ")";
+  }
+  // The undisplayed group pages, the hidden condition kinds and stages beyond the fourth.
+  const CtlId undisplayed[] = {
+      {Ctl::Txt0, 1},     {Ctl::Txt1, 0},   {Ctl::Txt1, 1},     {Ctl::Txt2, 8},      {Ctl::Txt3, 1},
+      {Ctl::Txt3, 2},     {Ctl::Txt3, 6},   {Ctl::Cmb3Type, 3}, {Ctl::Txt3, 32},     {Ctl::Txt4, 0},
+      {Ctl::Cmb4Type, 0}, {Ctl::Cmb4SN, 0}, {Ctl::LabAny, 0},   {Ctl::CmdOKPage, 0}, {Ctl::CmbLang},
+      {Ctl::LabStage, 4}, {Ctl::LabNext, 4}};
+  for (const CtlId id : undisplayed) {
+    EXPECT_EQ(w(id), nullptr) << "control " << static_cast<int>(id.ctl) << "(" << id.index << ")";
+  }
+}
+
+TEST_F(MirrorTest, ShowsTheModelsStateFromTheStart) {
+  const std::map<std::pair<Ctl, int>, QString> captions{{{Ctl::Label0, 0}, "COM Ports :"},
+                                                        {{Ctl::Label0, 1}, "No Connection"},
+                                                        {{Ctl::CmdOK, 0}, "OK"},
+                                                        {{Ctl::CmdGetOK, 0}, "Total Run Time"},
+                                                        {{Ctl::CmdGetOK, 1}, "Charger V I"},
+                                                        {{Ctl::CmdGetOK, 2}, "Data Log"},
+                                                        {{Ctl::CmdGetSave, 0}, "Save"},
+                                                        {{Ctl::CmdGetOpen, 0}, "Open"},
+                                                        {{Ctl::LabStage, 0}, "Stage 1"},
+                                                        {{Ctl::LabTime, 0}, "Time :"},
+                                                        {{Ctl::CmdPrint, 0}, "Print"}};
+  for (const auto& [key, caption] : captions) {
+    EXPECT_EQ(Shown(w({key.first, key.second})), caption) << caption.toStdString();
+  }
+  EXPECT_EQ(TextColour(w({Ctl::Label0, 1})), kRed);
+  EXPECT_EQ(TextColour(w({Ctl::Label1})), kRed);
+  EXPECT_FALSE(w({Ctl::CmdOK})->isEnabled());
+  EXPECT_TRUE(w({Ctl::CmdPrint})->isHidden());
+  EXPECT_TRUE(w({Ctl::PortNotice})->isHidden());
+  auto* tab = as<QTabWidget>({Ctl::Tab1});
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->tabText(0), "Profile");
+  EXPECT_EQ(tab->tabText(1), "Get Data");
+  EXPECT_EQ(as<QComboBox>({Ctl::Cmb0NV})->count(), 3);
+  EXPECT_EQ(as<QComboBox>({Ctl::Cmb0NV})->currentIndex(), -1);
+}
+
+TEST_F(MirrorTest, FollowsEveryKindOfChange) {
+  struct Case {
+    const char* name;
+    std::function<void(FrmMain&)> change;
+    std::function<void(const gui::MainWindow&)> check;
+  };
+  auto widget = [](const gui::MainWindow& win, CtlId id) { return win.widget(id); };
+  auto list = [](const gui::MainWindow& win, CtlId id) {
+    return qobject_cast<QComboBox*>(win.widget(id));
+  };
+  const Case cases[] = {
+      {"a label's caption and colour",
+       [](FrmMain& m) {
+         m.SetText({Ctl::Label0, 1}, "Connection OK");
+         m.SetFore({Ctl::Label0, 1}, Colour::DarkGreen);
+       },
+       [&](const gui::MainWindow& win) {
+         EXPECT_EQ(Shown(widget(win, {Ctl::Label0, 1})), "Connection OK");
+         EXPECT_EQ(TextColour(widget(win, {Ctl::Label0, 1})), kDarkGreen);
+       }},
+      {"a list's entries and selection",
+       [](FrmMain& m) {
+         m.SetEntries({Ctl::CboPort}, {"Com3", "Com7"});
+         m.SelectEntry({Ctl::CboPort}, 1);
+       },
+       [&](const gui::MainWindow& win) {
+         ASSERT_EQ(list(win, {Ctl::CboPort})->count(), 2);
+         EXPECT_EQ(list(win, {Ctl::CboPort})->itemText(0), "Com3");
+         EXPECT_EQ(Shown(widget(win, {Ctl::CboPort})), "Com7");
+       }},
+      {"a selection cleared",
+       [](FrmMain& m) {
+         m.SelectEntry({Ctl::Cmb0NV}, 1);
+         m.SelectEntry({Ctl::Cmb0NV}, -1);
+       },
+       [&](const gui::MainWindow& win) {
+         EXPECT_EQ(list(win, {Ctl::Cmb0NV})->currentIndex(), -1);
+         EXPECT_EQ(list(win, {Ctl::Cmb0NV})->count(), 3);
+       }},
+      {"a stage hidden with its unit labels",
+       [](FrmMain& m) { m.SelectEntry({Ctl::Cmb2Total}, 2); },
+       [&](const gui::MainWindow& win) {
+         EXPECT_TRUE(widget(win, {Ctl::LabStage, 3})->isHidden());
+         EXPECT_TRUE(widget(win, {Ctl::Txt2, 6})->isHidden());
+         EXPECT_TRUE(widget(win, {Ctl::LabNext, 3})->isHidden());
+         EXPECT_FALSE(widget(win, {Ctl::LabStage, 2})->isHidden());
+         int unitsShown = 0;
+         for (const auto* unit : win.findChildren<QLabel*>()) {
+           if ((unit->text() == "V" || unit->text() == "A") && !unit->isHidden()) ++unitsShown;
+         }
+         EXPECT_EQ(unitsShown, 6) << "V and A of stages 1 to 3";
+         EXPECT_EQ(Shown(widget(win, {Ctl::LabNext, 2})), "Stage 3 to 1");
+       }},
+      {"a button shown", [](FrmMain& m) { m.SetVisible({Ctl::CmdPrint}, true); },
+       [&](const gui::MainWindow& win) { EXPECT_FALSE(widget(win, {Ctl::CmdPrint})->isHidden()); }},
+      {"a field in red",
+       [](FrmMain& m) {
+         m.SetFore({Ctl::Txt2, 0}, Colour::Red);
+       },
+       [&](const gui::MainWindow& win) {
+         EXPECT_EQ(TextColour(widget(win, {Ctl::Txt2, 0})), kRed);
+       }},
+      {"the window's caption", [](FrmMain& m) { m.SetText({Ctl::Caption}, "QLX V9.9"); },
+       [&](const gui::MainWindow& win) { EXPECT_EQ(win.windowTitle(), "QLX V9.9"); }},
+      {"the page", [](FrmMain& m) { m.SelectEntry({Ctl::Tab1}, 1); },
+       [&](const gui::MainWindow& win) {
+         EXPECT_EQ(qobject_cast<QTabWidget*>(widget(win, {Ctl::Tab1}))->currentIndex(), 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig fresh;
+    c.change(fresh.model);
+    c.check(fresh.window);
+  }
+}
+
+TEST_F(MirrorTest, MirroringRaisesNoSignalOfTheWidget) {
+  struct Case {
+    const char* name;
+    CtlId id;
+    const char* signal;  // the widget's own change signal
+    std::function<void(FrmMain&)> change;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"page",
+       {Ctl::Tab1},
+       SIGNAL(currentChanged(int)),
+       [](FrmMain& m) { m.SelectEntry({Ctl::Tab1}, 1); },
+       {}},
+      {"list",
+       {Ctl::Cmb2Total},
+       SIGNAL(currentIndexChanged(int)),
+       [](FrmMain& m) { m.SelectEntry({Ctl::Cmb2Total}, 1); },
+       "2"},
+      {"field",
+       {Ctl::Txt1, 4},
+       SIGNAL(textChanged(QString)),
+       [](FrmMain& m) {
+         m.SetText({Ctl::Txt1, 4}, "20");
+       },
+       "20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig fresh;
+    int notices = 0;
+    fresh.model.observe([&notices, id = c.id](CtlId changed, Prop) {
+      if (changed == id) ++notices;
+    });
+    QWidget* widget = fresh.window.widget(c.id);
+    QSignalSpy spy(widget, c.signal);
+    ASSERT_TRUE(spy.isValid());
+    c.change(fresh.model);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(notices, 1) << "the model heard of the change once: nothing came back to it";
+    if (!c.shown.isEmpty()) {
+      EXPECT_EQ(Shown(widget), c.shown);
+    }
+  }
+}
+
+TEST_F(MirrorTest, StartUpWithAChargerShowsTheConnectedProfile) {
+  startWithCharger();
+  EXPECT_EQ(Shown(w({Ctl::CboPort})), "Com3");
+  EXPECT_EQ(TextColour(w({Ctl::Label0, 1})), kDarkGreen);
+  EXPECT_EQ(Shown(w({Ctl::Label1})), "Rating : 12V 10A 150W.");
+  EXPECT_EQ(Shown(w({Ctl::Cmb0NV})), "12V");
+  EXPECT_FALSE(w({Ctl::Cmb0NV})->isEnabled());
+  EXPECT_EQ(Shown(w({Ctl::CmbPN})), "1");
+  EXPECT_EQ(Shown(w({Ctl::Image1})), "Profile 1");
+  EXPECT_EQ(Shown(w({Ctl::Cmb2Total})), "3");
+  EXPECT_EQ(Shown(w({Ctl::Txt2, 4})), "13.6");
+  EXPECT_EQ(Shown(w({Ctl::Cmb3Type, 0})), "or");
+  EXPECT_EQ(Shown(w({Ctl::Txt3, 0})), "14.2");
+  EXPECT_TRUE(w({Ctl::Txt3, 0})->isEnabled());
+  EXPECT_FALSE(w({Ctl::Txt3, 4})->isEnabled()) << "current below is \"none\" in transition 1";
+  EXPECT_TRUE(w({Ctl::LabNext, 3})->isHidden());
+  EXPECT_EQ(window.windowTitle(), "QLX V1.6");
+}
+
+TEST_F(MirrorTest, ARefusedDeviceIsNamedInThePortStrip) {
+  serial.addPort(2, {}, OpenError::PermissionDenied);
+  model.Form_Load();
+  EXPECT_FALSE(w({Ctl::PortNotice})->isHidden());
+  EXPECT_TRUE(Shown(w({Ctl::PortNotice})).contains("/dev/fake2"));
+  EXPECT_EQ(TextColour(w({Ctl::PortNotice})), kRed);
+}
+
+TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {
+  startWithCharger();
+  auto* profile = as<QComboBox>({Ctl::CmbPN});
+  QTest::keyClick(profile, Qt::Key_Down);
+  EXPECT_EQ(c().CmbPN.index, 1);
+  EXPECT_EQ(c().Cmb2Total.text(), "2");
+  EXPECT_EQ(Shown(w({Ctl::Cmb2Total})), "2");
+  EXPECT_EQ(Shown(w({Ctl::Txt2, 0})), "14.2");
+  EXPECT_EQ(Shown(w({Ctl::Image1})), "Profile 2");
+  EXPECT_TRUE(w({Ctl::LabStage, 2})->isHidden());
+  EXPECT_EQ(Shown(w({Ctl::LabNext, 1})), "Stage 2 to 1");
+}
+
+TEST_F(MirrorTest, AChosenCombinerEnablesOrDisablesItsValueInBoth) {
+  startWithCharger();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    const char* combiner;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"none", Qt::Key_Home, "none", false},
+      {"and", Qt::Key_Down, "and", true},
+      {"or", Qt::Key_End, "or", true},
+  };
+  auto* combiner = as<QComboBox>({Ctl::Cmb3Type, 0});
+  auto* value = as<QLineEdit>({Ctl::Txt3, 0});
+  const QPalette system = QApplication::palette(value);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::keyClick(combiner, c.key);
+    EXPECT_EQ(model.controls().Cmb3Type[0].text(), c.combiner);
+    EXPECT_EQ(model.controls().Txt3[0].enabled, c.enabled);
+    EXPECT_EQ(value->isEnabled(), c.enabled);
+    EXPECT_EQ(FieldColour(value), system.color(c.enabled ? QPalette::Base : QPalette::Window));
+    if (!c.enabled) {
+      EXPECT_EQ(value->text(), "");
+    }
+  }
+}
+
+TEST_F(MirrorTest, TypingReachesTheModelAndItsStore) {
+  startWithCharger();
+  auto* maxTime = as<QLineEdit>({Ctl::Txt1, 4});
+  maxTime->selectAll();
+  QTest::keyClicks(maxTime, "12");
+  EXPECT_EQ(c().Txt1[4].text, "12");
+  EXPECT_EQ(model.store.ProfProtect[0][4], "12");
+  EXPECT_EQ(maxTime->text(), "12");
+}
+
+TEST_F(MirrorTest, ClickingTheOtherPageRunsTheTabHandler) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* tab = as<QTabWidget>({Ctl::Tab1});
+  const int layouts = model.chartLayouts();
+  QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(1).center());
+  EXPECT_EQ(c().Tab1.index, 1);
+  EXPECT_GT(model.chartLayouts(), layouts) << "the Get Data page is laid out";
+}
+
+TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* tab = as<QTabWidget>({Ctl::Tab1});
+  for (const QSize size : {QSize(1100, 700), QSize(800, 500)}) {
+    SCOPED_TRACE(size.width());
+    window.resize(size);
+    ASSERT_TRUE(WaitFor([&] { return window.size() == size; }));
+    // The model's rule: the tab keeps its left edge on both sides and 260 twips of border.
+    const int outerWidth = gui::PixelsToTwips(window.frameGeometry().width());
+    EXPECT_EQ(model.tab1Geometry().width, outerWidth - 2 * 120 - 260);
+    const Twips& g = model.tab1Geometry();
+    EXPECT_EQ(tab->geometry(), gui::TwipsRect(g.left, g.top, g.width, g.height));
+  }
+}
+
+TEST_F(MirrorTest, ClosingTheWindowClosesTheLine) {
+  startWithCharger();
+  window.show();
+  ASSERT_TRUE(serial.isOpen());
+  window.close();
+  EXPECT_FALSE(serial.isOpen());
+}
+
+TEST_F(MirrorTest, TheLogGridShowsTheTablesHeaderAndRows) {
+  startWithCharger();
+  auto* grid = qobject_cast<QTableWidget*>(w({Ctl::FG1}));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->columnCount(), 5);
+  EXPECT_EQ(grid->rowCount(), 0) << "row 0 of the table is the header, not a record";
+  const char* headers[] = {"record", "chr volt", "curr", "bat1 volt", "bat2 volt"};
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headers[c]);
+  }
+  EXPECT_EQ(grid->columnWidth(0), gui::TwipsToPixels(600));
+}
+
+}  // namespace
+}  // namespace qlx::test

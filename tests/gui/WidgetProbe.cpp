@@ -1,0 +1,41 @@
+#include "tests/gui/WidgetProbe.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qlx::test {
+
+QString Shown(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) return button->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+  if (const auto* lines = qobject_cast<const QPlainTextEdit*>(w)) return lines->toPlainText();
+  if (const auto* list = qobject_cast<const QComboBox*>(w)) return list->currentText();
+  return {};
+}
+
+QColor TextColour(const QWidget* w) {
+  const auto role = qobject_cast<const QLabel*>(w) ? QPalette::WindowText : QPalette::Text;
+  return w->palette().color(QPalette::Active, role);
+}
+
+QColor FieldColour(const QWidget* w) {
+  return w->palette().color(QPalette::Active, QPalette::Base);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+}  // namespace qlx::test
