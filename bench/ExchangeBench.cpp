@@ -11,6 +11,23 @@
 namespace qlx {
 namespace {
 
+// The Qt serial line and event loop on port 1, the peer's end of a pseudo-terminal.
+struct PtyLine {
+  explicit PtyLine(const test::PtyPeer& peer) : serial(MapOf(peer)), link(serial, pump) {
+    serial.selectPort(1);
+    serial.applySettings();
+  }
+  ~PtyLine() { serial.close(); }
+  static PortMap MapOf(const test::PtyPeer& peer) {
+    PortMap map;
+    map.set(1, peer.device());
+    return map;
+  }
+  QtSerialLink serial;
+  QtEventPump pump;
+  ChargerLink link;
+};
+
 // An exchange waits on the event loop's timers: a port without a charger costs about 0.2 s of
 // wall time and next to no CPU time. Compare the "Time" and "CPU" columns.
 void BM_UnansweredExchangeOverAPty(benchmark::State& state) {
@@ -19,15 +36,8 @@ void BM_UnansweredExchangeOverAPty(benchmark::State& state) {
     state.SkipWithError(peer.error().c_str());
     return;
   }
-  PortMap map;
-  map.set(1, peer.device());
-  QtSerialLink serial(map);
-  QtEventPump pump;
-  serial.selectPort(1);
-  serial.applySettings();
-  ChargerLink link(serial, pump);
-  for (auto _ : state) benchmark::DoNotOptimize(link.FutComm("850357AA000D"));
-  serial.close();
+  PtyLine line(peer);
+  for (auto _ : state) benchmark::DoNotOptimize(line.link.FutComm("850357AA000D"));
 }
 BENCHMARK(BM_UnansweredExchangeOverAPty)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -40,15 +50,8 @@ void BM_AnsweredExchangeOverAPty(benchmark::State& state) {
   }
   std::vector<test::PtyPeer::Answer> answers(200, test::PtyPeer::Reply("8504601A910F0D"));
   peer.script(answers);
-  PortMap map;
-  map.set(1, peer.device());
-  QtSerialLink serial(map);
-  QtEventPump pump;
-  serial.selectPort(1);
-  serial.applySettings();
-  ChargerLink link(serial, pump);
-  for (auto _ : state) benchmark::DoNotOptimize(link.FutComm("850350AA000D"));
-  serial.close();
+  PtyLine line(peer);
+  for (auto _ : state) benchmark::DoNotOptimize(line.link.FutComm("850350AA000D"));
 }
 BENCHMARK(BM_AnsweredExchangeOverAPty)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "gui/ControlLookup.h"
+#include "shell/ControlLookup.h"
 #include "gui/Geometry.h"
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"

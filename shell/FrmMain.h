@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "datalog/LogTable.h"
 #include "link/FutComm.h"
-#include "platform/Controls.h"
 #include "profile/ProfileStore.h"
 #include "shell/ControlId.h"
+#include "shell/ControlLookup.h"
+#include "shell/WindowControls.h"
 
 namespace qlx {
 
@@ -32,45 +32,6 @@ struct Twips {
   int top = 0;
   int width = 0;
   int height = 0;
-};
-
-/// Every control of the main window, indexed as the handlers index them.
-struct Controls {
-  Label Caption;
-  ListBox Tab1;  ///< entries are the page captions, the index the page showing
-  std::array<Label, 2> Label0;
-  ListBox CboPort;
-  Label PortNotice;
-  ListBox CmbLang;
-  Label Label1;
-  ListBox Cmb0NV;
-  ListBox CmbPN;
-  Label Image1;  ///< caption: the profile number whose picture is shown
-  ListBox Cmb2Total;
-  std::array<TextField, 6> Txt0;  ///< 1 to 5 are used
-  std::array<TextField, 5> Txt1;
-  std::array<TextField, 14> Txt2;
-  std::array<TextField, 56> Txt3;
-  std::array<TextField, 56> Txt4;
-  std::array<ListBox, 56> Cmb3Type;
-  std::array<ListBox, 56> Cmb4Type;
-  std::array<ListBox, 7> Cmb4SN;
-  std::array<Label, 7> LabStage;
-  std::array<Label, 7> LabNext;
-  std::array<Label, 7> LabAny;
-  std::array<Label, 13> Lab0;  ///< (0) and (12) are the notes under the editor
-  Button CmdOK;
-  std::array<Button, 5> CmdOKPage;
-  std::array<Button, 3> CmdGetOK;
-  std::array<TextField, 2> TxtGet;
-  Label LabDownDisp;
-  Label LabTime;
-  std::array<TextField, 2> TxtRow;
-  TextField TxtGetDesc;
-  Button CmdGetSave;
-  Button CmdGetOpen;
-  Button CmdPrint;
-  LogTable FG1;
 };
 
 /// The main window as a headless model: its controls, the profile store, the window
@@ -153,10 +114,10 @@ class FrmMain {
   ProfileStore store;
 
  private:
-  TextField* textField(CtlId id);
-  ListBox* listBox(CtlId id);
-  Label* label(CtlId id);
-  Button* button(CtlId id);
+  TextField* textField(CtlId id) { return FindTextField(c_, id); }
+  ListBox* listBox(CtlId id) { return FindListBox(c_, id); }
+  Label* label(CtlId id) { return FindLabel(c_, id); }
+  Button* button(CtlId id) { return FindButton(c_, id); }
   void notify(CtlId id, Prop prop);
   void runTextHandler(CtlId id);
   void runListHandler(CtlId id);

@@ -46,24 +46,20 @@ TEST_F(ConnectionTest, ModelReplyIdentifiesTheCharger) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::VirtualPump p;
-    test::FakeSerialLink line{p};
-    test::ScriptedDialogs d;
-    test::MemoryFiles f;
-    FrmMain w{line, p, d, f, Version{1, 0, 0}};
+    WindowRig rig{Version{1, 0, 0}};
     ChargerScript script;
     script.model = c.model;
-    line.addPort(1, script.responder());
-    w.SetEntries({Ctl::CboPort}, {"Com1"});
-    w.SelectEntry({Ctl::CboPort}, 0);
-    EXPECT_EQ(w.ModelCode, c.modelCode);
-    EXPECT_EQ(w.controls().Cmb0NV.text(), c.nominal);
-    EXPECT_EQ(w.controls().Cmb0NV.enabled, !c.locked);
-    EXPECT_EQ(w.controls().Label1.caption, c.label1);
-    EXPECT_EQ(w.controls().Label1.colour, c.label1Colour);
-    EXPECT_EQ(w.RatedCurrent, c.ratedCurrent);
-    EXPECT_EQ(d.busyDepth, 0) << "the normal pointer is back";
-    EXPECT_GE(d.busyShown, 1);
+    rig.serial.addPort(1, script.responder());
+    rig.window.SetEntries({Ctl::CboPort}, {"Com1"});
+    rig.window.SelectEntry({Ctl::CboPort}, 0);
+    EXPECT_EQ(rig.window.ModelCode, c.modelCode);
+    EXPECT_EQ(rig.window.controls().Cmb0NV.text(), c.nominal);
+    EXPECT_EQ(rig.window.controls().Cmb0NV.enabled, !c.locked);
+    EXPECT_EQ(rig.window.controls().Label1.caption, c.label1);
+    EXPECT_EQ(rig.window.controls().Label1.colour, c.label1Colour);
+    EXPECT_EQ(rig.window.RatedCurrent, c.ratedCurrent);
+    EXPECT_EQ(rig.dialogs.busyDepth, 0) << "the normal pointer is back";
+    EXPECT_GE(rig.dialogs.busyShown, 1);
   }
 }
 
@@ -118,18 +114,14 @@ TEST_F(ConnectionTest, ConnectionLabelFollowsTheProfileReplyLength) {
                         {49, 98, "No Connection", Colour::Red},
                         {0, 0, "No Connection", Colour::Red}};
   for (const auto& cs : cases) {
-    test::VirtualPump p;
-    test::FakeSerialLink line{p};
-    test::ScriptedDialogs d;
-    test::MemoryFiles f;
-    FrmMain w{line, p, d, f, Version{1, 0, 0}};
+    WindowRig rig{Version{1, 0, 0}};
     ChargerScript script;
     script.profile.resize(cs.bytes);
-    line.addPort(1, script.responder());
-    w.SetEntries({Ctl::CboPort}, {"Com1"});
-    w.SelectEntry({Ctl::CboPort}, 0);
-    EXPECT_EQ(w.controls().Label0[1].caption, cs.label) << cs.chars;
-    EXPECT_EQ(w.controls().Label0[1].colour, cs.colour) << cs.chars;
+    rig.serial.addPort(1, script.responder());
+    rig.window.SetEntries({Ctl::CboPort}, {"Com1"});
+    rig.window.SelectEntry({Ctl::CboPort}, 0);
+    EXPECT_EQ(rig.window.controls().Label0[1].caption, cs.label) << cs.chars;
+    EXPECT_EQ(rig.window.controls().Label0[1].colour, cs.colour) << cs.chars;
   }
 }
 

@@ -45,17 +45,13 @@ TEST_F(StartUpTest, DetectionChoosesAndFallsBackAsTheListSays) {
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.name);
-    VirtualPump p;
-    FakeSerialLink line{p};
-    ScriptedDialogs d;
-    MemoryFiles f;
-    FrmMain w{line, p, d, f, Version{1, 6, 2}};
+    WindowRig rig{Version{1, 6, 2}};
     for (const auto& [port, script] : cs.ports) {
-      line.addPort(port, script ? script->responder() : Responder{});
+      rig.serial.addPort(port, script ? script->responder() : Responder{});
     }
-    w.Form_Load();
-    EXPECT_EQ(w.controls().CboPort.text(), cs.selected);
-    EXPECT_EQ(w.controls().Caption.caption, "QLX V1.6.2");
+    rig.window.Form_Load();
+    EXPECT_EQ(rig.window.controls().CboPort.text(), cs.selected);
+    EXPECT_EQ(rig.window.controls().Caption.caption, "QLX V1.6.2");
   }
 }
 
@@ -143,17 +139,13 @@ TEST_F(StartUpTest, LanguageListFromTheProgramFolder) {
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.name);
-    VirtualPump p;
-    FakeSerialLink line{p};
-    ScriptedDialogs d;
-    MemoryFiles f;
-    f.files = cs.files;
-    FrmMain w{line, p, d, f, Version{1, 6, 0}};
-    w.Form_Load();
-    EXPECT_EQ(w.controls().CmbLang.entries, cs.entries);
-    EXPECT_EQ(w.controls().CmbLang.text(), cs.selected);
-    EXPECT_TRUE(f.exists("English.lang"));
-    EXPECT_TRUE(f.exists("DefaultLang.txt"));
+    WindowRig rig{Version{1, 6, 0}};
+    rig.files.files = cs.files;
+    rig.window.Form_Load();
+    EXPECT_EQ(rig.window.controls().CmbLang.entries, cs.entries);
+    EXPECT_EQ(rig.window.controls().CmbLang.text(), cs.selected);
+    EXPECT_TRUE(rig.files.exists("English.lang"));
+    EXPECT_TRUE(rig.files.exists("DefaultLang.txt"));
   }
 }
 
