@@ -48,25 +48,25 @@ void FrmMain::Cmb2Total_Click() {
 }
 
 void FrmMain::Cmb3Type_Click(int i) {
-  const bool none = c_.Cmb3Type[i].index == 0;
-  if (none) SetText({Ctl::Txt3, i}, "");
-  SetBack({Ctl::Txt3, i}, none ? Colour::WindowBackground : c_.CmbPN.back);
-  SetEnabled({Ctl::Txt3, i}, !none);
-  const int p = profileIndex();
-  if (!Loading && p >= 0) {
-    store.ProfNext[p][i] = std::to_string(c_.Cmb3Type[i].index) + NumberText(Val(c_.Txt3[i].text));
-  }
+  ApplyCombiner(Ctl::Cmb3Type, Ctl::Txt3, i);
   CheckProfile();
 }
 
 void FrmMain::Cmb4Type_Click(int i) {
-  const bool none = c_.Cmb4Type[i].index == 0;
-  if (none) SetText({Ctl::Txt4, i}, "");
-  SetBack({Ctl::Txt4, i}, none ? Colour::WindowBackground : c_.CmbPN.back);
-  SetEnabled({Ctl::Txt4, i}, !none);
+  ApplyCombiner(Ctl::Cmb4Type, Ctl::Txt4, i);
+}
+
+void FrmMain::ApplyCombiner(Ctl combiners, Ctl values, int i) {
+  const ListBox& combiner = *listBox({combiners, i});
+  const bool none = combiner.index == 0;
+  // A condition that is not used has no value.
+  if (none) SetText({values, i}, "");
+  SetBack({values, i}, none ? Colour::WindowBackground : c_.CmbPN.back);
+  SetEnabled({values, i}, !none);
   const int p = profileIndex();
   if (!Loading && p >= 0) {
-    store.ProfAny[p][i] = std::to_string(c_.Cmb4Type[i].index) + NumberText(Val(c_.Txt4[i].text));
+    auto& stored = combiners == Ctl::Cmb3Type ? store.ProfNext[p] : store.ProfAny[p];
+    stored[i] = std::to_string(combiner.index) + NumberText(Val(textField({values, i})->text));
   }
 }
 

@@ -128,6 +128,7 @@ class FrmMain {
   void EmptyProfileFields();
   void ReadProfiles();
   void SelectStoredTargets(int p);
+  void ApplyCombiner(Ctl combiners, Ctl values, int i);
   void LoadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
   void LayoutChart();
   void PrepareLogGrid();
