@@ -23,12 +23,8 @@ TEST(SimulatorRequests, EveryRequestGetsAWellFormedReply) {
     std::string request;
     std::string expected;  // the whole reply when it is fixed, else empty
   };
-  const std::string stage = "00" +
-                            Repeat(
-                                "01"
-                                "0578",
-                                1) +
-                            Repeat("00FFFF", 7);
+  // Stage 1: voltage above 14.0 V "and", the other seven conditions unused.
+  const std::string stage = "010578" + Repeat("00FFFF", 7);
   const Case cases[] = {
       {"model", "850350AA000D", "8504601A910F0D"},
       {"run time", "850357AA000D", ""},
