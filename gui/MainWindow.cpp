@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "shell/ControlLookup.h"
 #include "gui/Geometry.h"
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
+#include "shell/ControlLookup.h"
 
 namespace qlx::gui {
 
@@ -368,8 +368,14 @@ void MainWindow::pageChosen(int page) {
 }
 
 void MainWindow::resized() {
-  const QRect outer = frameGeometry();
-  model_.Form_Resize(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
+  // The window's rule for the tab counts on classic borders: 200 twips across and 555 down
+  // for the frame and title bar. Frames differ between window systems (none at all without a
+  // window manager), so the outer size is given as the client size plus those borders; the
+  // tab then fills the client area the same way everywhere.
+  constexpr int kFrameWidthTwips = 200;
+  constexpr int kFrameHeightTwips = 555;
+  model_.Form_Resize(PixelsToTwips(width()) + kFrameWidthTwips,
+                     PixelsToTwips(height()) + kFrameHeightTwips);
 }
 
 // The model has no handlers for focus changes, key releases and button presses, so these
@@ -385,13 +391,6 @@ void MainWindow::pressed(CtlId) {}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  resized();
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  // Some window systems tell the frame's size only when they place the decorated window,
-  // after it was first shown; that changes the outer size without resizing the client.
   resized();
 }
 

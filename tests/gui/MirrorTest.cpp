@@ -334,14 +334,20 @@ TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* tab = as<QTabWidget>({Ctl::Tab1});
-  for (const QSize size : {QSize(1100, 700), QSize(800, 500)}) {
+  const QSize designed(gui::TwipsToPixels(13995), gui::TwipsToPixels(8520));
+  for (const QSize size : {designed, QSize(1100, 700), QSize(800, 500)}) {
     SCOPED_TRACE(size.width());
     window.resize(size);
     ASSERT_TRUE(WaitFor([&] { return window.size() == size; }));
-    // The model's rule: the tab keeps its left edge on both sides and 260 twips of border.
-    const int outerWidth = gui::PixelsToTwips(window.frameGeometry().width());
-    EXPECT_EQ(model.tab1Geometry().width, outerWidth - 2 * 120 - 260);
+    // Whatever frame the window system draws, the tab leaves the same margins of the client
+    // area: at the designed size it is the designed tab of 13695 x 7815 twips.
     const Twips& g = model.tab1Geometry();
+    EXPECT_EQ(g.width, gui::PixelsToTwips(size.width()) - 300);
+    EXPECT_EQ(g.height, gui::PixelsToTwips(size.height()) - 705);
+    if (size == designed) {
+      EXPECT_EQ(g.width, 13695);
+      EXPECT_EQ(g.height, 7815);
+    }
     EXPECT_EQ(tab->geometry(), gui::TwipsRect(g.left, g.top, g.width, g.height));
   }
 }
