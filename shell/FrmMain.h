@@ -88,6 +88,39 @@ class FrmMain {
   void Txt4_Change(int i);
   void CheckProfile();
 
+  // Profile editor: entering and leaving fields, keys, and writing the profile.
+  void Txt1_GotFocus(int i);
+  void Txt2_GotFocus(int i);
+  void Txt3_GotFocus(int i);
+  void Txt1_KeyUp(int i, int keyCode);
+  void Txt2_KeyUp(int i, int keyCode);
+  void Txt3_KeyUp(int i, int keyCode);
+  void Txt1_LostFocus(int i);
+  void Txt2_LostFocus(int i);
+  void Txt3_LostFocus(int i);
+  void CmdOK_Click();
+  void CmdOK0_Click();
+  void CmdOK1_Click();
+  void CmdOK2_Click();
+  void CmdOK3_Click();
+  void CmdOK4_Click();
+
+  // Get Data page: run time, readings, log download, log table and files.
+  void CmdGetOK_Click(int index);
+  void DownloadLog();
+  void FutCommLog_Old_Ver();
+  void ComputeAmpHours();
+  void TxtRow_LostFocus(int index);
+  void TxtGetDesc_LostFocus();
+  void TxtGetDesc_KeyUp(int keyCode);
+  void CmdGetSave_Click();
+  void CmdGetOpen_Click();
+
+  // Get Data page: the chart and its printout.
+  void LayoutChart();
+  void DrawChart();
+  void CmdPrint_Click();
+
   // The charger link.
   std::string FutComm(std::string_view request) { return link_.FutComm(request); }
   void Delay(double seconds);
@@ -112,6 +145,10 @@ class FrmMain {
   int TempMax = 0;
 
   ProfileStore store;
+  /// The cumulative amp-hours of each log table row (0 for the header row and the first record).
+  std::vector<float> AmpHours;
+  /// The older firmware's number of ten-minute records, kept between downloads.
+  int M = 0;
 
  private:
   TextField* textField(CtlId id) { return FindTextField(c_, id); }
@@ -130,7 +167,6 @@ class FrmMain {
   void SelectStoredTargets(int p);
   void ApplyCombiner(Ctl combiners, Ctl values, int i);
   void LoadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
-  void LayoutChart();
   void PrepareLogGrid();
   int profileIndex() const { return c_.CmbPN.index; }
 
