@@ -20,6 +20,23 @@ constexpr Command kCommands[] = {
      PortUse::None, CmdIdentify},
     {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
      CmdProfiles},
+    {"write-profile", "--profile N [FIELD=VALUE ...]",
+     "connects, enters the values as a user would and writes the profile with \"OK\"",
+     PortUse::None, CmdWriteProfile},
+    {"runtime", "", "connects and presses \"Total Run Time\": prints '12Hours 5Minutes'",
+     PortUse::None, CmdRunTime},
+    {"readings", "", "connects and presses \"Charger V I\": prints the three reading lines",
+     PortUse::None, CmdReadings},
+    {"log", "--csv FILE [--desc TEXT] [--from N] [--to M] [--fast]",
+     "downloads the log and saves records N to M to FILE; prints the record count (--fast: "
+     "straight on --port, without the port scan and connection)",
+     PortUse::None, CmdLog},
+    {"open", "FILE", "opens a saved log; prints the table, tab-separated, header first",
+     PortUse::None, CmdOpen},
+    {"chart", "FILE --png OUT [--width MM] [--height MM] | --pdf OUT",
+     "draws a saved log's chart: the screen chart as PNG (default 250 x 150 mm) or the "
+     "printed landscape page as PDF",
+     PortUse::None, CmdChart},
 };
 
 }  // namespace

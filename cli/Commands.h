@@ -48,5 +48,19 @@ int CmdDetect(Context& context, const std::vector<std::string>& args);
 int CmdIdentify(Context& context, const std::vector<std::string>& args);
 /// profiles: the connection procedure; the profile store as JSON.
 int CmdProfiles(Context& context, const std::vector<std::string>& args);
+/// write-profile --profile N [FIELD=VALUE ...]: connects, enters the values as a user would
+/// and presses "OK" when the profile is consistent.
+int CmdWriteProfile(Context& context, const std::vector<std::string>& args);
+
+/// runtime: start-up, then "Total Run Time"; prints the run time text.
+int CmdRunTime(Context& context, const std::vector<std::string>& args);
+/// readings: start-up, then "Charger V I"; prints the three lines of the readings.
+int CmdReadings(Context& context, const std::vector<std::string>& args);
+/// log --csv FILE [--desc TEXT] [--from N] [--to M] [--fast]: "Data Log", then "Save".
+int CmdLog(Context& context, const std::vector<std::string>& args);
+/// open FILE: "Open" of a saved log; prints the table.
+int CmdOpen(Context& context, const std::vector<std::string>& args);
+/// chart FILE --png OUT [--width MM --height MM] | --pdf OUT: draws a saved log's chart.
+int CmdChart(Context& context, const std::vector<std::string>& args);
 
 }  // namespace qlx

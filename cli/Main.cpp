@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,15 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // Taken before QCoreApplication, which may consume arguments of its own.
   const std::vector<std::string> args(argv + 1, argv + argc);
-  QCoreApplication app(argc, argv);
+  // Drawing a chart needs the fonts of a GUI application, which draws off screen here.
+  const auto options = qlx::ParseGlobalOptions(args);
+  std::unique_ptr<QCoreApplication> app;
+  if (options && options->command == "chart") {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("qlxctl"));
   return qlx::Run(args);
 }

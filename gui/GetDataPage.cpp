@@ -5,15 +5,13 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "gui/ChartView.h"
 #include "gui/Geometry.h"
 #include "gui/WidgetKit.h"
 
 namespace qlx::gui {
 
 namespace {
-
-/// Room kept around the chart surface inside its grey frame, in pixels.
-constexpr int kChartMargin = 6;
 
 QFrame* MakeChartFrame(QWidget* page, QRect at) {
   auto* frame = new QFrame(page);
@@ -26,21 +24,11 @@ QFrame* MakeChartFrame(QWidget* page, QRect at) {
   return frame;
 }
 
-QFrame* MakeChartSurface(QFrame* frame) {
-  auto* surface = new QFrame(frame);
-  surface->setGeometry(
-      frame->rect().adjusted(kChartMargin, kChartMargin, -kChartMargin, -kChartMargin));
-  surface->setAutoFillBackground(true);
-  QPalette white = surface->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  surface->setPalette(white);
-  return surface;
-}
-
 void BuildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
   auto* panel = new QFrame(page);
   panel->setGeometry(at);
   panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  widgets.add({Ctl::PBL}, panel);
   auto* from = MakeCaption(panel, {8, 10}, QStringLiteral("For"));
   auto* first = MakeField(panel, QRect(from->geometry().right() + 6, 7, 54, 0));
   auto* to = MakeCaption(panel, {first->geometry().right() + 10, 10}, QStringLiteral("To"));
@@ -87,9 +75,13 @@ void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   widgets.add({Ctl::LabTime}, MakeLabel(page, at(360, 4380, 3675, 195)));
   BuildRecordPanel(page, at(360, 4740, 3675, 975), widgets);
 
+  // The model lays out the frame and the surface (their places arrive through the mirror).
   auto* chart = MakeChartFrame(page, at(4260, 1860, 6195, 3975));
-  auto* surface = MakeChartSurface(chart);
-  widgets.add({Ctl::CmdPrint}, MakeButton(surface, QRect(0, 6, 60, 24)));
+  widgets.add({Ctl::PB}, chart);
+  auto* surface = new ChartView(chart);
+  surface->setGeometry(TwipsRect(120, 120, 5895, 3615));
+  widgets.add({Ctl::PP}, surface);
+  widgets.add({Ctl::CmdPrint}, MakeButton(surface, QRect(0, TwipsToPixels(300), 60, 24)));
 }
 
 }  // namespace qlx::gui

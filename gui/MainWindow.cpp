@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "gui/ChartView.h"
 #include "gui/Geometry.h"
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
@@ -171,6 +172,7 @@ void MainWindow::mirror(CtlId id, Prop prop) {
   }
   QWidget* w = widgets_.find(id);
   if (w == nullptr) return;
+  if (prop == Prop::Geometry && mirrorChartBox(id, w)) return;
   // Blocked so that showing the model's change never raises a signal that would forward it
   // back to the model.
   const QSignalBlocker block(w);
@@ -180,6 +182,31 @@ void MainWindow::mirror(CtlId id, Prop prop) {
   if (auto* label = qobject_cast<QLabel*>(w)) return mirrorLabel(id, label, prop);
   if (auto* button = qobject_cast<QPushButton*>(w)) return mirrorButton(id, button, prop);
   mirrorText(id, w, prop);
+}
+
+bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
+  switch (id.ctl) {
+    case Ctl::FG1:
+    case Ctl::LabTime:
+    case Ctl::PBL:
+    case Ctl::PB:
+    case Ctl::PP:
+      break;
+    default:
+      return false;
+  }
+  const Twips box = model_.chartBox(id.ctl);
+  QRect at = TwipsRect(box.left, box.top, box.width, box.height);
+  // PP lies inside PB; the others lie on the page, whose corner is the tab's below its tabs.
+  if (id.ctl != Ctl::PP) {
+    const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
+    if (tab != nullptr) at.translate(0, -tab->tabBar()->sizeHint().height());
+  }
+  // The designed label height fits a smaller font than some desktops use; never cut its line.
+  if (id.ctl == Ctl::LabTime) at.setHeight(std::max(at.height(), w->height()));
+  w->setGeometry(at);
+  if (auto* chart = qobject_cast<ChartView*>(w)) chart->fitSurface();
+  return true;
 }
 
 void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
@@ -387,7 +414,9 @@ void MainWindow::focusLost(CtlId) {}
 
 void MainWindow::keyReleased(CtlId, int) {}
 
-void MainWindow::pressed(CtlId) {}
+void MainWindow::pressed(CtlId id) {
+  if (id == CtlId{Ctl::CmdPrint}) model_.CmdPrint_Click();
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

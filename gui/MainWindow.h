@@ -38,6 +38,7 @@ class MainWindow : public QWidget {
   void connectWidgets();
   void mirrorAll();
   void mirror(CtlId id, Prop prop);
+  bool mirrorChartBox(CtlId id, QWidget* w);
   void mirrorText(CtlId id, QWidget* w, Prop prop);
   void mirrorList(CtlId id, QComboBox* list, Prop prop);
   void mirrorTab(QTabWidget* tab, Prop prop);

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "gui/ChartView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/SystemPortMap.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -102,6 +104,11 @@ int main(int argc, char* argv[]) {
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model);
   dialogs.setParentWindow(&window);
+  qlx::QtDefaultPrinter printer;
+  model.setPrinter(printer);
+  if (auto* chart = qobject_cast<qlx::gui::ChartView*>(window.widget({qlx::Ctl::PP}))) {
+    model.setChartSurface(chart->surface());
+  }
 
   // Start-up runs before the window is shown; its waits let events run meanwhile.
   model.Form_Load();

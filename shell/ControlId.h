@@ -40,6 +40,9 @@ enum class Ctl {
   CmdGetSave,   ///< "Save"
   CmdGetOpen,   ///< "Open"
   CmdPrint,     ///< "Print"
+  PBL,          ///< the panel under the log table: range, description, Save, Open
+  PB,           ///< the grey frame around the chart
+  PP,           ///< the chart surface inside PB
 };
 
 /// The property of a control that changed.

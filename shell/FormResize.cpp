@@ -6,8 +6,6 @@ namespace qlx {
 namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-/// The chart frame's designed width, until the chart lays itself out.
-constexpr int kChartFrameWidthTwips = 6195;
 
 }  // namespace
 
@@ -21,16 +19,13 @@ void FrmMain::Form_Resize(int outerWidthTwips, int outerHeightTwips) {
     notify({Ctl::Tab1}, Prop::Geometry);
   }
   if (c_.Tab1.index == 1) LayoutChart();
-  cmdPrintLeftMm_ = kChartFrameWidthTwips / kTwipsPerMm - 20.0;
+  // The Print button keeps 20 mm from the chart surface's right edge, as laid out.
+  cmdPrintLeftMm_ = chartBox(Ctl::PP).width / kTwipsPerMm - 20.0;
   notify({Ctl::CmdPrint}, Prop::Geometry);
 }
 
 void FrmMain::Tab1_Click() {
   if (c_.Tab1.index == 1) LayoutChart();
-}
-
-void FrmMain::LayoutChart() {
-  ++chartLayouts_;
 }
 
 void FrmMain::Form_Unload() {

@@ -16,8 +16,12 @@ namespace qlx {
 
 class Dialogs;
 class EventPump;
+class Calendar;
 class Files;
+class TextFiles;
 class SerialLink;
+class Printer;
+class Surface;
 
 /// The program's own version numbers, for the caption.
 struct Version {
@@ -48,6 +52,10 @@ class FrmMain {
 
   /// Adds an observer told of every change of a control property.
   void observe(Observer observer) { observers_.push_back(std::move(observer)); }
+  /// The files that Save and Open of the log use; until set, every file operation fails.
+  void setTextFiles(TextFiles& files) { textFiles_ = &files; }
+  /// The calendar for log file names and time stamps; until set, the system's.
+  void setCalendar(Calendar& calendar) { calendar_ = &calendar; }
   /// All controls, for reading.
   const Controls& controls() const { return c_; }
 
@@ -120,6 +128,12 @@ class FrmMain {
   void LayoutChart();
   void DrawChart();
   void CmdPrint_Click();
+  /// The surface the chart is drawn on; until one is given the chart is drawn nowhere.
+  void setChartSurface(Surface& surface) { chartSurface_ = &surface; }
+  /// The printer "Print" prints on; until one is given printing reports that there is none.
+  void setPrinter(Printer& printer) { printer_ = &printer; }
+  /// The place of FG1, LabTime, PBL or PB on the Get Data page, or of PP inside PB.
+  Twips chartBox(Ctl ctl) const;
 
   // The charger link.
   std::string FutComm(std::string_view request) { return link_.FutComm(request); }
@@ -166,8 +180,31 @@ class FrmMain {
   void ReadProfiles();
   void SelectStoredTargets(int p);
   void ApplyCombiner(Ctl combiners, Ctl values, int i);
+  // Profile editor: the text selection, and the steps of writing the profile.
+  void SetSelection(CtlId id, int start, int length);
+  bool WriteStagesPage();
+  bool WriteConditionRows(bool anyStage);
+  void WriteAllPages();
+  bool writingAll_ = false;
   void LoadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
+  // Get Data page: the chart's surface, printer and boxes.
+  struct ChartBoxes {
+    Twips FG1{360, 1860, LogTable::kWidthTwips, 2415};
+    Twips LabTime{360, 4380, 3675, 195};
+    Twips PBL{360, 4740, 3675, 975};
+    Twips PB{4260, 1860, 6195, 3975};
+    Twips PP{120, 120, 5895, 3615};
+  } chartBoxes_;
+  Surface* chartSurface_ = nullptr;
+  Printer* printer_ = nullptr;
   void PrepareLogGrid();
+  // Get Data page: the end step of a download, and the log file sources.
+  void EndDownload();
+  bool ReadBlocks(int count, bool wrapped);
+  TextFiles& textFiles();
+  Calendar& calendar();
+  TextFiles* textFiles_ = nullptr;
+  Calendar* calendar_ = nullptr;
   int profileIndex() const { return c_.CmbPN.index; }
 
   SerialLink& serial_;

@@ -225,9 +225,10 @@ TEST_F(MirrorTest, MirroringRaisesNoSignalOfTheWidget) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig fresh;
+    // Only the changed property counts: the handlers may recolour the same control.
     int notices = 0;
-    fresh.model.observe([&notices, id = c.id](CtlId changed, Prop) {
-      if (changed == id) ++notices;
+    fresh.model.observe([&notices, id = c.id](CtlId changed, Prop prop) {
+      if (changed == id && (prop == Prop::Index || prop == Prop::Text)) ++notices;
     });
     QWidget* widget = fresh.window.widget(c.id);
     QSignalSpy spy(widget, c.signal);

@@ -1,0 +1,115 @@
+#include <QString>
+#include <charconv>
+#include <optional>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/Context.h"
+#include "cli/DataWindow.h"
+#include "platform/qt/drawing/QtImageSurface.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qlxctl chart FILE --png OUT [--width MM] [--height MM] | chart FILE --pdf OUT";
+constexpr double kDefaultWidthMm = 250;
+constexpr double kDefaultHeightMm = 150;
+/// Larger pictures than this are refused rather than filling the memory.
+constexpr double kLargestMm = 2000;
+
+struct ChartOptions {
+  std::string log;
+  std::string png;
+  std::string pdf;
+  SizeMm size{kDefaultWidthMm, kDefaultHeightMm};
+};
+
+std::optional<double> Millimetres(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (!(value >= 1 && value <= kLargestMm)) return std::nullopt;
+  return value;
+}
+
+std::optional<ChartOptions> Parse(const std::vector<std::string>& args, std::string* error) {
+  ChartOptions o;
+  bool sized = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool valued = a == "--png" || a == "--pdf" || a == "--width" || a == "--height";
+    if (!valued) {
+      if (!o.log.empty() || a.empty() || a.starts_with("--")) {
+        *error = "chart: unexpected '" + a + "'";
+        return std::nullopt;
+      }
+      o.log = a;
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      *error = "chart: " + a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (a == "--png") o.png = value;
+    if (a == "--pdf") o.pdf = value;
+    if (a == "--width" || a == "--height") {
+      const auto mm = Millimetres(value);
+      if (!mm) {
+        *error = "chart: " + a + " '" + value + "' is not a size from 1 to 2000 mm";
+        return std::nullopt;
+      }
+      (a == "--width" ? o.size.width : o.size.height) = *mm;
+      sized = true;
+    }
+  }
+  if (o.log.empty() || o.png.empty() == o.pdf.empty()) {
+    *error = kUsage;
+    return std::nullopt;
+  }
+  if (sized && !o.pdf.empty()) {
+    *error = "chart: the printed page has its own size; --width and --height go with --png";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace
+
+int CmdChart(Context& context, const std::vector<std::string>& args) {
+  std::string error;
+  const auto options = Parse(args, &error);
+  if (!options) return Fail(kExitUsage, error);
+
+  FrmMain& window = OfflineWindow(context);
+  QtImageSurface picture(QtImageSurface::PixelsFor(options->size));
+  window.setChartSurface(picture);
+  context.dialogs().setFileName(options->log);
+  window.CmdGetOpen_Click();
+  if (!context.dialogs().messages().empty()) {
+    return Fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
+  }
+  if (!options->png.empty()) {
+    if (!picture.savePng(QString::fromStdString(options->png))) {
+      return Fail(kExitUsage, "cannot write " + options->png);
+    }
+    return kExitOk;
+  }
+  // The page goes through the very path of the Print button, with a PDF file as the printer.
+  if (window.controls().FG1.rowCount() <= 2) {
+    return Fail(kExitUsage, options->log + ": fewer than two records, nothing to print");
+  }
+  QtPdfPrinter pdf(QString::fromStdString(options->pdf));
+  window.setPrinter(pdf);
+  window.CmdPrint_Click();
+  if (!context.dialogs().messages().empty()) {
+    return Fail(kExitUsage, context.dialogs().messages().back());
+  }
+  return kExitOk;
+}
+
+}  // namespace qlx

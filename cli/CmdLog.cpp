@@ -1,0 +1,111 @@
+#include <iostream>
+#include <optional>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/Context.h"
+#include "cli/DataWindow.h"
+#include "datalog/CsvLog.h"
+#include "platform/qt/QtTextFiles.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qlxctl log --csv FILE [--desc TEXT] [--from N] [--to M] [--fast]";
+
+struct LogOptions {
+  std::string csv;
+  std::optional<std::string> desc;
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  bool fast = false;
+};
+
+bool IsRecordNumber(const std::string& text) {
+  return !text.empty() && text.size() <= 6 &&
+         text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::optional<LogOptions> Parse(const std::vector<std::string>& args, std::string& error) {
+  LogOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--fast") {
+      options.fast = true;
+      continue;
+    }
+    if (a != "--csv" && a != "--desc" && a != "--from" && a != "--to") {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if ((a == "--from" || a == "--to") && !IsRecordNumber(value)) {
+      error = a + " needs a record number, not '" + value + "'";
+      return std::nullopt;
+    }
+    if (a == "--csv") options.csv = value;
+    if (a == "--desc") options.desc = value;
+    if (a == "--from") options.from = value;
+    if (a == "--to") options.to = value;
+  }
+  if (options.csv.empty()) {
+    error = "--csv FILE is required";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace
+
+int CmdLog(Context& context, const std::vector<std::string>& args) {
+  std::string error;
+  const auto options = Parse(args, error);
+  if (!options) return Fail(kExitUsage, error + "\n" + kUsage);
+  if (options->fast && !context.port()) return Fail(kExitUsage, "--fast needs --port DEV");
+  // The console answers the overwrite question No; saying so before a long download is kinder
+  // than after it.
+  const std::string path = CsvPath(options->csv);
+  if (QtTextFiles().exists(path)) {
+    return Fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
+  }
+
+  FrmMain& window = options->fast ? DirectWindow(context) : StartedWindow(context);
+  window.observe([&window](CtlId id, Prop prop) {
+    const std::string& progress = window.controls().LabDownDisp.caption;
+    if (id.ctl == Ctl::LabDownDisp && prop == Prop::Text && !progress.empty()) {
+      std::cerr << progress << std::endl;
+    }
+  });
+  window.CmdGetOK_Click(2);
+  const int records = window.controls().FG1.rowCount() - 1;
+  if (records <= 0) return Fail(kExitNoAnswer, "no log records: the charger sent none");
+
+  if (options->desc) {
+    window.SetText({Ctl::TxtGetDesc}, *options->desc);
+    window.TxtGetDesc_LostFocus();
+  }
+  const std::pair<int, const std::optional<std::string>*> range[] = {{0, &options->from},
+                                                                     {1, &options->to}};
+  for (const auto& [index, value] : range) {
+    if (!*value) continue;
+    window.SetText({Ctl::TxtRow, index}, **value);
+    window.TxtRow_LostFocus(index);
+  }
+  const std::size_t shown = context.dialogs().messages().size();
+  context.dialogs().setFileName(options->csv);
+  window.CmdGetSave_Click();
+  if (context.dialogs().messages().size() > shown) {
+    return Fail(kExitUsage, path + ": " + context.dialogs().messages().back());
+  }
+  std::cout << records << std::endl;
+  return kExitOk;
+}
+
+}  // namespace qlx

@@ -1,0 +1,29 @@
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/Context.h"
+#include "cli/DataWindow.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+int CmdOpen(Context& context, const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty()) return Fail(kExitUsage, "usage: qlxctl open FILE");
+  FrmMain& window = OfflineWindow(context);
+  context.dialogs().setFileName(args[0]);
+  window.CmdGetOpen_Click();
+  if (!context.dialogs().messages().empty()) {
+    return Fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
+  }
+  const LogTable& table = window.controls().FG1;
+  for (int r = 0; r < table.rowCount(); ++r) {
+    const LogTable::Row& row = table.row(r);
+    for (int k = 0; k < LogTable::kColumns; ++k) std::cout << (k ? "\t" : "") << row[k];
+    std::cout << "\n";
+  }
+  std::cout.flush();
+  return kExitOk;
+}
+
+}  // namespace qlx

@@ -1,0 +1,23 @@
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/DataWindow.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+int CmdReadings(Context& context, const std::vector<std::string>& args) {
+  if (!args.empty()) return Fail(kExitUsage, "usage: qlxctl readings");
+  FrmMain& window = StartedWindow(context);
+  window.CmdGetOK_Click(1);
+  std::string text = window.controls().TxtGet[1].text;
+  if (text.empty()) return Fail(kExitNoAnswer, "no readings: the charger did not answer");
+  // The field's lines end in CR LF; a terminal's end in LF.
+  for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  std::cout << text << std::endl;
+  return kExitOk;
+}
+
+}  // namespace qlx

@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/Context.h"
+#include "profile/EditorControls.h"
+#include "shell/ControlLookup.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kUsage = "usage: qlxctl write-profile --profile N [FIELD=VALUE ...]";
+constexpr int kKeyBackspace = 8;
+
+struct Entry {
+  CtlId id;
+  std::string name;
+  std::string value;
+};
+
+/// A plain decimal number, as a person types one into a field (or nothing, to empty it).
+bool IsNumberText(const std::string& text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return text.empty() || digits;
+}
+
+/// The arguments as entries; a one-line reason in error when one is bad.
+std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& args,
+                                               const Controls& c, int* profile,
+                                               std::string* error) {
+  std::vector<Entry> entries;
+  for (std::size_t a = 0; a < args.size(); ++a) {
+    const std::string& arg = args[a];
+    if (arg == "--profile") {
+      const std::string n = a + 1 < args.size() ? args[++a] : "";
+      if (n != "1" && n != "2") {
+        *error = "write-profile: --profile takes 1 or 2, not '" + n + "'";
+        return std::nullopt;
+      }
+      *profile = n[0] - '0';
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    if (eq == std::string::npos) {
+      *error = "write-profile: '" + arg + "' is not FIELD=VALUE";
+      return std::nullopt;
+    }
+    Entry e{{Ctl::Caption}, arg.substr(0, eq), arg.substr(eq + 1)};
+    const auto id = ParseEditorControl(e.name);
+    if (!id) {
+      *error = "write-profile: '" + e.name + "' is not a field of the profile editor";
+      return std::nullopt;
+    }
+    if (!UserEditable(*id)) {
+      *error = "write-profile: " + e.name + " is not shown in the window and cannot be entered";
+      return std::nullopt;
+    }
+    e.id = *id;
+    if (const ListBox* list = FindListBox(c, e.id)) {
+      if (std::find(list->entries.begin(), list->entries.end(), e.value) == list->entries.end()) {
+        std::string choices;
+        for (const auto& entry : list->entries) choices += (choices.empty() ? "" : ", ") + entry;
+        *error = "write-profile: " + e.name + " has no entry '" + e.value + "' (" + choices + ")";
+        return std::nullopt;
+      }
+    } else if (!IsNumberText(e.value)) {
+      *error = "write-profile: " + e.name + "=" + e.value + ": the value is not a number";
+      return std::nullopt;
+    }
+    entries.push_back(std::move(e));
+  }
+  if (*profile == 0) {
+    *error = std::string("write-profile: --profile N is required (") + kUsage + ")";
+    return std::nullopt;
+  }
+  return entries;
+}
+
+void GotFocus(FrmMain& w, CtlId id) {
+  if (id.ctl == Ctl::Txt1) w.Txt1_GotFocus(id.index);
+  if (id.ctl == Ctl::Txt2) w.Txt2_GotFocus(id.index);
+  if (id.ctl == Ctl::Txt3) w.Txt3_GotFocus(id.index);
+}
+
+void KeyUp(FrmMain& w, CtlId id, int keyCode) {
+  if (id.ctl == Ctl::Txt1) w.Txt1_KeyUp(id.index, keyCode);
+  if (id.ctl == Ctl::Txt2) w.Txt2_KeyUp(id.index, keyCode);
+  if (id.ctl == Ctl::Txt3) w.Txt3_KeyUp(id.index, keyCode);
+}
+
+void LostFocus(FrmMain& w, CtlId id) {
+  if (id.ctl == Ctl::Txt1) w.Txt1_LostFocus(id.index);
+  if (id.ctl == Ctl::Txt2) w.Txt2_LostFocus(id.index);
+  if (id.ctl == Ctl::Txt3) w.Txt3_LostFocus(id.index);
+}
+
+/// Enters one value as the user would; the reason when the control cannot take it now.
+std::optional<std::string> Enter(FrmMain& w, const Entry& e) {
+  const Controls& c = w.controls();
+  if (const ListBox* list = FindListBox(c, e.id)) {
+    if (!list->visible || !list->enabled) {
+      if (list->text() == e.value) return std::nullopt;
+      return e.name + " cannot be changed now: it is " +
+             (list->visible ? "locked by the connected charger" : "hidden");
+    }
+    const auto at = std::find(list->entries.begin(), list->entries.end(), e.value);
+    w.SelectEntry(e.id, static_cast<int>(at - list->entries.begin()));
+    return std::nullopt;
+  }
+  if (!w.SetFocus(e.id)) {
+    return e.name +
+           " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
+           "the condition's combiner)";
+  }
+  GotFocus(w, e.id);
+  w.SetText(e.id, e.value);
+  // One key release after the typing: the last character's key, or Backspace for emptying.
+  const int key =
+      e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
+  KeyUp(w, e.id, key);
+  LostFocus(w, e.id);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int CmdWriteProfile(Context& context, const std::vector<std::string>& args) {
+  FrmMain& window = context.window();
+  int profile = 0;
+  std::string error;
+  const auto entries = ParseEntries(args, window.controls(), &profile, &error);
+  if (!entries) return Fail(kExitUsage, error);
+
+  window.Form_Load();
+  const Controls& c = window.controls();
+  if (c.PortNotice.visible) std::cerr << "qlxctl: " << c.PortNotice.caption << std::endl;
+  if (c.Label0[1].caption != "Connection OK") {
+    return Fail(kExitNoAnswer, "write-profile: no charger answered on " +
+                                   (c.CboPort.text().empty() ? "any port" : c.CboPort.text()));
+  }
+  window.SelectEntry({Ctl::CmbPN}, profile - 1);
+  for (const auto& e : *entries) {
+    if (auto refused = Enter(window, e)) return Fail(kExitUsage, "write-profile: " + *refused);
+  }
+
+  const bool consistent = c.CmdOK.enabled;
+  if (consistent) {
+    window.SetFocus({Ctl::CmdOK});
+    window.CmdOK_Click();
+  }
+  const auto& messages = context.dialogs().messages();
+  for (const auto& m : messages) std::cout << m << "\n";
+  if (!consistent) {
+    std::string names;
+    for (const CtlId id : RedEditorControls(c)) {
+      names += (names.empty() ? "" : " ") + EditorControlName(id);
+    }
+    std::cout << "inconsistent: " << names << std::endl;
+    if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
+    return kExitNoAnswer;
+  }
+  std::cout.flush();
+  return !messages.empty() && messages.back() == "OK !" ? kExitOk : kExitNoAnswer;
+}
+
+}  // namespace qlx

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qlx {
+
+class Context;
+class FrmMain;
+
+/// The window model after start-up, as the user finds it: ports scanned, the charger found and
+/// connected; the log files are the system's. Names a device refused at the scan on stderr.
+FrmMain& StartedWindow(Context& context);
+/// The window model straight on the --port line, without the scan or connection procedure.
+FrmMain& DirectWindow(Context& context);
+/// The window model with no line in use, for work on saved logs.
+FrmMain& OfflineWindow(Context& context);
+
+}  // namespace qlx

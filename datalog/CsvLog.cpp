@@ -1,0 +1,120 @@
+#include "datalog/CsvLog.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "link/Val.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string TwoDigits(long n) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%02ld", n);
+  return buffer;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view field) {
+  const bool plain = field.find_first_of(",\"\r\n") == std::string_view::npos &&
+                     (field.empty() || (!IsBlank(field.front()) && !IsBlank(field.back())));
+  if (plain) return std::string(field);
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    line += CsvField(fields[i]);
+  }
+  return line;
+}
+
+std::vector<std::string> CsvFields(std::string_view text) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto atLineEnd = [&] { return i >= n || text[i] == '\r' || text[i] == '\n'; };
+  while (i < n) {
+    // Line ends between fields, and so empty lines, hold no field.
+    if (text[i] == '\r' || text[i] == '\n') {
+      ++i;
+      continue;
+    }
+    while (i < n && IsBlank(text[i])) ++i;
+    std::string field;
+    if (i < n && text[i] == '"') {
+      ++i;
+      for (; i < n; ++i) {
+        if (text[i] != '"') {
+          field += text[i];
+        } else if (i + 1 < n && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      // Anything after the closing quote up to the separator is not part of the field.
+      while (!atLineEnd() && text[i] != ',') ++i;
+    } else {
+      while (!atLineEnd() && text[i] != ',') field += text[i++];
+      while (!field.empty() && IsBlank(field.back())) field.pop_back();
+    }
+    fields.push_back(std::move(field));
+    if (i < n && text[i] == ',') {
+      ++i;
+      // A "," at the end of a line ends one more, empty field.
+      if (atLineEnd()) fields.emplace_back();
+    }
+  }
+  return fields;
+}
+
+std::string ProposedLogName(const CalendarTime& t) {
+  return "QLX-Log-" + TwoDigits(t.year % 100) + TwoDigits(t.month) + TwoDigits(t.day) + "-" +
+         TwoDigits(t.hour) + TwoDigits(t.minute) + TwoDigits(t.second) + ".csv";
+}
+
+std::string CsvPath(std::string_view chosen) {
+  // Only the file name's own "." counts: a dot in a folder name ("/home/a.b/report") must not
+  // send the log into another folder.
+  const std::size_t slash = chosen.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = chosen.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) return std::string(chosen) + ".csv";
+  return std::string(chosen.substr(0, dot)) + ".csv";
+}
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string SavedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd) {
+  const std::size_t cut = timeLabel.size() >= 5 ? timeLabel.size() - 5 : 0;
+  const std::string_view clock = timeLabel.substr(cut);
+  const double hours = Val(clock.substr(0, 2));
+  const double minutes = Val(clock.size() >= 2 ? clock.substr(clock.size() - 2) : clock);
+  long t = std::lrint(hours * 60 + minutes - (lastRecord - rangeEnd) * 10);
+  t %= kMinutesPerDay;
+  if (t < 0) t += kMinutesPerDay;
+  return std::string(timeLabel.substr(0, cut)) + TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
+}
+
+}  // namespace qlx

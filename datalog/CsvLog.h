@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Calendar.h"
+
+namespace qlx {
+
+// The CSV log file, one line each, ending in CR LF:
+//
+//   1  "FileType: QLX-Log"            accepted when the first field ends in "QLX-Log"
+//   2  "Time: <date> hh:mm"           the time of day of the last saved record
+//   3  "Desc: <description>"
+//   4  record,chr volt,curr,bat1 volt,bat2 volt
+//   5… n,charger V,current,bat1 V,bat2 V   n running from 1
+//
+// Fields are separated by ","; a field holding "," or '"' (or blanks at either end) is
+// written in double quotes, quotes doubled, so that it reads back whole. Files written by
+// earlier versions, which never quote, read as before.
+
+/// First line of every log file.
+inline constexpr std::string_view kLogFileType = "FileType: QLX-Log";
+
+/// The field as written: unchanged, or in double quotes when it would not read back whole.
+std::string CsvField(std::string_view field);
+/// The fields as one line, each through CsvField, joined by ",".
+std::string CsvLine(const std::vector<std::string>& fields);
+/// Every field of the text in order, across line ends: a field ends at "," or a line end,
+/// blanks around it are dropped, a field wholly in double quotes is taken without them (a
+/// doubled quote inside stands for one). Empty lines hold no field.
+std::vector<std::string> CsvFields(std::string_view text);
+
+/// "QLX-Log-yymmdd-hhmmss.csv".
+std::string ProposedLogName(const CalendarTime& time);
+/// The chosen path with the extension ".csv": the file name's part from its last "." on is
+/// replaced, or ".csv" appended when the file name has no ".". Folders are left alone.
+std::string CsvPath(std::string_view chosen);
+/// The file name without its folder.
+std::string FileNameOf(std::string_view path);
+/// Line 2 for a saved range that ends at record rangeEnd of a log whose last record,
+/// lastRecord, lies at the time of day in the last five characters of timeLabel: the label
+/// with its time moved back (lastRecord - rangeEnd) x 10 minutes, within the day.
+std::string SavedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd);
+
+}  // namespace qlx

@@ -1,0 +1,85 @@
+#include "datalog/LogBlocks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "link/Frame.h"
+#include "link/FutHexTo10.h"
+#include "link/NumberText.h"
+
+namespace qlx {
+
+namespace {
+
+std::string TwoDigits(int n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", n);
+  return buffer;
+}
+
+}  // namespace
+
+LogStatus DecodeLogStatus(std::string_view reply) {
+  if (reply.find("0D") == std::string_view::npos) return {};
+  return {FutHexTo10(FrameChars(reply, 5, 8)), FrameChars(reply, 9, 10) == "01"};
+}
+
+std::vector<LogBlock> LogBlockPlan(int count, bool wrapped) {
+  constexpr int kLastPlace = kLogPlaces - 1;
+  std::vector<LogBlock> plan;
+  auto blocks = [&plan](int from, int to) {
+    for (int start = from; start <= to; start += kRecordsPerBlock) {
+      plan.push_back({start, std::min(start + kRecordsPerBlock - 1, to)});
+    }
+  };
+  // A count beyond the ring cannot come from a charger; reading past place 4319 would only
+  // ask it for places it does not have.
+  if (!wrapped) {
+    blocks(0, std::min(count, kLogPlaces) - 1);
+  } else {
+    const int latest = std::clamp(count, 0, kLastPlace);
+    blocks(latest + 2, kLastPlace);
+    blocks(0, latest);
+  }
+  return plan;
+}
+
+std::optional<std::vector<std::string>> BlockRecords(std::string_view reply) {
+  constexpr std::size_t kLeading = 8;
+  constexpr std::size_t kClosing = 4;
+  std::vector<std::string> records;
+  if (reply.empty()) return records;
+  if (reply.size() < kLeading + kClosing) return std::nullopt;
+  std::string_view body = reply.substr(kLeading, reply.size() - kLeading - kClosing);
+  while (body.size() >= kRecordDigits) {
+    records.emplace_back(body.substr(0, kRecordDigits));
+    body.remove_prefix(kRecordDigits);
+  }
+  return records;
+}
+
+int RecordNumber(std::string_view record) {
+  return FutHexTo10(FrameChars(record, 1, 4));
+}
+
+std::string LogRecordRow(int number, std::string_view record) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%04d", number);
+  std::string row = head;
+  for (std::size_t from = 5; from <= 17; from += 4) {
+    row += '\t';
+    row += FixedText(FutHexTo10(FrameChars(record, from, from + 3)) / 100.0, 2);
+  }
+  return row;
+}
+
+std::string ProgressText(int done, int total) {
+  const long long percent = total > 0 ? 100LL * done / total : 0;
+  return "Download: " + std::to_string(percent) + "% finished";
+}
+
+std::string DownloadTimeLabel(const std::string& shortDate, int hour, int minute) {
+  return "Time: " + shortDate + " " + TwoDigits(hour) + ":" + std::to_string(minute / 10) + "0";
+}
+
+}  // namespace qlx

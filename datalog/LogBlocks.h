@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qlx {
+
+/// Record places of the charger's log ring.
+inline constexpr int kLogPlaces = 4320;
+/// Most records one block request asks for.
+inline constexpr int kRecordsPerBlock = 10;
+/// Hexadecimal digits of one log record (12 bytes).
+inline constexpr std::size_t kRecordDigits = 24;
+
+// Log status reply (0x75): 85 04 Nhi Nlo wrap cs 0D. It counts as an answer when "0D" occurs
+// anywhere in its text; N is characters 5-8, the wrap flag characters 9-10 ("01": wrapped).
+
+/// What the log status says: the record count N and whether the ring has wrapped.
+struct LogStatus {
+  int count = 0;
+  bool wrapped = false;
+};
+/// The status of a non-empty reply; N = 0 and no wrap when it holds no "0D".
+LogStatus DecodeLogStatus(std::string_view reply);
+
+/// Record places first..last of one block request.
+struct LogBlock {
+  int first = 0;
+  int last = 0;
+  bool operator==(const LogBlock&) const = default;
+};
+/// The block requests of a download, in order. Without wrap: 0-9, 10-19 … up to N - 1. With
+/// wrap: from N + 2 up to the ring's end, then 0 up to N; place N + 1, the one being written
+/// over next, is never read. No place lies outside the ring.
+std::vector<LogBlock> LogBlockPlan(int count, bool wrapped);
+
+// Block reply (0x78): 4 leading bytes (85 L 88 k), k records of 12 bytes, checksum, 0D.
+
+/// The records of a block reply, 24 digits each (a cut last record is dropped); nothing
+/// when the reply is too short to hold its framing (1 to 11 digits). An empty reply has no
+/// records.
+std::optional<std::vector<std::string>> BlockRecords(std::string_view reply);
+
+// Log record (12 bytes), each value 16 bits, most significant byte first, "FFFF" read as 0:
+//
+//   chars  value
+//   1-4    record number (older generation)
+//   5-8    charger voltage x 100
+//   9-12   charging current x 100
+//   13-16  battery 1 voltage x 100
+//   17-20  battery 2 voltage x 100
+//   21-24  not used
+
+/// The record's own number (characters 1-4).
+int RecordNumber(std::string_view record);
+/// A table row: the number as "0000" (at least four digits), then the four values with two
+/// decimals, each after a tab character.
+std::string LogRecordRow(int number, std::string_view record);
+
+/// "Download: 37% finished": done / total of a hundred, rounded down.
+std::string ProgressText(int done, int total);
+/// "Time: " + date + " hh:m0": the time of day rounded down to ten minutes.
+std::string DownloadTimeLabel(const std::string& shortDate, int hour, int minute);
+
+}  // namespace qlx

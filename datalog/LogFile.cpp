@@ -1,0 +1,107 @@
+#include "datalog/CsvLog.h"
+#include "link/NumberText.h"
+#include "link/Val.h"
+#include "platform/Calendar.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr std::string_view kFileTypeTail = "QLX-Log";
+constexpr std::size_t kDescPrefixLength = 6;  // "Desc: "
+constexpr std::size_t kFieldsPerRecord = 5;
+// What a reader of the platform says of a file that ends inside a record.
+constexpr const char* kPastEnd = "Input past end of file";
+
+}  // namespace
+
+TextFiles& FrmMain::textFiles() {
+  static NoTextFiles none;
+  return textFiles_ != nullptr ? *textFiles_ : none;
+}
+
+Calendar& FrmMain::calendar() {
+  static SystemCalendar system;
+  return calendar_ != nullptr ? *calendar_ : system;
+}
+
+void FrmMain::CmdGetSave_Click() {
+  const std::string chosen = dialogs_.saveFileName(ProposedLogName(calendar().now()));
+  if (chosen.empty()) return;
+  const std::string path = CsvPath(chosen);
+  if (textFiles().exists(path) &&
+      !dialogs_.ask("File '" + FileNameOf(path) + "' already exist. Overwrte it ?")) {
+    return;
+  }
+
+  const LogTable& table = c_.FG1;
+  const int rows = table.rowCount();
+  const float first = Val(c_.TxtRow[0].text);
+  const float last = Val(c_.TxtRow[1].text);
+  const double lastRecord = rows > 0 ? Val(table.row(rows - 1)[0]) : 0.0;
+
+  std::vector<std::string> lines{std::string(kLogFileType),
+                                 CsvField(SavedTimeLabel(c_.LabTime.caption, lastRecord, last)),
+                                 CsvField("Desc: " + c_.TxtGetDesc.text)};
+  std::vector<std::string> header;
+  for (const auto& column : LogTable::Columns()) header.emplace_back(column.header);
+  lines.push_back(CsvLine(header));
+  int written = 0;
+  for (int r = 1; r < rows; ++r) {
+    const LogTable::Row& row = table.row(r);
+    const float number = Val(row[0]);
+    if (number < first || number > last) continue;
+    lines.push_back(CsvLine({std::to_string(++written), row[1], row[2], row[3], row[4]}));
+  }
+
+  std::string error;
+  if (!textFiles().writeLines(path, lines, error)) dialogs_.message(error);
+}
+
+void FrmMain::CmdGetOpen_Click() {
+  const std::string path = dialogs_.openFileName();
+  if (path.empty()) return;
+  std::string error;
+  const auto text = textFiles().readText(path, error);
+  if (!text) return dialogs_.message(error);
+  const std::vector<std::string> fields = CsvFields(*text);
+  if (fields.empty()) return dialogs_.message(kPastEnd);
+  if (!fields[0].ends_with(kFileTypeTail)) return dialogs_.message("File Type Error!");
+
+  c_.FG1.ResetToHeader();
+  notify({Ctl::FG1}, Prop::Entries);
+  if (fields.size() < 3) return dialogs_.message(kPastEnd);
+  SetText({Ctl::LabTime}, fields[1]);
+  SetText({Ctl::TxtGetDesc}, fields[2].size() > kDescPrefixLength
+                                 ? fields[2].substr(kDescPrefixLength)
+                                 : std::string{});
+  for (std::size_t f = 3; f < fields.size(); f += kFieldsPerRecord) {
+    // The rows read so far stay; the buttons, range fields and chart keep their state.
+    if (fields.size() - f < kFieldsPerRecord) return dialogs_.message(kPastEnd);
+    const float number = Val(fields[f]);
+    if (!(number > 0.0f)) continue;
+    std::string row = NumberText(ShortestDouble(number));
+    for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + fields[f + k];
+    c_.FG1.AddRow(row);
+    notify({Ctl::FG1}, Prop::Entries);
+  }
+
+  const int rows = c_.FG1.rowCount();
+  SetEnabled({Ctl::CmdGetSave}, rows >= 2);
+  if (rows >= 3) {
+    ComputeAmpHours();
+    SetText({Ctl::TxtRow, 0}, c_.FG1.row(1)[0]);
+    SetText({Ctl::TxtRow, 1}, c_.FG1.row(rows - 1)[0]);
+    SetVisible({Ctl::CmdPrint}, true);
+  } else {
+    SetText({Ctl::TxtRow, 0}, "");
+    SetText({Ctl::TxtRow, 1}, "");
+    SetVisible({Ctl::CmdPrint}, false);
+  }
+  DrawChart();
+}
+
+}  // namespace qlx

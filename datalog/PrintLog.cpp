@@ -1,0 +1,32 @@
+#include "datalog/ChartModel.h"
+#include "datalog/ChartPainter.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kNoPrinter = "No printer is available.";
+
+}  // namespace
+
+// A print that fails says why: without that the user would wait for a page that never comes.
+void FrmMain::CmdPrint_Click() {
+  if (c_.FG1.rowCount() <= 2) return;
+  if (printer_ == nullptr) {
+    dialogs_.message(kNoPrinter);
+    return;
+  }
+  if (const PrintStatus begun = printer_->begin(); !begun.ok) {
+    dialogs_.message(begun.message.empty() ? kNoPrinter : begun.message);
+    return;
+  }
+  PaintChart(printer_->page(),
+             ReadChartData(c_.FG1, AmpHours, c_.LabTime.caption, c_.TxtGetDesc.text),
+             ChartParams::Page());
+  if (const PrintStatus ended = printer_->end(); !ended.ok) dialogs_.message(ended.message);
+}
+
+}  // namespace qlx

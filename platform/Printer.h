@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace qlx {
+
+class Surface;
+
+/// The outcome of a printer step: fine, or failed with a text the user can read.
+struct PrintStatus {
+  bool ok = true;
+  std::string message;
+
+  static PrintStatus Done() { return {}; }
+  static PrintStatus Failed(std::string why) { return {false, std::move(why)}; }
+};
+
+/// The system's default printer, one landscape page per document.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+
+  /// Starts a document on a landscape page measured in millimetres (origin at the top left
+  /// of the printable area). The page is drawn on through page() until end().
+  virtual PrintStatus begin() = 0;
+  /// The page of the document begun; only valid between a successful begin() and end().
+  virtual Surface& page() = 0;
+  /// Ends the document and sends its page to the printer.
+  virtual PrintStatus end() = 0;
+};
+
+}  // namespace qlx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlx {
+
+/// Text files at paths the user chooses (the CSV log files).
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+
+  /// True when a file exists at the path.
+  virtual bool exists(const std::string& path) const = 0;
+  /// Creates or overwrites the file with these lines, each ending in carriage return and line
+  /// feed; false and the platform's description of the failure in error when it cannot.
+  virtual bool writeLines(const std::string& path, const std::vector<std::string>& lines,
+                          std::string& error) = 0;
+  /// The whole file as bytes of the system's 8-bit character set; nothing and the
+  /// description of the failure in error when it cannot be read.
+  virtual std::optional<std::string> readText(const std::string& path,
+                                              std::string& error) const = 0;
+};
+
+/// The text files of a model that was given none: every operation fails and says so.
+class NoTextFiles : public TextFiles {
+ public:
+  static constexpr const char* kError = "No file access has been set up for log files.";
+
+  bool exists(const std::string&) const override { return false; }
+  bool writeLines(const std::string&, const std::vector<std::string>&,
+                  std::string& error) override {
+    error = kError;
+    return false;
+  }
+  std::optional<std::string> readText(const std::string&, std::string& error) const override {
+    error = kError;
+    return std::nullopt;
+  }
+};
+
+}  // namespace qlx

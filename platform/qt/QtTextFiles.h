@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/TextFiles.h"
+
+namespace qlx {
+
+/// Text files at any path, through QFile.
+class QtTextFiles : public TextFiles {
+ public:
+  /// True when a regular file exists at the path.
+  bool exists(const std::string& path) const override;
+  /// Writes the lines with CR LF in place; on a failure what was written stays on disk.
+  bool writeLines(const std::string& path, const std::vector<std::string>& lines,
+                  std::string& error) override;
+  /// The file's bytes, unchanged.
+  std::optional<std::string> readText(const std::string& path, std::string& error) const override;
+};
+
+}  // namespace qlx

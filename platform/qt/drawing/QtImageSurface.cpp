@@ -1,0 +1,54 @@
+#include "platform/qt/drawing/QtImageSurface.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace qlx {
+
+namespace {
+
+QImage BlankImage(QSize pixels, qreal pixelRatio) {
+  const QSize dots(std::max(1, static_cast<int>(std::lround(pixels.width() * pixelRatio))),
+                   std::max(1, static_cast<int>(std::lround(pixels.height() * pixelRatio))));
+  QImage image(dots, QImage::Format_RGB32);
+  image.setDevicePixelRatio(pixelRatio);
+  image.fill(Qt::white);
+  return image;
+}
+
+}  // namespace
+
+QtImageSurface::QtImageSurface(QSize pixels, qreal pixelRatio, int fontPointSize)
+    : QtSurface(fontPointSize) {
+  resize(pixels, pixelRatio);
+}
+
+QSize QtImageSurface::PixelsFor(SizeMm size) {
+  return {static_cast<int>(std::lround(size.width * kScreenDotsPerMm)),
+          static_cast<int>(std::lround(size.height * kScreenDotsPerMm))};
+}
+
+void QtImageSurface::resize(QSize pixels, qreal pixelRatio) {
+  finish();
+  QImage resized = BlankImage(pixels, pixelRatio);
+  if (!image_.isNull()) {
+    QPainter copy(&resized);
+    copy.drawImage(0, 0, image_);
+  }
+  image_ = std::move(resized);
+  setDevice(&image_, kScreenDotsPerMm,
+            {std::max(0, pixels.width()) / kScreenDotsPerMm,
+             std::max(0, pixels.height()) / kScreenDotsPerMm});
+}
+
+const QImage& QtImageSurface::image() {
+  finish();
+  return image_;
+}
+
+bool QtImageSurface::savePng(const QString& path) {
+  return image().save(path, "PNG");
+}
+
+}  // namespace qlx

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <functional>
+#include <utility>
+
+#include "platform/Surface.h"
+
+class QPaintDevice;
+
+namespace qlx {
+
+/// A drawing surface on a Qt paint device (an image, a PDF writer, a printer). Millimetres
+/// become device pixels at the device's resolution; line widths are device pixels. The pen
+/// settings and the current position belong to the surface, so they survive a change of
+/// device and the ends of painting.
+class QtSurface : public Surface {
+ public:
+  /// A surface on no device yet: it draws nothing and measures texts as empty.
+  explicit QtSurface(int fontPointSize);
+  ~QtSurface() override;
+
+  QtSurface(const QtSurface&) = delete;
+  QtSurface& operator=(const QtSurface&) = delete;
+
+  /// Draws on this device from now on: `dotsPerMm` of its pixels make a millimetre and its
+  /// drawable area is `size`. Null draws nothing.
+  void setDevice(QPaintDevice* device, double dotsPerMm, SizeMm size);
+  /// Begins painting on the device now rather than at the first drawing; false when the
+  /// device refuses (a printer that cannot start, a file that cannot be written).
+  bool start() { return painter() != nullptr; }
+  /// Ends the painting, so the device holds everything drawn; drawing again begins anew.
+  /// False when the device refused to begin or to end.
+  bool finish();
+  /// Called after every change of the drawing (to schedule a repaint).
+  void onDrawn(std::function<void()> drawn) { drawn_ = std::move(drawn); }
+  /// False when the device refused to be painted on.
+  bool usable() const { return !refused_; }
+
+  void clear() override;
+  SizeMm innerSize() const override { return size_; }
+  void setPenColour(Rgb colour) override { pen_ = colour; }
+  void setLineWidth(int pixels) override { width_ = pixels; }
+  void setLineStyle(LineStyle style) override { style_ = style; }
+  void setBold(bool bold) override { bold_ = bold; }
+  void moveTo(PointMm at) override { at_ = at; }
+  PointMm position() const override { return at_; }
+  void lineTo(PointMm to) override { lineTo(to, pen_); }
+  void lineTo(PointMm to, Rgb colour) override;
+  void rectangle(PointMm corner, PointMm opposite) override { rectangle(corner, opposite, pen_); }
+  void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
+  void text(std::string_view text) override;
+  double textWidthMm(std::string_view text) const override;
+  double textHeightMm(std::string_view text) const override;
+
+ private:
+  QPainter* painter();
+  QFont font() const;
+  void usePen(Rgb colour);
+  QPointF device(PointMm at) const { return {at.x * dotsPerMm_, at.y * dotsPerMm_}; }
+  void drawn();
+
+  QPaintDevice* device_ = nullptr;
+  double dotsPerMm_ = 1.0;
+  SizeMm size_;
+  int fontPointSize_;
+  QPainter painter_;
+  bool refused_ = false;
+  std::function<void()> drawn_;
+
+  Rgb pen_;
+  int width_ = 1;
+  LineStyle style_ = LineStyle::Solid;
+  bool bold_ = false;
+  PointMm at_;
+};
+
+}  // namespace qlx

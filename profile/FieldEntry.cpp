@@ -1,0 +1,166 @@
+#include "link/FutFilterData.h"
+#include "link/NumberText.h"
+#include "link/Val.h"
+#include "platform/Dialogs.h"
+#include "profile/FieldLimits.h"
+#include "shell/FrmMain.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr long kMaxStageMinutes = 1440;
+constexpr const char* kTotalTimeMessage = "Total time exceed protection time!";
+
+/// FutFilterData's modes: a whole number, or one decimal where the value has one.
+constexpr int kNoDecimals = 0;
+constexpr int kOneDecimal = 1;
+
+}  // namespace
+
+void FrmMain::SetSelection(CtlId id, int start, int length) {
+  // The selection has no observers: the faces place their own caret while the user types.
+  if (auto* field = textField(id)) {
+    field->selStart = start;
+    field->selLength = length;
+  }
+}
+
+// Entering a field selects its whole text, so that typing replaces it. The face calls these
+// when its widget gains the focus; the selection is set here as well, since SetFocus selects
+// only when the focus really moves.
+
+void FrmMain::Txt1_GotFocus(int i) {
+  const CtlId id{Ctl::Txt1, i};
+  SetFocus(id);
+  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+}
+
+void FrmMain::Txt2_GotFocus(int i) {
+  const CtlId id{Ctl::Txt2, i};
+  SetFocus(id);
+  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+}
+
+void FrmMain::Txt3_GotFocus(int i) {
+  const CtlId id{Ctl::Txt3, i};
+  SetFocus(id);
+  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+}
+
+void FrmMain::Txt1_KeyUp(int, int) {
+  // Enter leaves the focus in the maximum total time: it is the only field of its frame.
+}
+
+void FrmMain::Txt2_KeyUp(int i, int keyCode) {
+  if (keyCode != kKeyEnter || i < 0 || i + 1 >= static_cast<int>(c_.Txt2.size())) return;
+  // Voltage, current, next stage's voltage, …: the shown fields in the order of entry.
+  if (c_.Txt2[i + 1].visible) SetFocus({Ctl::Txt2, i + 1});
+}
+
+void FrmMain::Txt3_KeyUp(int i, int keyCode) {
+  if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
+  const CtlId id{Ctl::Txt3, i};
+  // A longer time than a day never stays in the field, not even while it is typed.
+  if (i % 8 == 5 && Above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
+    SetText(id, std::to_string(kMaxStageMinutes));
+    SetSelection(id, static_cast<int>(c_.Txt3[i].text.size()), 0);
+  }
+  // A field that cannot take the focus (hidden, disabled, past the end) is skipped silently.
+  if (keyCode == kKeyEnter && i + 1 < static_cast<int>(c_.Txt3.size())) {
+    SetFocus({Ctl::Txt3, i + 1});
+  }
+}
+
+void FrmMain::Txt1_LostFocus(int i) {
+  if (i != 4) return;
+  const CtlId id{Ctl::Txt1, 4};
+  SetText(id, FutFilterData(c_.Txt1[4].text, kNoDecimals));
+  if (Below(Val(c_.Txt1[4].text), 4)) SetText(id, "4");
+  if (Above(Val(c_.Txt1[4].text), 24)) SetText(id, "24");
+}
+
+void FrmMain::Txt2_LostFocus(int i) {
+  if (i < 0 || i >= static_cast<int>(c_.Txt2.size())) return;
+  const CtlId id{Ctl::Txt2, i};
+  // Every correction is a change of text: it is stored and checked again at once, so the
+  // value is read afresh before each rule.
+  auto value = [&] { return static_cast<double>(Val(c_.Txt2[i].text)); };
+  SetText(id, FutFilterData(c_.Txt2[i].text, kOneDecimal));
+  const int nominalEntry = c_.Cmb0NV.index;
+
+  if (i % 2 == 1) {
+    if (nominalEntry < 0) {
+      SetText(id, "0");
+      return;
+    }
+    if (Below(value(), 2)) SetText(id, "2");
+    if (Above(value(), RatedCurrent)) SetText(id, std::to_string(RatedCurrent));
+    return;
+  }
+
+  if (nominalEntry < 0) {
+    SetText(id, "0");
+  } else {
+    const float nominal = Val(c_.Cmb0NV.text());
+    const float protectionCeiling = Val(c_.Txt1[1].text) - VoltMargin;
+    const float absoluteCeiling = 8.0f * static_cast<float>(1 << (nominalEntry + 1));
+    if (Below(value(), nominal)) SetText(id, NumberText(nominal));
+    if (Above(value(), protectionCeiling)) SetText(id, NumberText(protectionCeiling));
+    if (Above(value(), absoluteCeiling)) SetText(id, NumberText(absoluteCeiling));
+  }
+  if (Below(value(), 0)) SetText(id, "0");
+}
+
+void FrmMain::Txt3_LostFocus(int i) {
+  if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
+  const CtlId id{Ctl::Txt3, i};
+  const int c = i % 8;
+  const int k = (i - c) / 8;
+  auto value = [&] { return static_cast<double>(Val(c_.Txt3[i].text)); };
+  const bool nominalSelected = c_.Cmb0NV.index >= 0;
+
+  switch (c) {
+    case 0: {
+      if (!nominalSelected) {
+        SetText(id, "0");
+      } else {
+        const float stageCeiling = Val(c_.Txt2[2 * k].text) - VoltMargin;
+        if (Below(value(), CondVoltMin)) SetText(id, NumberText(CondVoltMin));
+        if (Above(value(), CondVoltMax)) SetText(id, NumberText(CondVoltMax));
+        if (Above(value(), stageCeiling)) SetText(id, NumberText(stageCeiling));
+        SetText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+      }
+      if (Below(value(), 0)) SetText(id, "0");
+      return;
+    }
+    case 4: {
+      if (!nominalSelected) {
+        SetText(id, "0");
+        return;
+      }
+      const float stageCeiling = Val(c_.Txt2[2 * k + 1].text) - 1.0f;
+      if (Below(value(), 1)) SetText(id, "1");
+      if (Above(value(), stageCeiling)) SetText(id, NumberText(stageCeiling));
+      SetText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+      return;
+    }
+    case 5: {
+      SetText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
+      long sum = 0;
+      for (int j = 0; j < 7 && c_.Txt3[8 * j + 5].visible; ++j) {
+        sum += WholeMinutes(c_.Txt3[8 * j + 5].text);
+      }
+      // The value stays as entered: the check marks the times and keeps "OK" disabled.
+      if (Below(60.0 * Val(c_.Txt1[4].text), static_cast<double>(sum))) {
+        dialogs_.message(kTotalTimeMessage);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace qlx

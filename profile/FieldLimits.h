@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace qlx {
+
+// Limits are compared on the decimal values the fields show. A limit computed in single
+// precision (18 - 0.2) and the same limit written into a field with seven significant digits
+// ("17.8") and read back differ in the last binary place; the tolerance keeps a corrected
+// value from counting as beyond the limit it was corrected to.
+
+/// True when the value lies above the limit by more than the rounding of a field's text.
+bool Above(double value, double limit);
+/// True when the value lies below the limit by more than the rounding of a field's text.
+bool Below(double value, double limit);
+/// A time condition's text as whole minutes, rounded as the field's own correction rounds it.
+long WholeMinutes(std::string_view text);
+
+}  // namespace qlx

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "datalog/ChartPainter.h"
+#include "gui/ChartView.h"
+#include "gui/Geometry.h"
+#include "gui/MainWindow.h"
+#include "platform/qt/drawing/QtImageSurface.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
+#include "tests/chart/ChartLogs.h"
+
+namespace qlx::test {
+namespace {
+
+enum class Hue { Blue, Red, Green, White, Other };
+
+Hue HueOf(QColor c) {
+  if (c.red() > 200 && c.green() > 200 && c.blue() > 200) return Hue::White;
+  if (c.blue() > 150 && c.red() < 100 && c.green() < 100) return Hue::Blue;
+  if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return Hue::Red;
+  if (c.green() > 90 && c.red() < 80 && c.blue() < 80) return Hue::Green;
+  return Hue::Other;
+}
+
+// Whether a pixel of this hue lies within a few pixels above or below a point.
+bool HueNear(const QImage& image, QPointF at, Hue hue) {
+  for (int dy = -3; dy <= 3; ++dy) {
+    const QPoint p(static_cast<int>(std::lround(at.x())),
+                   static_cast<int>(std::lround(at.y())) + dy);
+    if (image.rect().contains(p) && HueOf(image.pixelColor(p)) == hue) return true;
+  }
+  return false;
+}
+
+// Two records make each curve one straight line; its middle is easy to find.
+const std::vector<Record> kTwo = {{"12.20", "2.00"}, {"14.60", "20.00"}};
+
+TEST(QtChartTest, TheCurvesArePaintedWhereTheScalesPutThem) {
+  QtImageSurface png(QtImageSurface::PixelsFor({250, 150}));
+  const ChartData data = DataOf(kTwo);
+  png.clear();
+  PaintChart(png, data, ChartParams::Screen());
+  const QImage image = png.image();
+  ASSERT_EQ(image.size(), QtImageSurface::PixelsFor({250, 150}));
+
+  const ChartScales s = ComputeScales(data);
+  const PlotArea plot = PlotAreaOf({250, 150}, ChartParams::Screen());
+  auto pixel = [&](float xMm, float value, float bottom, float top) {
+    const double y = plot.bottom - (value - bottom) * plot.height() / (top - bottom);
+    return QPointF(xMm * kScreenDotsPerMm, y * kScreenDotsPerMm);
+  };
+  // A quarter of the way along, where the curves are apart and no grid line runs.
+  const float x = plot.left + plot.width() * 0.27f;
+  struct Case {
+    const char* name;
+    QPointF at;
+    Hue hue;
+  };
+  const Case cases[] = {
+      {"voltage", pixel(x, 12.2f + 0.27f * 2.4f, s.vBot, s.vTop), Hue::Blue},
+      {"current", pixel(x, 2.0f + 0.27f * 18.0f, s.iBot, s.iTop), Hue::Red},
+      {"amp-hours", pixel(x, 0.27f * data.ampHours[1], 0.0f, s.aTop), Hue::Green},
+      {"nothing above the plot's middle left", pixel(plot.left + 3, 0.9f * s.iTop, s.iBot, s.iTop),
+       Hue::White},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(HueNear(image, c.at, c.hue));
+  }
+}
+
+TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("page.pdf"));
+  QtPdfPrinter pdf(path);
+  ASSERT_TRUE(pdf.begin().ok);
+  const SizeMm page = pdf.page().innerSize();
+  EXPECT_NEAR(page.width, 297 - 10, 0.5) << "landscape";
+  EXPECT_NEAR(page.height, 210 - 10, 0.5);
+  PaintChart(pdf.page(), DataOf(RealisticCharge()), ChartParams::Page());
+  ASSERT_TRUE(pdf.end().ok);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+  QtPdfPrinter nowhere(dir.filePath(QStringLiteral("no/such/folder/page.pdf")));
+  const PrintStatus refused = nowhere.begin();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("page.pdf"), std::string::npos) << refused.message;
+}
+
+TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
+  ChartRig rig;
+  gui::MainWindow window(rig.window);
+  auto* view = qobject_cast<gui::ChartView*>(window.widget({Ctl::PP}));
+  ASSERT_NE(view, nullptr);
+  rig.window.setChartSurface(view->surface());
+  rig.window.SelectEntry({Ctl::Tab1}, 1);
+  rig.window.Form_Resize(14195, 9075);
+  rig.open(kTwo);
+
+  const Twips pp = rig.window.chartBox(Ctl::PP);
+  EXPECT_EQ(view->size(), QSize(gui::TwipsToPixels(pp.width), gui::TwipsToPixels(pp.height)));
+  const QImage picture = view->picture();
+  EXPECT_EQ(picture.deviceIndependentSize().toSize(), view->size());
+  const SizeMm size = view->surface().innerSize();
+  const PlotArea plot = PlotAreaOf(size, ChartParams::Screen());
+  const QPointF start(plot.left * kScreenDotsPerMm, plot.bottom * kScreenDotsPerMm);
+  EXPECT_TRUE(HueNear(picture, start + QPointF(2, -1), Hue::Green)) << "amp-hours start at 0";
+
+  auto* print = qobject_cast<QPushButton*>(window.widget({Ctl::CmdPrint}));
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->x(), gui::MmToPixels(size.width - 20));
+  print->click();
+  EXPECT_EQ(rig.printer.printed.size(), 1u);
+}
+
+// Prints one real page, so it runs only where a default printer is set up and the run asks
+// for it (QLX_PRINT_TEST=1), for instance with a PDF printer as the default.
+TEST(QtChartTest, TheDefaultPrinterPrintsOnePage) {
+  if (QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "no default printer";
+  if (qEnvironmentVariable("QLX_PRINT_TEST") != QStringLiteral("1")) {
+    GTEST_SKIP() << "QLX_PRINT_TEST=1 not set";
+  }
+  QtDefaultPrinter printer;
+  const PrintStatus begun = printer.begin();
+  ASSERT_TRUE(begun.ok) << begun.message;
+  EXPECT_GT(printer.page().innerSize().width, printer.page().innerSize().height) << "landscape";
+  PaintChart(printer.page(), DataOf(RealisticCharge()), ChartParams::Page());
+  const PrintStatus ended = printer.end();
+  EXPECT_TRUE(ended.ok) << ended.message;
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -1,0 +1,93 @@
+#include "tests/datalog/DataRig.h"
+
+#include <cstdio>
+
+#include "link/HexText.h"
+
+namespace qlx::test {
+
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  return buffer;
+}
+
+}  // namespace
+
+std::string LogCharger::Record(int number, int place) {
+  return Hex(static_cast<unsigned>(number), 4) + Hex(1350u + static_cast<unsigned>(place), 4) +
+         Hex(230, 4) + Hex(1280, 4) + Hex(1275, 4) + "0000";
+}
+
+std::string LogCharger::BlockReply(int first, int last) {
+  const int k = last - first + 1;
+  std::string reply =
+      "85" + Hex(static_cast<unsigned>(2 + 12 * k), 2) + "88" + Hex(static_cast<unsigned>(k), 2);
+  for (int p = first; p <= last; ++p) reply += Record(p + 1, p);
+  return reply + "000D";
+}
+
+std::string LogCharger::OldStream(int records) {
+  std::string stream = "85FF66" + Hex(static_cast<unsigned>(records), 4) + std::string(20, '0');
+  for (int r = 1; r <= records; ++r) stream += Record(r, r - 1);
+  return stream + "000D";
+}
+
+Responder LogCharger::responder() const {
+  return [charger = *this](const Bytes& request) -> std::vector<Chunk> {
+    const std::string text = ToHexText(request);
+    auto reply = [](const std::string& hex) { return std::vector<Chunk>{{0.005, FromHex(hex)}}; };
+    if (text == "850357AA000D") {
+      const std::uint32_t t = charger.runTimeMinutes;
+      std::string data;
+      for (int b = 0; b < 4; ++b) data += Hex((t >> (8 * b)) & 0xFF, 2);
+      return reply("850667" + data + "000D");
+    }
+    if (charger.oldFirmware) {
+      if (text != "850356AA000D") return {};
+      const Bytes stream = FromHex(OldStream(charger.streamRecords));
+      if (charger.chunkBytes == 0) return {{0.005, stream}};
+      std::vector<Chunk> chunks;
+      for (std::size_t at = 0; at < stream.size(); at += charger.chunkBytes) {
+        const auto end =
+            stream.begin() + static_cast<long>(std::min(stream.size(), at + charger.chunkBytes));
+        chunks.push_back({0.1, Bytes(stream.begin() + static_cast<long>(at), end)});
+      }
+      return chunks;
+    }
+    if (text == "850375AA000D") {
+      return reply("8504" + Hex(static_cast<unsigned>(charger.count), 4) +
+                   (charger.wrapped ? "01" : "00") + "000D");
+    }
+    if (request.size() == 9 && text.starts_with("850678AA")) {
+      const int first = request[4] * 256 + request[5];
+      const int last = request[6] * 256 + request[7];
+      if (const auto it = charger.blockOverrides.find(first); it != charger.blockOverrides.end()) {
+        return it->second.empty() ? std::vector<Chunk>{} : reply(it->second);
+      }
+      return reply(BlockReply(first, last));
+    }
+    return {};
+  };
+}
+
+std::vector<std::string> DataRig::requests() const {
+  std::vector<std::string> out;
+  for (const auto& [port, bytes] : serial.writes()) out.push_back(ToHexText(bytes));
+  return out;
+}
+
+std::vector<std::string> DataRig::table() const {
+  std::vector<std::string> out;
+  const LogTable& t = c().FG1;
+  for (int r = 0; r < t.rowCount(); ++r) {
+    std::string line;
+    for (int k = 0; k < LogTable::kColumns; ++k) line += (k ? "\t" : "") + t.row(r)[k];
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace qlx::test

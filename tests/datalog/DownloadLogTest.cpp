@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "datalog/LogBlocks.h"
+#include "link/Frame.h"
+#include "tests/datalog/DataRig.h"
+
+namespace qlx::test {
+namespace {
+
+constexpr const char* kStatus = "850375AA000D";
+
+// Every text the progress label shows during a download, in order.
+struct ProgressLog {
+  explicit ProgressLog(DataRig& rig) {
+    rig.window.observe([this, &rig](CtlId id, Prop prop) {
+      if (id.ctl == Ctl::LabDownDisp && prop == Prop::Text)
+        texts.push_back(rig.c().LabDownDisp.caption);
+    });
+  }
+  std::vector<std::string> texts;
+};
+
+std::vector<std::string> BlockRequests(const std::vector<LogBlock>& blocks) {
+  std::vector<std::string> out;
+  for (const auto& b : blocks) out.push_back(LogBlockRequest(b.first, b.last));
+  return out;
+}
+
+TEST(DownloadLog, ReadsTheBlocksOfTheStatusAndFillsThePage) {
+  DataRig rig;
+  rig.connect(CurrentLog(25));
+  ProgressLog progress(rig);
+  rig.window.CmdGetOK_Click(2);
+
+  std::vector<std::string> expected{kStatus};
+  for (const auto& r : BlockRequests({{0, 9}, {10, 19}, {20, 24}})) expected.push_back(r);
+  EXPECT_EQ(rig.requests(), expected);
+  const auto table = rig.table();
+  ASSERT_EQ(table.size(), 26u);
+  EXPECT_EQ(table[0], "record\tchr volt\tcurr\tbat1 volt\tbat2 volt");
+  EXPECT_EQ(table[1], "0001\t13.50\t2.30\t12.80\t12.75");
+  EXPECT_EQ(table[25], "0025\t13.74\t2.30\t12.80\t12.75");
+  ASSERT_FALSE(progress.texts.empty());
+  EXPECT_EQ(progress.texts.back(), "Download: 100% finished");
+  EXPECT_FALSE(rig.c().LabDownDisp.visible);
+  EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
+  EXPECT_EQ(rig.c().TxtRow[0].text, "0001");
+  EXPECT_EQ(rig.c().TxtRow[1].text, "0025");
+  EXPECT_TRUE(rig.c().CmdGetSave.enabled);
+  EXPECT_TRUE(rig.c().CmdPrint.visible);
+  EXPECT_EQ(rig.window.AmpHours.size(), 26u);
+}
+
+TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
+  const struct {
+    const char* name;
+    LogCharger charger;
+    std::size_t blockRequests;
+    int rows;
+    bool save;
+    bool print;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"ten records: one block", CurrentLog(10), 1, 11, true, true, "0001", "0010"},
+      {"one record: no chart, no range", CurrentLog(1), 1, 2, true, false, "", ""},
+      {"no record: no block request", CurrentLog(0), 0, 1, false, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRig rig;
+    rig.connect(c.charger);
+    rig.window.CmdGetOK_Click(2);
+    EXPECT_EQ(rig.requests().size(), 1 + c.blockRequests);
+    EXPECT_EQ(rig.c().FG1.rowCount(), c.rows);
+    EXPECT_EQ(rig.c().CmdGetSave.enabled, c.save);
+    EXPECT_EQ(rig.c().CmdPrint.visible, c.print);
+    EXPECT_EQ(rig.c().TxtRow[0].text, c.from);
+    EXPECT_EQ(rig.c().TxtRow[1].text, c.to);
+    EXPECT_FALSE(rig.c().LabDownDisp.visible);
+    EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
+  }
+}
+
+TEST(DownloadLog, StatusWithoutEndByteAsksForNoRecords) {
+  DataRig rig;
+  rig.connect(ReplyTable({{kStatus, "8504001901"}}));
+  rig.window.CmdGetOK_Click(2);
+  EXPECT_EQ(rig.requests(), std::vector<std::string>{kStatus});
+  EXPECT_EQ(rig.c().FG1.rowCount(), 1);
+  EXPECT_FALSE(rig.c().CmdGetSave.enabled);
+  EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
+}
+
+TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRing) {
+  DataRig rig;
+  rig.connect(CurrentLog(100, true));
+  ProgressLog progress(rig);
+  rig.window.CmdGetOK_Click(2);
+  const auto requests = rig.requests();
+  ASSERT_EQ(requests.size(), 1u + 433u);
+  EXPECT_EQ(requests[1], LogBlockRequest(102, 111));
+  EXPECT_EQ(requests[422], LogBlockRequest(4312, 4319));
+  EXPECT_EQ(requests[423], LogBlockRequest(0, 9));
+  EXPECT_EQ(requests.back(), LogBlockRequest(100, 100));
+  EXPECT_EQ(rig.c().FG1.rowCount(), 1 + 4319);
+  // Row numbers run over the whole download, not by place.
+  EXPECT_EQ(rig.c().FG1.row(1)[0], "0001");
+  EXPECT_EQ(rig.c().FG1.row(4319)[0], "4319");
+  EXPECT_EQ(progress.texts.back(), "Download: 99% finished");
+}
+
+TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
+  DataRig rig;
+  rig.connect(CurrentLog(25).withBlock(10, ""));
+  rig.window.CmdGetOK_Click(2);
+  ASSERT_EQ(rig.c().FG1.rowCount(), 16);
+  EXPECT_EQ(rig.table()[11], "0011\t13.70\t2.30\t12.80\t12.75");  // place 20
+  EXPECT_EQ(rig.c().TxtRow[1].text, "0015");
+}
+
+TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) {
+  DataRig rig;
+  rig.connect(CurrentLog(25).withBlock(10, "85188802"));
+  rig.window.CmdGetOK_Click(2);
+  // No block after the broken one is asked for; the rows before it are kept.
+  EXPECT_EQ(rig.requests().size(), 3u);
+  EXPECT_EQ(rig.c().FG1.rowCount(), 11);
+  // The progress label stays up to show where it stopped; everything else is usable.
+  EXPECT_TRUE(rig.c().LabDownDisp.visible);
+  EXPECT_EQ(rig.c().LabDownDisp.caption, "Download: 40% finished");
+  EXPECT_TRUE(rig.c().CboPort.enabled);
+  for (const auto& b : rig.c().CmdGetOK) EXPECT_TRUE(b.enabled);
+  for (const auto& b : rig.c().CmdOKPage) EXPECT_TRUE(b.enabled);
+  EXPECT_TRUE(rig.c().CmdGetSave.enabled);
+  EXPECT_EQ(rig.c().TxtRow[1].text, "0010");
+  EXPECT_EQ(rig.dialogs.busyDepth, 0);
+}
+
+TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
+  DataRig rig;
+  rig.connect(CurrentLog(25));
+  rig.window.SetText({Ctl::TxtGetDesc}, "bench 3");
+  rig.window.SetText({Ctl::TxtRow, 0}, "4");
+  bool lockedMidway = false;
+  bool rangeEmptiedMidway = false;
+  rig.pump.after(0.3, [&] {
+    const Controls& c = rig.c();
+    lockedMidway = !c.CboPort.enabled && !c.CmdGetOK[0].enabled && !c.CmdGetOK[1].enabled &&
+                   !c.CmdGetOK[2].enabled && !c.CmdOKPage[0].enabled && !c.CmdOKPage[4].enabled;
+    rangeEmptiedMidway = c.TxtRow[0].text.empty();
+  });
+  rig.window.CmdGetOK_Click(2);
+  EXPECT_TRUE(lockedMidway);
+  EXPECT_TRUE(rangeEmptiedMidway);
+  EXPECT_TRUE(rig.c().CboPort.enabled);
+  EXPECT_EQ(rig.window.focus(), (CtlId{Ctl::CmdGetOK, 2}));
+  EXPECT_EQ(rig.c().TxtGetDesc.text, "bench 3");
+}
+
+}  // namespace
+}  // namespace qlx::test

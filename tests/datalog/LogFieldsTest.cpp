@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "datalog/AmpHours.h"
+#include "tests/datalog/DataRig.h"
+
+namespace qlx::test {
+namespace {
+
+LogTable TableOfCurrents(const std::vector<const char*>& currents) {
+  LogTable table;
+  table.ResetToHeader();
+  for (const char* i : currents) table.AddRow(std::string("1\t13.5\t") + i + "\t12.8\t12.7");
+  return table;
+}
+
+TEST(AmpHours, AddTheSumOfNeighbouringCurrentsTimesOneSixth) {
+  const struct {
+    const char* name;
+    std::vector<const char*> currents;
+    std::vector<float> ampHours;
+  } cases[] = {
+      {"6, 6, 3 A", {"6", "6", "3"}, {0, 0, 2, 3.5f}},
+      {"not a number reads as 0", {"6", "x", "6.00"}, {0, 0, 1, 2}},
+      {"one record", {"9"}, {0, 0}},
+      {"header only", {}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto a = CumulativeAmpHours(TableOfCurrents(c.currents));
+    ASSERT_EQ(a.size(), c.ampHours.size());
+    for (std::size_t r = 0; r < a.size(); ++r) EXPECT_FLOAT_EQ(a[r], c.ampHours[r]) << r;
+  }
+}
+
+TEST(RangeFields, LeavingOneWritesItsNumberOrOne) {
+  const struct {
+    const char* entered;
+    const char* shown;
+  } cases[] = {
+      {"", "1"},      {"0", "1"},     {"abc", "1"}, {"7.0", "7"},
+      {" 12 ", "12"}, {"7.5", "7.5"}, {"-3", "-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entered);
+    DataRig rig;
+    rig.window.SetText({Ctl::TxtRow, 1}, c.entered);
+    rig.window.TxtRow_LostFocus(1);
+    EXPECT_EQ(rig.c().TxtRow[1].text, c.shown);
+    EXPECT_EQ(rig.c().TxtRow[0].text, "");
+  }
+}
+
+TEST(DescriptionField, LeavingItOrEnterTrimsTheBlanks) {
+  const struct {
+    const char* name;
+    int keyCode;  // 0: the field is left
+    const char* shown;
+  } cases[] = {
+      {"left", 0, "pack 7"},
+      {"Enter", 13, "pack 7"},
+      {"another key changes nothing", 65, "  pack 7  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRig rig;
+    rig.window.SetText({Ctl::TxtGetDesc}, "  pack 7  ");
+    if (c.keyCode == 0) {
+      rig.window.TxtGetDesc_LostFocus();
+    } else {
+      rig.window.TxtGetDesc_KeyUp(c.keyCode);
+    }
+    EXPECT_EQ(rig.c().TxtGetDesc.text, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace qlx::test

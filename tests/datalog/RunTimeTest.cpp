@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "datalog/GetDataReplies.h"
+#include "tests/datalog/DataRig.h"
+
+namespace qlx::test {
+namespace {
+
+// A run-time reply carrying these four data bytes, least significant first.
+std::string RunTimeReply(const std::string& data) {
+  return "850667" + data + "9B0D";
+}
+
+// A readings reply: charger V, charger A, bat1 V, bat2 V, (shown nowhere), bat1 A, bat2 A,
+// (shown nowhere), as 16-bit words.
+std::string ReadingsReply(const std::string& words) {
+  return "851268" + words + "000D";
+}
+
+TEST(RunTime, MinutesShowAsHoursAndMinutes) {
+  const struct {
+    const char* data;
+    const char* text;
+  } cases[] = {
+      {"00000000", "0Hours 0Minutes"},  {"3B000000", "0Hours 59Minutes"},
+      {"3C000000", "1Hours 0Minutes"},  {"2D010000", "5Hours 1Minutes"},
+      {"D5020000", "12Hours 5Minutes"}, {"00000100", "1092Hours 16Minutes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const auto minutes = DecodeRunTime(RunTimeReply(c.data));
+    ASSERT_TRUE(minutes);
+    EXPECT_EQ(RunTimeText(*minutes), c.text);
+  }
+}
+
+TEST(Readings, WordsShowWithTheirDecimalsAndSign) {
+  // 05 46 = 13.50, FF CE = -0.50; the unused words hold values that must never appear.
+  const auto readings =
+      DecodeReadings(ReadingsReply("0546"
+                                   "0208"
+                                   "04FB"
+                                   "FFCE"
+                                   "7777"
+                                   "0104"
+                                   "FFCE"
+                                   "8888"));
+  ASSERT_TRUE(readings);
+  EXPECT_EQ(ReadingsText(*readings),
+            "charge:13.5V  5.2A\r\n"
+            "bat1:  12.75V  2.60A\r\n"
+            "bat2:  -0.50V  -0.50A");
+}
+
+TEST(RunTimeAndReadings, RepliesTooShortForTheirDataAreNotDecoded) {
+  const struct {
+    const char* name;
+    std::string reply;
+    bool runTime;
+    bool readings;
+  } cases[] = {
+      {"run time: four data bytes", "85066701020304", true, false},
+      {"run time: three data bytes", "850667010203", false, false},
+      {"readings: sixteen data bytes", "851268" + std::string(32, '0'), true, true},
+      {"readings: fifteen data bytes", "851268" + std::string(30, '0'), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeRunTime(c.reply).has_value(), c.runTime);
+    EXPECT_EQ(DecodeReadings(c.reply).has_value(), c.readings);
+  }
+}
+
+TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
+  const struct {
+    const char* name;
+    int index;
+    std::string reply;
+    std::string shown;
+  } cases[] = {
+      {"run time", 0, RunTimeReply("D5020000"), "12Hours 5Minutes"},
+      {"run time, no answer", 0, "", ""},
+      {"run time, cut reply", 0, "8506672D01", ""},
+      {"readings", 1,
+       ReadingsReply("0546020804FB04FB000001040104"
+                     "0000"),
+       "charge:13.5V  5.2A\r\nbat1:  12.75V  2.60A\r\nbat2:  12.75V  2.60A"},
+      {"readings, no answer", 1, "", ""},
+      {"readings, cut reply", 1, "8512680546", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRig rig;
+    const std::string request = c.index == 0 ? "850357AA000D" : "850358AA000D";
+    rig.connect(ReplyTable({{request, c.reply}}));
+    // An earlier answer must not survive a failed one.
+    rig.window.SetText({Ctl::TxtGet, c.index}, "earlier");
+    rig.window.CmdGetOK_Click(c.index);
+    EXPECT_EQ(rig.c().TxtGet[static_cast<std::size_t>(c.index)].text, c.shown);
+    EXPECT_EQ(rig.requests(), std::vector<std::string>{request});
+    EXPECT_TRUE(rig.c().CmdGetOK[static_cast<std::size_t>(c.index)].enabled);
+    EXPECT_EQ(rig.window.focus(), (CtlId{Ctl::CmdGetOK, c.index}));
+    EXPECT_EQ(rig.dialogs.busyShown, 1);
+    EXPECT_EQ(rig.dialogs.busyDepth, 0);
+  }
+}
+
+TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
+  DataRig rig;
+  rig.connect(ReplyTable({{"850357AA000D", RunTimeReply("3C000000")}}));
+  bool disabledDuringWait = false;
+  rig.pump.after(0.05, [&] { disabledDuringWait = !rig.c().CmdGetOK[0].enabled; });
+  rig.window.CmdGetOK_Click(0);
+  EXPECT_TRUE(disabledDuringWait);
+  EXPECT_TRUE(rig.c().CmdGetOK[1].enabled);
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <regex>
+
+#include "tests/e2e/QlxctlProcess.h"
+
+namespace qlx {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST(DataLogCommands, RunTimeShowsTheSimulatedChargersMinutes) {
+  // 25 records make a run time of 25 x 10 + 5 minutes.
+  SimulatedCharger charger({"--records", "25", "--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  const Outcome outcome = RunQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "4Hours 15Minutes\n");
+}
+
+TEST(DataLogCommands, ReadingsPrintThreeLines) {
+  SimulatedCharger charger({"--hold-time"});
+  const Outcome outcome = RunQlxctl({"--port", "{pty}", "readings"}, "", charger.device());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 3u) << outcome.out;
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(charge:-?\d+\.\dV  -?\d+\.\dA)")))
+      << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(bat1:  -?\d+\.\d\dV  -?\d+\.\d\dA)")))
+      << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(bat2:  -?\d+\.\d\dV  -?\d+\.\d\dA)")))
+      << lines[2];
+}
+
+TEST(DataLogCommands, RunTimeWithoutAnAnswerFails) {
+  SimulatedCharger mute({"--no-answer", "57"});
+  const Outcome outcome = RunQlxctl({"--port", "{pty}", "runtime"}, "", mute.device());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.out, "");
+}
+
+TEST(DataLogCommands, DownloadedLogSavesAndOpensAgain) {
+  const struct {
+    const char* name;
+    std::vector<std::string> simArgs;
+    std::vector<std::string> logArgs;
+    const char* count;
+    std::size_t savedRecords;
+  } cases[] = {
+      {"current firmware", {"--records", "25", "--hold-time"}, {}, "25\n", 25},
+      {"current firmware, a range and a description with a comma",
+       {"--records", "25", "--hold-time"},
+       {"--desc", " pack 7, after repair ", "--from", "5", "--to", "8"},
+       "25\n",
+       4},
+      {"straight on the port", {"--records", "25", "--hold-time"}, {"--fast"}, "25\n", 25},
+      {"older firmware", {"--records", "12", "--hold-time", "--old-firmware"}, {}, "12\n", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = QDir(folder.path()).filePath(QStringLiteral("bench")).toStdString();
+    SimulatedCharger charger(c.simArgs);
+    ASSERT_FALSE(charger.device().empty());
+    std::vector<std::string> args{"--port", "{pty}", "log", "--csv", file};
+    args.insert(args.end(), c.logArgs.begin(), c.logArgs.end());
+    const Outcome log = RunQlxctl(args, "", charger.device());
+    EXPECT_EQ(log.exitCode, 0) << log.err;
+    EXPECT_EQ(log.out, c.count);
+    EXPECT_NE(log.err.find("Download: "), std::string::npos);
+
+    const Outcome open = RunQlxctl({"open", file + ".csv"}, "", "");
+    EXPECT_EQ(open.exitCode, 0) << open.err;
+    const auto lines = Lines(open.out);
+    ASSERT_EQ(lines.size(), 1 + c.savedRecords);
+    EXPECT_EQ(lines[0], "record\tchr volt\tcurr\tbat1 volt\tbat2 volt");
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(1(\t\d+\.\d\d){4})"))) << lines[1];
+    EXPECT_EQ(lines.back().substr(0, lines.back().find('\t')), std::to_string(c.savedRecords));
+  }
+}
+
+TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("other.csv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("a,b,c\r\n");
+  file.close();
+  const Outcome outcome = RunQlxctl({"open", path.toStdString()}, "", "");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find("File Type Error!"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+}
+
+}  // namespace
+}  // namespace qlx

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/e2e/QlxctlProcess.h"
+
+namespace qlx {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// One store array of one profile, as qlxctl profiles prints it.
+Texts Stored(const std::string& json, const char* key, int profile) {
+  const QJsonObject store = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+  Texts texts;
+  for (const auto& v : store.value(QLatin1String(key)).toArray().at(profile).toArray()) {
+    texts.push_back(v.toString().toStdString());
+  }
+  return texts;
+}
+
+Outcome Profiles(const SimulatedCharger& charger) {
+  return RunQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
+}
+
+// The simulator's second factory profile: four stages of 14.7/10, 14.7/10, 13.8/2, 13.2/2;
+// stage 1 to 2 by voltage above 14.4 "and" 60 minutes; times 60, 120, 480 and 240 minutes.
+
+TEST(WriteProfileCommand, WritesWhatWasEnteredAndTheChargerKeepsIt) {
+  SimulatedCharger charger;
+  ASSERT_FALSE(charger.device().empty());
+  const Outcome write =
+      RunQlxctl({"--port", "{pty}", "write-profile", "--profile", "2", "Txt2(0)=14.6",
+                 "Txt2(1)=7.26", "Txt1(4)=20", "Cmb3Type(4)=and", "Txt3(4)=3", "Txt3(5)=120"},
+                "", charger.device());
+  EXPECT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_EQ(write.out, "OK !\n");
+
+  const Outcome read = Profiles(charger);
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(Stored(read.out, "ProfStages", 1), (Texts{"4", "14.6", "7.3", "14.7", "10", "13.8", "2",
+                                                      "13.2", "2", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(Stored(read.out, "ProfProtect", 1), (Texts{"45", "18", "0", "0", "20"}));
+  const Texts next = Stored(read.out, "ProfNext", 1);
+  ASSERT_EQ(next.size(), 56u);
+  EXPECT_EQ(Texts(next.begin(), next.begin() + 8),
+            (Texts{"114.4", "00", "00", "00", "13", "1120", "00", "00"}));
+  // The any-stage conditions of the four stages go out cleared.
+  const Texts any = Stored(read.out, "ProfAny", 1);
+  ASSERT_EQ(any.size(), 56u);
+  EXPECT_EQ(Texts(any.begin(), any.begin() + 32), Texts(32, "00"));
+  EXPECT_EQ(Stored(read.out, "ProfTarget", 1), Texts(7, "0"));
+  // The other profile is untouched.
+  EXPECT_EQ(Stored(read.out, "ProfStages", 0).at(1), "14.4");
+}
+
+TEST(WriteProfileCommand, AnInconsistentEntryNamesTheRedControlsAndWritesNothing) {
+  SimulatedCharger charger;
+  const Outcome write =
+      RunQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=4", "Txt3(5)=300"},
+                "", charger.device());
+  EXPECT_EQ(write.exitCode, 1) << write.err;
+  EXPECT_EQ(write.out,
+            "Total time exceed protection time!\ninconsistent: Txt3(5) Txt3(13) Txt3(21)\n");
+  const Outcome read = Profiles(charger);
+  EXPECT_EQ(Stored(read.out, "ProfProtect", 0).at(4), "16");
+  EXPECT_EQ(Stored(read.out, "ProfNext", 0).at(5), "2360");
+}
+
+TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
+  SimulatedCharger charger({"--wrong-ack", "52:always"});
+  const Outcome write = RunQlxctl(
+      {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
+      charger.device());
+  EXPECT_EQ(write.exitCode, 1);
+  EXPECT_EQ(write.out, "Fail !\n");
+  const Outcome read = Profiles(charger);
+  EXPECT_EQ(Stored(read.out, "ProfProtect", 0).at(4), "16");
+  EXPECT_EQ(Stored(read.out, "ProfStages", 0).at(1), "14.4") << "nothing after page 2";
+}
+
+TEST(WriteProfileCommand, BadFieldsAndValuesAreRefusedWithOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no profile", {"Txt2(0)=14.4"}, "--profile"},
+      {"profile 3", {"--profile", "3"}, "--profile takes 1 or 2"},
+      {"unknown field", {"--profile", "1", "Txt9(1)=3"}, "'Txt9(1)' is not a field"},
+      {"not FIELD=VALUE", {"--profile", "1", "Txt2(0)"}, "is not FIELD=VALUE"},
+      {"field the window does not show", {"--profile", "1", "Txt0(1)=5"}, "not shown"},
+      {"value that is no number", {"--profile", "1", "Txt2(0)=abc"}, "not a number"},
+      {"entry the list does not have", {"--profile", "1", "Cmb3Type(4)=maybe"}, "no entry"},
+      {"field hidden with three stages", {"--profile", "1", "Txt3(29)=5"}, "hidden or disabled"},
+      {"nominal voltage locked by the charger", {"--profile", "1", "Cmb0NV=24V"}, "locked"},
+  };
+  SimulatedCharger charger;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"--port", "{pty}", "write-profile"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome outcome = RunQlxctl(args, "", charger.device());
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+  EXPECT_EQ(Stored(Profiles(charger).out, "ProfProtect", 0).at(4), "16") << "nothing written";
+}
+
+}  // namespace
+}  // namespace qlx

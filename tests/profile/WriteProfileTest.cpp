@@ -1,0 +1,298 @@
+#include <map>
+#include <optional>
+
+#include "link/HexText.h"
+#include "link/Requests.h"
+#include "tests/profile/EditorRig.h"
+
+namespace qlx::test {
+namespace {
+
+std::string NoBlanks(std::string hex) {
+  std::erase(hex, ' ');
+  return hex;
+}
+
+// The frames of profile 1 of the default charger (12 V model 6801, three stages).
+const std::string kPage2 = NoBlanks("85 0C 52 00 013E 0708 FFFFFF 000A 00 0D");
+const std::string kPage3 = NoBlanks("85 10 53 00 03 05A0 0050 05A0 0050 0550 0014 00 0D");
+const std::string kPage4[] = {
+    NoBlanks("85 1D 54 00 00 00 02 058C 00 0000 00 0111 00 0000 00 0000 02 00F0 00 0000 00 0000"
+             " 00 0D"),
+    NoBlanks("85 1D 54 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+             " 00 0D"),
+    NoBlanks("85 1D 54 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+             " 00 0D"),
+};
+// Page 5 goes out cleared: no combiner, no target, the temperature condition at 0 C.
+const std::string kPage5[] = {
+    NoBlanks("85 1D 55 00 00 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+             " 00 0D"),
+    NoBlanks("85 1D 55 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+             " 00 0D"),
+    NoBlanks("85 1D 55 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+             " 00 0D"),
+};
+// Page 1 is written only for a charger without a model code.
+const std::string kPage1 = NoBlanks("85 0E 51 00 04B0 0064 0000 0000 00 0000 00 0D");
+
+/// A charger that acknowledges every write, except the frames that start with a refused
+/// prefix, which get the given reply as many times as scripted.
+struct WriteRig {
+  struct Refusal {
+    int times;
+    std::string reply;  ///< what the charger answers instead; empty: nothing
+  };
+
+  void connect(ChargerScript script = {}) {
+    serial.addPort(1, [this, base = script.responder()](const Bytes& request) {
+      const std::string hex = ToHexText(request);
+      if (request.size() < 3 || request[2] < 0x51 || request[2] > 0x55) return base(request);
+      sent.push_back({pump.now(), hex});
+      if (onWrite) onWrite(hex);
+      for (auto& [prefix, refusal] : refusals) {
+        if (hex.starts_with(prefix) && refusal.times != 0) {
+          --refusal.times;
+          if (refusal.reply.empty()) return std::vector<Chunk>{};
+          return std::vector<Chunk>{{0.005, FromHex(refusal.reply)}};
+        }
+      }
+      static const std::map<int, std::string_view> kAcks{{0x51, kAckGeneral},
+                                                         {0x52, kAckProtect},
+                                                         {0x53, kAckStages},
+                                                         {0x54, kAckNext},
+                                                         {0x55, kAckAny}};
+      return std::vector<Chunk>{{0.005, FromHex(std::string(kAcks.at(request[2])))}};
+    });
+    window.Form_Load();
+    dialogs.messages.clear();
+  }
+
+  std::vector<std::string> frames() const {
+    std::vector<std::string> hex;
+    for (const auto& s : sent) hex.push_back(s.hex);
+    return hex;
+  }
+  static std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  }
+  const Controls& c() const { return window.controls(); }
+
+  struct Sent {
+    double at;
+    std::string hex;
+  };
+  std::vector<Sent> sent;
+  std::map<std::string, Refusal> refusals;
+  std::function<void(const std::string&)> onWrite;
+  VirtualPump pump;
+  FakeSerialLink serial{pump};
+  ScriptedDialogs dialogs;
+  MemoryFiles files;
+  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+};
+
+/// A fresh charger and window for each test.
+class WriteFixture : public ::testing::Test, public WriteRig {};
+
+const std::vector<std::string> kAllBut1 = {kPage2,    kPage3,    kPage4[0], kPage4[1],
+                                           kPage4[2], kPage5[0], kPage5[1], kPage5[2]};
+
+TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
+  connect();
+  ASSERT_TRUE(c().CmdOK.enabled);
+  ASSERT_FALSE(c().Cmb0NV.enabled) << "the model code fixes the nominal voltage";
+  window.SelectEntry({Ctl::Cmb4Type, 3}, 1);
+  const int busyBefore = dialogs.busyShown;
+  window.CmdOK_Click();
+  EXPECT_EQ(frames(), kAllBut1);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"OK !"});
+  EXPECT_TRUE(c().CmdOK.enabled);
+  EXPECT_EQ(dialogs.busyDepth, 0);
+  EXPECT_EQ(dialogs.busyShown, busyBefore + 1);
+  EXPECT_EQ(c().Cmb4Type[3].index, 0) << "the any-stage conditions go out cleared";
+  for (const auto& target : c().Cmb4SN) EXPECT_EQ(target.index, -1);
+}
+
+TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
+  connect();
+  window.CmdOK_Click();
+  ASSERT_EQ(sent.size(), kAllBut1.size());
+  const double plain = sent[1].at - sent[0].at;        // page 2 to page 3
+  const double paused = sent[2].at - sent[1].at;       // page 3 to page 4
+  const double betweenRows = sent[3].at - sent[2].at;  // page 4, stage 1 to 2
+  EXPECT_NEAR(paused - plain, 0.1, 0.015);
+  EXPECT_NEAR(betweenRows - plain, 0.1, 0.015);
+}
+
+TEST_F(WriteFixture, WithoutAModelCodePageOneComesFirst) {
+  connect(NoModelCode());
+  ASSERT_TRUE(c().Cmb0NV.enabled);
+  window.RatedCurrent = 10;
+  window.CheckProfile();
+  ASSERT_TRUE(c().CmdOK.enabled);
+  window.CmdOK_Click();
+  ASSERT_FALSE(frames().empty());
+  EXPECT_EQ(frames().front(), kPage1);
+  EXPECT_EQ(frames().size(), kAllBut1.size() + 1);
+  EXPECT_EQ(c().Cmb0NV.text(), "12V");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"OK !"});
+}
+
+TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
+  struct Case {
+    const char* what;
+    std::string prefix;
+    std::string reply;
+    std::vector<std::string> expected;
+  };
+  const std::string ack2 = std::string(kAckProtect);
+  const Case cases[] = {
+      {"page 2 silent", "850C52", "", {kPage2}},
+      {"page 2 refused", "850C52", "85036200650D", {kPage2}},
+      {"page 2 acknowledged with bytes after", "850C52", ack2 + "00", {kPage2}},
+      {"page 2 cut acknowledgement", "850C52", ack2.substr(0, 8), {kPage2}},
+      {"page 3 refused", "851053", "85036300660D", {kPage2, kPage3}},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.refusals = {{cs.prefix, {-1, cs.reply}}};
+    r.connect();
+    r.window.CmdOK_Click();
+    EXPECT_EQ(r.frames(), cs.expected);
+    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
+    EXPECT_EQ(r.window.WriteMessage, "Fail !");
+    EXPECT_TRUE(r.c().CmdOK.enabled);
+  }
+}
+
+TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
+  struct Case {
+    const char* what;
+    std::string prefix;
+    int refusals;
+    const char* message;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"page 4 stage 2 acknowledged at the third attempt", "851D540001", 2, "OK !",
+       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]},
+             {kPage5[0], kPage5[1], kPage5[2]}})},
+      {"page 4 stage 2 never: the other stages still go, page 5 does not",
+       "851D540001",
+       -1,
+       "Fail !",
+       {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
+      {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, "OK !",
+       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
+             {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
+      {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1, "Fail !",
+       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
+             {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.refusals = {{cs.prefix, {cs.refusals, "85030000000D"}}};
+    r.connect();
+    r.window.CmdOK_Click();
+    EXPECT_EQ(r.frames(), cs.expected);
+    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{cs.message});
+  }
+}
+
+TEST_F(WriteFixture, PageFourLeavesItsButtonDisabledPageFiveEnablesIt) {
+  connect();
+  window.CmdOK3_Click();
+  EXPECT_FALSE(c().CmdOKPage[3].enabled);
+  window.CmdOK4_Click();
+  EXPECT_TRUE(c().CmdOKPage[4].enabled);
+  // A page written alone is silent.
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(window.WriteMessage, "");
+}
+
+TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmMain&)> edit;
+    CtlId focus;
+  };
+  const Case cases[] = {
+      {"no number of stages",
+       [](FrmMain& w) { w.SelectEntry({Ctl::Cmb2Total}, -1); },
+       {Ctl::Cmb2Total}},
+      {"stage 2 without a voltage",
+       [](FrmMain& w) {
+         w.SetText({Ctl::Txt2, 2}, "");
+       },
+       {Ctl::Txt2, 2}},
+      {"stage 3 at 0 V",
+       [](FrmMain& w) {
+         w.SetText({Ctl::Txt2, 4}, "0");
+       },
+       {Ctl::Txt2, 4}},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.connect();
+    cs.edit(r.window);
+    r.window.CmdOK2_Click();
+    EXPECT_TRUE(r.sent.empty());
+    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
+    EXPECT_EQ(r.window.focus(), cs.focus);
+    EXPECT_EQ(r.window.WriteMessage, "");
+
+    // In a write of all pages its own message is the only one, and nothing follows page 2.
+    r.dialogs.messages.clear();
+    r.window.CmdOK_Click();
+    EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
+    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
+    EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
+  }
+}
+
+TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
+  ChargerScript script;
+  script.profile[6] = 0x9C;  // capacity 40000 Ah
+  script.profile[7] = 0x40;
+  script.model = "";
+  connect(script);
+  window.RatedCurrent = 10;
+  window.CheckProfile();
+  ASSERT_EQ(c().Txt0[1].text, "40000");
+  window.CmdOK_Click();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fail !"});
+}
+
+TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
+  struct Case {
+    const char* what;
+    const char* voltage;
+    bool enabledAfter;
+  };
+  const Case cases[] = {{"a consistent edit", "14.6", true}, {"a wrong edit", "20", false}};
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.connect();
+    bool enabledDuring = true;
+    r.onWrite = [&](const std::string& hex) {
+      if (hex == kPage2) {
+        r.pump.after(0.002, [&] { r.window.SetText({Ctl::Txt2, 0}, cs.voltage); });
+      }
+      if (hex == kPage4[0]) enabledDuring = r.c().CmdOK.enabled;
+    };
+    r.window.CmdOK_Click();
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(r.c().CmdOK.enabled, cs.enabledAfter);
+  }
+}
+
+}  // namespace
+}  // namespace qlx::test

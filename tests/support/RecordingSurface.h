@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace qlx::test {
+
+/// One drawing operation with the pen settings it was drawn with.
+struct DrawOp {
+  enum class Kind { Clear, Line, Rectangle, Text };
+  Kind kind;
+  PointMm from;      ///< a line's start, a rectangle's corner, a text's top left
+  PointMm to;        ///< a line's end, a rectangle's opposite corner
+  std::string text;  ///< a text's characters
+  Rgb colour;
+  int width;
+  LineStyle style;
+  bool bold;
+};
+
+/// A surface that records every drawing operation instead of drawing. Texts measure
+/// `charWidthMm` per character (more when bold) and `textHeightMm` high.
+class RecordingSurface : public Surface {
+ public:
+  explicit RecordingSurface(SizeMm size = {250, 150}) : size_(size) {}
+
+  void clear() override;
+  SizeMm innerSize() const override { return size_; }
+  void setPenColour(Rgb colour) override { pen_ = colour; }
+  void setLineWidth(int pixels) override { width_ = pixels; }
+  void setLineStyle(LineStyle style) override { style_ = style; }
+  void setBold(bool bold) override { bold_ = bold; }
+  void moveTo(PointMm at) override { at_ = at; }
+  PointMm position() const override { return at_; }
+  void lineTo(PointMm to) override { lineTo(to, pen_); }
+  void lineTo(PointMm to, Rgb colour) override;
+  void rectangle(PointMm corner, PointMm opposite) override { rectangle(corner, opposite, pen_); }
+  void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
+  void text(std::string_view text) override;
+  double textWidthMm(std::string_view text) const override;
+  double textHeightMm(std::string_view) const override { return kTextHeightMm; }
+
+  static constexpr double kCharWidthMm = 1.5;
+  static constexpr double kBoldFactor = 1.2;
+  static constexpr double kTextHeightMm = 4.0;
+
+  /// Every operation since the surface was made or forgotten.
+  const std::vector<DrawOp>& ops() const { return ops_; }
+  /// The operations of one kind.
+  std::vector<DrawOp> ops(DrawOp::Kind kind) const;
+  /// The texts drawn, in order.
+  std::vector<std::string> texts() const;
+  /// The first text with these characters, or null.
+  const DrawOp* findText(const std::string& text) const;
+  /// The lines drawn in this colour.
+  std::vector<DrawOp> lines(Rgb colour) const;
+  /// Forgets the operations recorded so far; the pen settings stay.
+  void forget() { ops_.clear(); }
+  /// The pen settings now.
+  LineStyle lineStyle() const { return style_; }
+  int lineWidth() const { return width_; }
+
+ private:
+  void record(DrawOp::Kind kind, PointMm from, PointMm to, std::string text, Rgb colour);
+
+  SizeMm size_;
+  Rgb pen_{};
+  int width_ = 1;
+  LineStyle style_ = LineStyle::Solid;
+  bool bold_ = false;
+  PointMm at_{};
+  std::vector<DrawOp> ops_;
+};
+
+}  // namespace qlx::test
