@@ -95,24 +95,6 @@ std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& a
   return entries;
 }
 
-void GotFocus(FrmMain& w, CtlId id) {
-  if (id.ctl == Ctl::Txt1) w.Txt1_GotFocus(id.index);
-  if (id.ctl == Ctl::Txt2) w.Txt2_GotFocus(id.index);
-  if (id.ctl == Ctl::Txt3) w.Txt3_GotFocus(id.index);
-}
-
-void KeyUp(FrmMain& w, CtlId id, int keyCode) {
-  if (id.ctl == Ctl::Txt1) w.Txt1_KeyUp(id.index, keyCode);
-  if (id.ctl == Ctl::Txt2) w.Txt2_KeyUp(id.index, keyCode);
-  if (id.ctl == Ctl::Txt3) w.Txt3_KeyUp(id.index, keyCode);
-}
-
-void LostFocus(FrmMain& w, CtlId id) {
-  if (id.ctl == Ctl::Txt1) w.Txt1_LostFocus(id.index);
-  if (id.ctl == Ctl::Txt2) w.Txt2_LostFocus(id.index);
-  if (id.ctl == Ctl::Txt3) w.Txt3_LostFocus(id.index);
-}
-
 /// Enters one value as the user would; the reason when the control cannot take it now.
 std::optional<std::string> Enter(FrmMain& w, const Entry& e) {
   const Controls& c = w.controls();
@@ -131,13 +113,13 @@ std::optional<std::string> Enter(FrmMain& w, const Entry& e) {
            " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
            "the condition's combiner)";
   }
-  GotFocus(w, e.id);
+  w.UserFocus(e.id);
   w.SetText(e.id, e.value);
   // One key release after the typing: the last character's key, or Backspace for emptying.
   const int key =
       e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
-  KeyUp(w, e.id, key);
-  LostFocus(w, e.id);
+  w.UserKeyUp(e.id, key);
+  w.UserLeave(e.id);
   return std::nullopt;
 }
 

@@ -26,6 +26,26 @@ namespace qlx::gui {
 
 namespace {
 
+/// A Qt key as the key code the handlers know: Enter is 13, letters and digits their
+/// character code.
+int KeyCode(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return key < 0x01000000 ? key : 0;
+  }
+}
+
 /// The point size the designed geometry was laid out for.
 constexpr int kDesignedPointSize = 8;
 constexpr int kDesignedClientWidthTwips = 13995;
@@ -405,17 +425,23 @@ void MainWindow::resized() {
                      PixelsToTwips(height()) + kFrameHeightTwips);
 }
 
-// The model has no handlers for focus changes, key releases and button presses, so these
-// forward nothing; every such event of every widget passes through one of them.
+// Every focus change, key release and button press of every widget passes through one of
+// these to the model's doors.
 
-void MainWindow::focusGained(CtlId) {}
+void MainWindow::focusGained(CtlId id) {
+  model_.UserFocus(id);
+}
 
-void MainWindow::focusLost(CtlId) {}
+void MainWindow::focusLost(CtlId id) {
+  model_.UserLeave(id);
+}
 
-void MainWindow::keyReleased(CtlId, int) {}
+void MainWindow::keyReleased(CtlId id, int key) {
+  model_.UserKeyUp(id, KeyCode(key));
+}
 
 void MainWindow::pressed(CtlId id) {
-  if (id == CtlId{Ctl::CmdPrint}) model_.CmdPrint_Click();
+  model_.UserPress(id);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
+#include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 #include "qlx/Version.h"
@@ -106,6 +107,8 @@ int main(int argc, char* argv[]) {
   dialogs.setParentWindow(&window);
   qlx::QtDefaultPrinter printer;
   model.setPrinter(printer);
+  qlx::QtTextFiles logFiles;
+  model.setTextFiles(logFiles);
   if (auto* chart = qobject_cast<qlx::gui::ChartView*>(window.widget({qlx::Ctl::PP}))) {
     model.setChartSurface(chart->surface());
   }

@@ -73,6 +73,13 @@ class FrmMain {
   /// The control that has the focus.
   CtlId focus() const { return focus_; }
 
+  // The doors of the user's other actions, by control: each runs that control's handler, if it
+  // has one. Typing is SetText and picking an entry is SelectEntry.
+  void UserFocus(CtlId id);
+  void UserKeyUp(CtlId id, int keyCode);
+  void UserLeave(CtlId id);
+  void UserPress(CtlId id);
+
   // Start-up, layout and close.
   void Form_Load();
   void Form_Resize(int outerWidthTwips, int outerHeightTwips);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -319,6 +320,32 @@ TEST_F(MirrorTest, TypingReachesTheModelAndItsStore) {
   EXPECT_EQ(c().Txt1[4].text, "12");
   EXPECT_EQ(model.store.ProfProtect[0][4], "12");
   EXPECT_EQ(maxTime->text(), "12");
+}
+
+TEST_F(MirrorTest, LeavingAFieldCorrectsItAndEnterMovesOn) {
+  startWithCharger();
+  auto* maxTime = as<QLineEdit>({Ctl::Txt1, 4});
+  maxTime->selectAll();
+  QTest::keyClicks(maxTime, "30");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(maxTime, &out);
+  EXPECT_EQ(c().Txt1[4].text, "24") << "the longest total time is 24 hours";
+  EXPECT_EQ(maxTime->text(), "24");
+
+  // Enter in a stage voltage moves the focus on to the stage's current.
+  auto* voltage = as<QLineEdit>({Ctl::Txt2, 0});
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(voltage, &in);
+  QTest::keyClick(voltage, Qt::Key_Return);
+  EXPECT_EQ(model.focus(), (CtlId{Ctl::Txt2, 1}));
+}
+
+TEST_F(MirrorTest, PressingAButtonRunsItsHandler) {
+  startWithCharger();
+  QTest::mouseClick(as<QPushButton>({Ctl::CmdGetOK, 0}), Qt::LeftButton);
+  EXPECT_EQ(c().TxtGet[0].text, "5Hours 1Minutes");
+  EXPECT_EQ(as<QLineEdit>({Ctl::TxtGet, 0})->text(), "5Hours 1Minutes");
+  EXPECT_TRUE(c().CmdGetOK[0].enabled);
 }
 
 TEST_F(MirrorTest, ClickingTheOtherPageRunsTheTabHandler) {
