@@ -13,6 +13,11 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           xvfb xauth)
+# The tests print a real page through a PDF printer.
+[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf)
+
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,8 +25,6 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}" >&2
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
@@ -34,8 +37,10 @@ case "$mode" in
     exec "$here/scripts/demo.sh" "$build"
     ;;
   test)
+    "$here/scripts/pdf-printer.sh" "${sudo_cmd[@]}" || echo "No PDF printer: the print test is skipped." >&2
     cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    QT_QPA_PLATFORM=offscreen QLX_PRINT_TEST=1 QLX_PRINT_DIR="${HOME:-/root}/PDF" \
+      ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
 
 #include "datalog/ChartPainter.h"
@@ -122,12 +125,16 @@ TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
 }
 
 // Prints one real page, so it runs only where a default printer is set up and the run asks
-// for it (QLX_PRINT_TEST=1), for instance with a PDF printer as the default.
+// for it (QLX_PRINT_TEST=1), for instance with a PDF printer as the default. When
+// QLX_PRINT_DIR names the folder that printer writes into, the page must arrive there.
 TEST(QtChartTest, TheDefaultPrinterPrintsOnePage) {
   if (QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "no default printer";
   if (qEnvironmentVariable("QLX_PRINT_TEST") != QStringLiteral("1")) {
     GTEST_SKIP() << "QLX_PRINT_TEST=1 not set";
   }
+  const QString outDir = qEnvironmentVariable("QLX_PRINT_DIR");
+  auto pdfs = [&] { return QDir(outDir).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+  const QStringList before = outDir.isEmpty() ? QStringList{} : pdfs();
   QtDefaultPrinter printer;
   const PrintStatus begun = printer.begin();
   ASSERT_TRUE(begun.ok) << begun.message;
@@ -135,6 +142,14 @@ TEST(QtChartTest, TheDefaultPrinterPrintsOnePage) {
   PaintChart(printer.page(), DataOf(RealisticCharge()), ChartParams::Page());
   const PrintStatus ended = printer.end();
   EXPECT_TRUE(ended.ok) << ended.message;
+  if (outDir.isEmpty()) return;
+  // The spooler works on its own time: wait for the page with a bound.
+  QElapsedTimer waited;
+  waited.start();
+  while (pdfs().size() <= before.size() && waited.elapsed() < 60000) {
+    QThread::msleep(100);
+  }
+  EXPECT_GT(pdfs().size(), before.size()) << "no page arrived in " << outDir.toStdString();
 }
 
 }  // namespace
