@@ -330,24 +330,41 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
   // Row 0 of the log table is its header; the records follow it.
   const LogTable& log = model_.controls().FG1;
   const auto& columns = LogTable::Columns();
-  table->setColumnCount(LogTable::kColumns);
-  table->setRowCount(std::max(0, log.rowCount() - 1));
-  for (int c = 0; c < LogTable::kColumns; ++c) {
-    const QString header = log.rowCount() > 0
-                               ? ToQString(log.row(0)[c])
-                               : QString::fromUtf8(columns[c].header.data(),
-                                                   static_cast<int>(columns[c].header.size()));
-    table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
-    table->setColumnWidth(c, TwipsToPixels(columns[c].widthTwips));
-  }
-  for (int r = 1; r < log.rowCount(); ++r) {
+  const int records = std::max(0, log.rowCount() - 1);
+  auto shows = [&](int row) {
     for (int c = 0; c < LogTable::kColumns; ++c) {
-      auto* item = new QTableWidgetItem(ToQString(log.row(r)[c]));
+      const QTableWidgetItem* item = table->item(row, c);
+      if (item == nullptr || item->text() != ToQString(log.row(row + 1)[c])) return false;
+    }
+    return true;
+  };
+  // A download adds one row at a time: only the new rows are built, so a log of thousands of
+  // records does not rebuild the whole grid for every record.
+  const int shown = table->rowCount();
+  const bool grows = table->columnCount() == LogTable::kColumns && shown > 0 && records >= shown &&
+                     shows(0) && shows(shown - 1);
+  const int from = grows ? shown : 0;
+  if (from == 0) {
+    table->clearContents();
+    table->setColumnCount(LogTable::kColumns);
+    for (int c = 0; c < LogTable::kColumns; ++c) {
+      const QString header = log.rowCount() > 0
+                                 ? ToQString(log.row(0)[c])
+                                 : QString::fromUtf8(columns[c].header.data(),
+                                                     static_cast<int>(columns[c].header.size()));
+      table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
+      table->setColumnWidth(c, TwipsToPixels(columns[c].widthTwips));
+    }
+  }
+  table->setRowCount(records);
+  for (int r = from; r < records; ++r) {
+    for (int c = 0; c < LogTable::kColumns; ++c) {
+      auto* item = new QTableWidgetItem(ToQString(log.row(r + 1)[c]));
       item->setTextAlignment(columns[c].alignment == LogTable::Alignment::Centre
                                  ? Qt::AlignCenter
                                  : (Qt::AlignRight | Qt::AlignTop));
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      table->setItem(r - 1, c, item);
+      table->setItem(r, c, item);
     }
   }
 }

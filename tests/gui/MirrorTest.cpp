@@ -348,6 +348,50 @@ TEST_F(MirrorTest, PressingAButtonRunsItsHandler) {
   EXPECT_TRUE(c().CmdGetOK[0].enabled);
 }
 
+// A charger with a log of twelve records, 13.00 V rising by 0.01 V a record.
+Responder ChargerWithLog() {
+  return [](const Bytes& request) -> std::vector<Chunk> {
+    const std::string hex = ToHexText(request);
+    if (hex == "850375AA000D") return {{0.005, FromHex("8504000C00100D")}};
+    if (hex.rfind("850678AA", 0) == 0) {
+      const int first = std::stoi(hex.substr(8, 4), nullptr, 16);
+      const int last = std::stoi(hex.substr(12, 4), nullptr, 16);
+      std::string reply = "85008800";
+      for (int r = first; r <= last; ++r) {
+        char record[32];
+        std::snprintf(record, sizeof record, "0000%04X03E804C404C10000", 1300 + r);
+        reply += record;
+      }
+      return {{0.005, FromHex(reply + "000D")}};
+    }
+    return ChargerScript{}.responder()(request);
+  };
+}
+
+TEST_F(MirrorTest, TheGridFollowsADownloadRowByRow) {
+  serial.addPort(3, ChargerWithLog());
+  model.Form_Load();
+  auto* grid = qobject_cast<QTableWidget*>(w({Ctl::FG1}));
+  ASSERT_NE(grid, nullptr);
+  int rowsSeen = 0;
+  model.observe([&](CtlId id, Prop) {
+    if (id == CtlId{Ctl::FG1}) rowsSeen = std::max(rowsSeen, grid->rowCount());
+  });
+  QTest::mouseClick(as<QPushButton>({Ctl::CmdGetOK, 2}), Qt::LeftButton);
+  ASSERT_EQ(grid->rowCount(), 12);
+  EXPECT_EQ(rowsSeen, 12);
+  for (int r = 0; r < 12; ++r) {
+    EXPECT_EQ(grid->item(r, 0)->text().toStdString(), c().FG1.row(r + 1)[0]);
+    EXPECT_EQ(grid->item(r, 1)->text().toStdString(), c().FG1.row(r + 1)[1]);
+  }
+  EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("13.00"));
+  EXPECT_EQ(grid->item(11, 1)->text(), QStringLiteral("13.11"));
+  // A second download starts from the header again.
+  QTest::mouseClick(as<QPushButton>({Ctl::CmdGetOK, 2}), Qt::LeftButton);
+  EXPECT_EQ(grid->rowCount(), 12);
+  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("0001"));
+}
+
 TEST_F(MirrorTest, ClickingTheOtherPageRunsTheTabHandler) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
