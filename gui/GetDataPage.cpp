@@ -69,6 +69,8 @@ void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));
   grid->verticalHeader()->hide();
+  // Rows of a grid's usual height, so a screenful shows a dozen records.
+  grid->verticalHeader()->setDefaultSectionSize(TwipsToPixels(255));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   widgets.add({Ctl::FG1}, grid);
 

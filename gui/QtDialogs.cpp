@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace qlx {
 
@@ -38,6 +39,7 @@ std::string QtDialogs::saveFileName(const std::string& suggestedName) {
 }
 
 std::string QtDialogs::openFileName() {
+  if (!nextOpen_.empty()) return std::exchange(nextOpen_, std::string{});
   return QFileDialog::getOpenFileName(parent_, QString(), QString(), kCsvFilter).toStdString();
 }
 

@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string> portMap;
   QString screenshot;
   std::optional<int> page;
+  QString log;
 };
 
 std::optional<Options> ParseOptions(const QApplication& app, std::string* error) {
@@ -55,6 +56,9 @@ std::optional<Options> ParseOptions(const QApplication& app, std::string* error)
   parser.addOption(portMap);
   parser.addOption(page);
   parser.addOption(screenshot);
+  parser.addPositionalArgument(QStringLiteral("LOG"),
+                               QStringLiteral("A saved log (CSV) to open after start-up."),
+                               QStringLiteral("[LOG]"));
   parser.process(app);
 
   Options options;
@@ -69,6 +73,12 @@ std::optional<Options> ParseOptions(const QApplication& app, std::string* error)
     }
     options.page = index;
   }
+  const QStringList logs = parser.positionalArguments();
+  if (logs.size() > 1) {
+    *error = "expected at most one log file, got " + std::to_string(logs.size());
+    return std::nullopt;
+  }
+  if (!logs.isEmpty()) options.log = logs.front();
   return options;
 }
 
@@ -117,6 +127,12 @@ int main(int argc, char* argv[]) {
   model.Form_Load();
   if (options->page) model.SelectEntry({qlx::Ctl::Tab1}, *options->page);
   window.show();
+  if (!options->log.isEmpty()) {
+    // Opened as "Open" would, on the page that shows it.
+    model.SelectEntry({qlx::Ctl::Tab1}, 1);
+    dialogs.answerNextOpen(options->log.toStdString());
+    model.CmdGetOpen_Click();
+  }
 
   if (!options->screenshot.isEmpty()) {
     // The picture is taken once the window system has placed the window on the screen, when
