@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/chart/ChartLogs.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 namespace {
@@ -123,14 +124,11 @@ TEST_F(ChartWindowTest, FewerThanTwoRecordsLeaveAnEmptyChartAndThePointerAlone) 
 }
 
 TEST_F(ChartWindowTest, AWindowWithoutASurfaceDrawsNowhereAndStillPlacesPrint) {
-  VirtualPump pump2;
-  FakeSerialLink serial2{pump2};
-  ScriptedDialogs dialogs2;
-  MemoryFiles files2;
-  FrmMain bare{serial2, pump2, dialogs2, files2, Version{1, 6, 0}};
+  WindowRig rig2;
+  FrmMain& bare = rig2.window;
   bare.setTextFiles(logFiles);
   logFiles.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
-  dialogs2.fileNames.push_back("log.csv");
+  rig2.dialogs.fileNames.push_back("log.csv");
   bare.CmdGetOpen_Click();
   EXPECT_NEAR(bare.cmdPrintLeftMm(), 5895 / kTwipsPerMm - 20, 1e-9);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/chart/ChartLogs.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 namespace {
@@ -166,17 +167,14 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
 }
 
 TEST_F(PrintLogTest, AWindowWithoutAPrinterSaysThereIsNone) {
-  VirtualPump pump2;
-  FakeSerialLink serial2{pump2};
-  ScriptedDialogs dialogs2;
-  MemoryFiles files2;
-  FrmMain bare{serial2, pump2, dialogs2, files2, Version{1, 6, 0}};
+  WindowRig rig2;
+  FrmMain& bare = rig2.window;
   bare.setTextFiles(logFiles);
   logFiles.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
-  dialogs2.fileNames.push_back("log.csv");
+  rig2.dialogs.fileNames.push_back("log.csv");
   bare.CmdGetOpen_Click();
   bare.CmdPrint_Click();
-  EXPECT_EQ(dialogs2.messages, (std::vector<std::string>{"No printer is available."}));
+  EXPECT_EQ(rig2.dialogs.messages, (std::vector<std::string>{"No printer is available."}));
 }
 
 }  // namespace

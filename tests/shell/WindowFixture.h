@@ -12,18 +12,9 @@
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
-
-/// A window model of its own, for tables of cases that each need a fresh window.
-struct WindowRig {
-  explicit WindowRig(Version version = {1, 6, 0}) : window{serial, pump, dialogs, files, version} {}
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  FrmMain window;
-};
 
 /// The window model on a scripted line, the virtual clock, scripted dialogs and an
 /// in-memory program folder.

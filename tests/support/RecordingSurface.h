@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/PenSurface.h"
 
 namespace qlx::test {
 
@@ -22,21 +22,15 @@ struct DrawOp {
 
 /// A surface that records every drawing operation instead of drawing. Texts measure
 /// `charWidthMm` per character (more when bold) and `textHeightMm` high.
-class RecordingSurface : public Surface {
+class RecordingSurface : public PenSurface {
  public:
   explicit RecordingSurface(SizeMm size = {250, 150}) : size_(size) {}
 
   void clear() override;
   SizeMm innerSize() const override { return size_; }
-  void setPenColour(Rgb colour) override { pen_ = colour; }
-  void setLineWidth(int pixels) override { width_ = pixels; }
-  void setLineStyle(LineStyle style) override { style_ = style; }
-  void setBold(bool bold) override { bold_ = bold; }
-  void moveTo(PointMm at) override { at_ = at; }
-  PointMm position() const override { return at_; }
-  void lineTo(PointMm to) override { lineTo(to, pen_); }
+  using PenSurface::lineTo;
+  using PenSurface::rectangle;
   void lineTo(PointMm to, Rgb colour) override;
-  void rectangle(PointMm corner, PointMm opposite) override { rectangle(corner, opposite, pen_); }
   void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
   void text(std::string_view text) override;
   double textWidthMm(std::string_view text) const override;
@@ -66,11 +60,6 @@ class RecordingSurface : public Surface {
   void record(DrawOp::Kind kind, PointMm from, PointMm to, std::string text, Rgb colour);
 
   SizeMm size_;
-  Rgb pen_{};
-  int width_ = 1;
-  LineStyle style_ = LineStyle::Solid;
-  bool bold_ = false;
-  PointMm at_{};
   std::vector<DrawOp> ops_;
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/Surface.h"
+#include "platform/PenSurface.h"
 
 class QPaintDevice;
 
@@ -15,7 +15,7 @@ namespace qlx {
 /// become device pixels at the device's resolution; line widths are device pixels. The pen
 /// settings and the current position belong to the surface, so they survive a change of
 /// device and the ends of painting.
-class QtSurface : public Surface {
+class QtSurface : public PenSurface {
  public:
   /// A surface on no device yet: it draws nothing and measures texts as empty.
   explicit QtSurface(int fontPointSize);
@@ -40,15 +40,9 @@ class QtSurface : public Surface {
 
   void clear() override;
   SizeMm innerSize() const override { return size_; }
-  void setPenColour(Rgb colour) override { pen_ = colour; }
-  void setLineWidth(int pixels) override { width_ = pixels; }
-  void setLineStyle(LineStyle style) override { style_ = style; }
-  void setBold(bool bold) override { bold_ = bold; }
-  void moveTo(PointMm at) override { at_ = at; }
-  PointMm position() const override { return at_; }
-  void lineTo(PointMm to) override { lineTo(to, pen_); }
+  using PenSurface::lineTo;
+  using PenSurface::rectangle;
   void lineTo(PointMm to, Rgb colour) override;
-  void rectangle(PointMm corner, PointMm opposite) override { rectangle(corner, opposite, pen_); }
   void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
   void text(std::string_view text) override;
   double textWidthMm(std::string_view text) const override;
@@ -69,11 +63,6 @@ class QtSurface : public Surface {
   bool refused_ = false;
   std::function<void()> drawn_;
 
-  Rgb pen_;
-  int width_ = 1;
-  LineStyle style_ = LineStyle::Solid;
-  bool bold_ = false;
-  PointMm at_;
 };
 
 }  // namespace qlx
