@@ -38,6 +38,13 @@ ChartData DataOf(const std::vector<Record>& records, const std::string& timeStam
   return ReadChartData(table, CumulativeAmpHours(table), timeStamp, description);
 }
 
+void OpenRealisticCharge(FrmMain& window, MemoryTextFiles& files, ScriptedDialogs& dialogs) {
+  window.setTextFiles(files);
+  files.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
+  dialogs.fileNames.push_back("log.csv");
+  window.CmdGetOpen_Click();
+}
+
 std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
                   const std::string& description) {
   std::string csv = "FileType: QLX-Log\r\n" + timeStamp + "\r\nDesc: " + description +

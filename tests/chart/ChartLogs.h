@@ -41,6 +41,9 @@ ChartData DataOf(const std::vector<Record>& records,
 std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
                   const std::string& description);
 
+/// Opens the realistic charge in a window that has no chart surface or printer of its own.
+void OpenRealisticCharge(FrmMain& window, MemoryTextFiles& files, ScriptedDialogs& dialogs);
+
 /// A window model with a recording chart surface and a recording printer, whose log is
 /// opened from a file in memory.
 struct ChartRig {

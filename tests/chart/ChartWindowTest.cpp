@@ -126,10 +126,7 @@ TEST_F(ChartWindowTest, FewerThanTwoRecordsLeaveAnEmptyChartAndThePointerAlone) 
 TEST_F(ChartWindowTest, AWindowWithoutASurfaceDrawsNowhereAndStillPlacesPrint) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  bare.setTextFiles(logFiles);
-  logFiles.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
-  rig2.dialogs.fileNames.push_back("log.csv");
-  bare.CmdGetOpen_Click();
+  OpenRealisticCharge(bare, logFiles, rig2.dialogs);
   EXPECT_NEAR(bare.cmdPrintLeftMm(), 5895 / kTwipsPerMm - 20, 1e-9);
 }
 

@@ -169,10 +169,7 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
 TEST_F(PrintLogTest, AWindowWithoutAPrinterSaysThereIsNone) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  bare.setTextFiles(logFiles);
-  logFiles.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
-  rig2.dialogs.fileNames.push_back("log.csv");
-  bare.CmdGetOpen_Click();
+  OpenRealisticCharge(bare, logFiles, rig2.dialogs);
   bare.CmdPrint_Click();
   EXPECT_EQ(rig2.dialogs.messages, (std::vector<std::string>{"No printer is available."}));
 }
