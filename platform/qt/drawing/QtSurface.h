@@ -62,7 +62,6 @@ class QtSurface : public PenSurface {
   QPainter painter_;
   bool refused_ = false;
   std::function<void()> drawn_;
-
 };
 
 }  // namespace qlx
