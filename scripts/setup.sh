@@ -39,7 +39,9 @@ case "$mode" in
   test)
     "$here/scripts/pdf-printer.sh" "${sudo_cmd[@]}" || echo "No PDF printer: the print test is skipped." >&2
     cd "$build"
-    QT_QPA_PLATFORM=offscreen QLX_PRINT_TEST=1 QLX_PRINT_DIR="${HOME:-/root}/PDF" \
+    # The PDF printer writes into ~/PDF of the printing user, by the account's home folder.
+    home="$(getent passwd "$(id -un)" | cut -d: -f6)"
+    QT_QPA_PLATFORM=offscreen QLX_PRINT_TEST=1 QLX_PRINT_DIR="${home:-$HOME}/PDF" \
       ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   *)
