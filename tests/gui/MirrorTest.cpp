@@ -340,6 +340,39 @@ TEST_F(MirrorTest, LeavingAFieldCorrectsItAndEnterMovesOn) {
   EXPECT_EQ(model.focus(), (CtlId{Ctl::Txt2, 1}));
 }
 
+// A charger that acknowledges every page it is sent.
+Responder AcknowledgingCharger() {
+  return [](const Bytes& request) -> std::vector<Chunk> {
+    if (request.size() > 2 && request[2] >= 0x51 && request[2] <= 0x55) {
+      const std::uint8_t reply = static_cast<std::uint8_t>(request[2] + 0x10);
+      return {{0.005, {0x85, 0x03, reply, 0x01, static_cast<std::uint8_t>(0x04 + reply), 0x0D}}};
+    }
+    return ChargerScript{}.responder()(request);
+  };
+}
+
+TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
+  serial.addPort(3, AcknowledgingCharger());
+  model.Form_Load();
+  auto* ok = as<QPushButton>({Ctl::CmdOK});
+  ASSERT_TRUE(ok->isEnabled()) << "the charger's own profile is consistent";
+  // Stage 1 and 2 left on "and" voltage and "or" time: mixed combiners on one transition.
+  window.show();
+  auto* combiner = as<QComboBox>({Ctl::Cmb3Type, 5});
+  combiner->setCurrentIndex(1);
+  emit combiner->activated(1);
+  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_EQ(TextColour(as<QComboBox>({Ctl::Cmb3Type, 0})), kRed);
+  combiner->setCurrentIndex(2);
+  emit combiner->activated(2);
+  EXPECT_TRUE(ok->isEnabled());
+  const auto before = serial.writes().size();
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(rig.dialogs.messages, (std::vector<std::string>{"OK !"}));
+  EXPECT_GT(serial.writes().size(), before + 4) << "every page went to the charger";
+  EXPECT_TRUE(ok->isEnabled());
+}
+
 TEST_F(MirrorTest, PressingAButtonRunsItsHandler) {
   startWithCharger();
   QTest::mouseClick(as<QPushButton>({Ctl::CmdGetOK, 0}), Qt::LeftButton);
