@@ -5,13 +5,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "datalog/TimeOfDay.h"
 #include "link/Val.h"
 
 namespace qlx {
 
 namespace {
-
-constexpr int kMinutesPerDay = 1440;
 
 // The phase search compares cell texts in double precision, so a fall of exactly 0.1 in the
 // texts is not taken for more than 0.1 by the rounding of single precision. Anything that is
@@ -31,11 +30,6 @@ double CellDouble(std::string_view text) {
   return value;
 }
 
-int WrapIntoDay(long long minutes) {
-  const long long wrapped = minutes % kMinutesPerDay;
-  return static_cast<int>(wrapped < 0 ? wrapped + kMinutesPerDay : wrapped);
-}
-
 bool FellByMoreThanATenth(double before, double after) {
   return static_cast<float>(after - before) < -0.1f;
 }
@@ -49,16 +43,6 @@ int LastMinuteOfDay(std::string_view timeStamp) {
   const auto minutes = static_cast<long long>(std::floor(Val(clock.substr(3, 2))));
   // A damaged time stamp such as "99:99" still gives a time of day, so the labels stay clocks.
   return WrapIntoDay(hours * 60 + minutes);
-}
-
-std::string ClockText(int minuteOfDay) {
-  const int t = WrapIntoDay(minuteOfDay);
-  std::string text(5, ':');
-  text[0] = static_cast<char>('0' + t / 600);
-  text[1] = static_cast<char>('0' + t / 60 % 10);
-  text[3] = static_cast<char>('0' + t % 60 / 10);
-  text[4] = static_cast<char>('0' + t % 10);
-  return text;
 }
 
 ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHours,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datalog/LogTable.h"
+#include "datalog/TimeOfDay.h"
 
 namespace qlx {
 
@@ -32,8 +33,6 @@ ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHour
 /// The time of day in the last five characters of a time stamp "Time: <date> hh:mm", in
 /// minutes 0 to 1439; a text without a time there reads as 0.
 int LastMinuteOfDay(std::string_view timeStamp);
-/// A time of day as two-digit hours, a colon and two-digit minutes.
-std::string ClockText(int minuteOfDay);
 
 /// The three value scales and their shared division count.
 struct ChartScales {

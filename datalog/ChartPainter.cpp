@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "datalog/TimeOfDay.h"
+
 namespace qlx {
 
 namespace {
@@ -18,7 +20,6 @@ constexpr double kTextIndentMm = 5;
 /// Time labels closer than this to the previous drawn one are left out.
 constexpr float kTimeLabelGapMm = 1;
 constexpr int kMinutesPerRecord = 10;
-constexpr int kMinutesPerDay = 1440;
 
 /// Everything the drawing steps share.
 struct Chart {
@@ -84,9 +85,7 @@ void ValueLabels(Chart& c) {
 
 void TimeLabels(Chart& c) {
   const int n = c.data.records();
-  int t =
-      (c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay)) % kMinutesPerDay;
-  if (t < 0) t += kMinutesPerDay;
+  int t = WrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
     const std::string label = ClockText(t);

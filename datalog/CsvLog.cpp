@@ -1,24 +1,17 @@
 #include "datalog/CsvLog.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "datalog/TimeOfDay.h"
+#include "link/NumberText.h"
 #include "link/Val.h"
 
 namespace qlx {
 
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string TwoDigits(long n) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%02ld", n);
-  return buffer;
 }
 
 }  // namespace
@@ -111,10 +104,8 @@ std::string SavedTimeLabel(std::string_view timeLabel, double lastRecord, double
   const std::string_view clock = timeLabel.substr(cut);
   const double hours = Val(clock.substr(0, 2));
   const double minutes = Val(clock.size() >= 2 ? clock.substr(clock.size() - 2) : clock);
-  long t = std::lrint(hours * 60 + minutes - (lastRecord - rangeEnd) * 10);
-  t %= kMinutesPerDay;
-  if (t < 0) t += kMinutesPerDay;
-  return std::string(timeLabel.substr(0, cut)) + TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
+  const long t = std::lrint(hours * 60 + minutes - (lastRecord - rangeEnd) * 10);
+  return std::string(timeLabel.substr(0, cut)) + ClockText(WrapIntoDay(t));
 }
 
 }  // namespace qlx

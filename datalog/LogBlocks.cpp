@@ -9,15 +9,7 @@
 
 namespace qlx {
 
-namespace {
-
-std::string TwoDigits(int n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LogStatus DecodeLogStatus(std::string_view reply) {
   if (reply.find("0D") == std::string_view::npos) return {};

@@ -23,6 +23,12 @@ std::string NumberText(double value) {
   return text;
 }
 
+std::string TwoDigits(long value) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%02ld", value);
+  return buffer;
+}
+
 double ShortestDouble(float value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);

@@ -1,9 +1,9 @@
 #include "profile/WriteFrames.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "link/Format00.h"
+#include "link/NumberText.h"
 #include "profile/ValueEncoding.h"
 
 namespace qlx {
@@ -37,9 +37,7 @@ class FrameData {
   /// A count as two decimal digits.
   void count(int value, std::string_view what) {
     if (value < 0 || value > 99) return fail(what, std::to_string(value));
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02d", value);
-    data_ += digits;
+    data_ += TwoDigits(value);
   }
   void word(Encoded value, std::string_view field, std::string_view text) {
     if (!value) return fail(field, text);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace qlx {
+
+/// Minutes in a day: times of day run from 0 to 1439.
+inline constexpr int kMinutesPerDay = 1440;
+
+/// Minutes brought into the day by adding or taking away whole days.
+int WrapIntoDay(long long minutes);
+/// A time of day as two-digit hours, a colon and two-digit minutes ("07:05").
+std::string ClockText(int minuteOfDay);
+
+}  // namespace qlx
