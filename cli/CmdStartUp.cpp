@@ -2,22 +2,13 @@
 
 #include "cli/Commands.h"
 #include "cli/Context.h"
+#include "cli/DataWindow.h"
 #include "cli/ProfilesJson.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
 
 namespace {
-
-/// Runs the window's start-up and names, once, any device the scan was refused.
-FrmMain& StartUp(Context& context) {
-  FrmMain& window = context.window();
-  window.Form_Load();
-  if (window.controls().PortNotice.visible) {
-    std::cerr << "qlxctl: " << window.controls().PortNotice.caption << std::endl;
-  }
-  return window;
-}
 
 bool Connected(const FrmMain& window) {
   return window.controls().Label0[1].caption == "Connection OK";
@@ -31,7 +22,7 @@ int NoArguments(const std::vector<std::string>& args, const char* usage) {
 
 int CmdPorts(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "ports")) return bad;
-  const FrmMain& window = StartUp(context);
+  const FrmMain& window = StartedWindow(context);
   for (const auto& entry : window.controls().CboPort.entries) {
     const auto n = PortMap::PortNumber(entry);
     std::cout << entry << " " << (n ? context.serial().deviceOf(*n) : std::string{}) << "\n";
@@ -42,7 +33,7 @@ int CmdPorts(Context& context, const std::vector<std::string>& args) {
 
 int CmdDetect(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "detect")) return bad;
-  const FrmMain& window = StartUp(context);
+  const FrmMain& window = StartedWindow(context);
   const std::string selected = window.controls().CboPort.text();
   if (selected.empty()) return Fail(kExitNoAnswer, "no port can be opened");
   std::cout << selected << std::endl;
@@ -51,7 +42,7 @@ int CmdDetect(Context& context, const std::vector<std::string>& args) {
 
 int CmdIdentify(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "identify")) return bad;
-  const FrmMain& window = StartUp(context);
+  const FrmMain& window = StartedWindow(context);
   const Controls& c = window.controls();
   std::cout << "model: " << window.ModelCode << "\n"
             << "rating: " << c.Label1.caption << "\n"
@@ -62,7 +53,7 @@ int CmdIdentify(Context& context, const std::vector<std::string>& args) {
 
 int CmdProfiles(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "profiles")) return bad;
-  const FrmMain& window = StartUp(context);
+  const FrmMain& window = StartedWindow(context);
   std::cout << ProfilesJson(window.ModelCode, window.controls().Label0[1].caption, window.store);
   std::cout.flush();
   return Connected(window) ? kExitOk : kExitNoAnswer;

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
+#include "cli/DataWindow.h"
 #include "profile/EditorControls.h"
 #include "shell/ControlLookup.h"
 #include "shell/FrmMain.h"
@@ -132,9 +133,8 @@ int CmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   const auto entries = ParseEntries(args, window.controls(), &profile, &error);
   if (!entries) return Fail(kExitUsage, error);
 
-  window.Form_Load();
+  StartedWindow(context);
   const Controls& c = window.controls();
-  if (c.PortNotice.visible) std::cerr << "qlxctl: " << c.PortNotice.caption << std::endl;
   if (c.Label0[1].caption != "Connection OK") {
     return Fail(kExitNoAnswer, "write-profile: no charger answered on " +
                                    (c.CboPort.text().empty() ? "any port" : c.CboPort.text()));

@@ -5,8 +5,9 @@ namespace qlx {
 class Context;
 class FrmMain;
 
-/// The window model after start-up, as the user finds it: ports scanned, the charger found and
-/// connected; the log files are the system's. Names a device refused at the scan on stderr.
+/// The window model after start-up (run once per call), as the user finds it: ports scanned, the
+/// charger found and connected; the log files are the system's. Names a device refused at the scan
+/// on stderr.
 FrmMain& StartedWindow(Context& context);
 /// The window model straight on the --port line, without the scan or connection procedure.
 FrmMain& DirectWindow(Context& context);
