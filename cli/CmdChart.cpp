@@ -85,11 +85,10 @@ int CmdChart(Context& context, const std::vector<std::string>& args) {
   const auto options = Parse(args, &error);
   if (!options) return Fail(kExitUsage, error);
 
-  FrmMain& window = OfflineWindow(context);
   QtImageSurface picture(QtImageSurface::PixelsFor(options->size));
-  window.setChartSurface(picture);
-  context.dialogs().setFileName(options->log);
-  window.CmdGetOpen_Click();
+  QtPdfPrinter pdf(QString::fromStdString(options->pdf));
+  FrmMain& window = OfflineWindow(context, &picture, &pdf);
+  window.getData().openLog(options->log);
   if (!context.dialogs().messages().empty()) {
     return Fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
   }
@@ -103,9 +102,7 @@ int CmdChart(Context& context, const std::vector<std::string>& args) {
   if (window.controls().FG1.rowCount() <= 2) {
     return Fail(kExitUsage, options->log + ": fewer than two records, nothing to print");
   }
-  QtPdfPrinter pdf(QString::fromStdString(options->pdf));
-  window.setPrinter(pdf);
-  window.CmdPrint_Click();
+  window.form().userPress({Ctl::CmdPrint});
   if (!context.dialogs().messages().empty()) {
     return Fail(kExitUsage, context.dialogs().messages().back());
   }

@@ -83,24 +83,24 @@ int CmdLog(Context& context, const std::vector<std::string>& args) {
       std::cerr << progress << std::endl;
     }
   });
-  window.CmdGetOK_Click(2);
+  window.form().userPress({Ctl::CmdGetOK, 2});
   const int records = window.controls().FG1.rowCount() - 1;
   if (records <= 0) return Fail(kExitNoAnswer, "no log records: the charger sent none");
 
   if (options->desc) {
-    window.SetText({Ctl::TxtGetDesc}, *options->desc);
-    window.TxtGetDesc_LostFocus();
+    window.form().setText({Ctl::TxtGetDesc}, *options->desc);
+    window.form().userLeave({Ctl::TxtGetDesc});
   }
   const std::pair<int, const std::optional<std::string>*> range[] = {{0, &options->from},
                                                                      {1, &options->to}};
   for (const auto& [index, value] : range) {
     if (!*value) continue;
-    window.SetText({Ctl::TxtRow, index}, **value);
-    window.TxtRow_LostFocus(index);
+    window.form().setText({Ctl::TxtRow, index}, **value);
+    window.form().userLeave({Ctl::TxtRow, index});
   }
   const std::size_t shown = context.dialogs().messages().size();
   context.dialogs().setFileName(options->csv);
-  window.CmdGetSave_Click();
+  window.form().userPress({Ctl::CmdGetSave});
   if (context.dialogs().messages().size() > shown) {
     return Fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }

@@ -11,8 +11,7 @@ namespace qlx {
 int CmdOpen(Context& context, const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return Fail(kExitUsage, "usage: qlxctl open FILE");
   FrmMain& window = OfflineWindow(context);
-  context.dialogs().setFileName(args[0]);
-  window.CmdGetOpen_Click();
+  window.getData().openLog(args[0]);
   if (!context.dialogs().messages().empty()) {
     return Fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
   }

@@ -9,7 +9,7 @@ namespace qlx {
 int CmdReadings(Context& context, const std::vector<std::string>& args) {
   if (!args.empty()) return Fail(kExitUsage, "usage: qlxctl readings");
   FrmMain& window = StartedWindow(context);
-  window.CmdGetOK_Click(1);
+  window.form().userPress({Ctl::CmdGetOK, 1});
   std::string text = window.controls().TxtGet[1].text;
   if (text.empty()) return Fail(kExitNoAnswer, "no readings: the charger did not answer");
   // The field's lines end in CR LF; a terminal's end in LF.

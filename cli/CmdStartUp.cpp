@@ -10,10 +10,6 @@ namespace qlx {
 
 namespace {
 
-bool Connected(const FrmMain& window) {
-  return window.controls().Label0[1].caption == "Connection OK";
-}
-
 int NoArguments(const std::vector<std::string>& args, const char* usage) {
   return args.empty() ? kExitOk : Fail(kExitUsage, std::string("usage: qlxctl ") + usage);
 }
@@ -44,19 +40,20 @@ int CmdIdentify(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "identify")) return bad;
   const FrmMain& window = StartedWindow(context);
   const Controls& c = window.controls();
-  std::cout << "model: " << window.ModelCode << "\n"
+  std::cout << "model: " << window.connection().ModelCode() << "\n"
             << "rating: " << c.Label1.caption << "\n"
             << "nominal: " << c.Cmb0NV.text() << "\n"
             << "connection: " << c.Label0[1].caption << std::endl;
-  return Connected(window) ? kExitOk : kExitNoAnswer;
+  return window.connected() ? kExitOk : kExitNoAnswer;
 }
 
 int CmdProfiles(Context& context, const std::vector<std::string>& args) {
   if (const int bad = NoArguments(args, "profiles")) return bad;
   const FrmMain& window = StartedWindow(context);
-  std::cout << ProfilesJson(window.ModelCode, window.controls().Label0[1].caption, window.store);
+  std::cout << ProfilesJson(window.connection().ModelCode(), window.controls().Label0[1].caption,
+                            window.profile().store());
   std::cout.flush();
-  return Connected(window) ? kExitOk : kExitNoAnswer;
+  return window.connected() ? kExitOk : kExitNoAnswer;
 }
 
 }  // namespace qlx

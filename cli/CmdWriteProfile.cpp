@@ -9,8 +9,10 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "form/ControlTable.h"
+#include "form/Keys.h"
 #include "profile/EditorControls.h"
-#include "shell/ControlLookup.h"
+#include "profile/ProfileFindings.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
@@ -18,7 +20,6 @@ namespace qlx {
 namespace {
 
 constexpr const char* kUsage = "usage: qlxctl write-profile --profile N [FIELD=VALUE ...]";
-constexpr int kKeyBackspace = 8;
 
 struct Entry {
   CtlId id;
@@ -66,17 +67,17 @@ std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& a
       return std::nullopt;
     }
     Entry e{{Ctl::Caption}, arg.substr(0, eq), arg.substr(eq + 1)};
-    const auto id = ParseEditorControl(e.name);
+    const auto id = parseEditorControl(e.name);
     if (!id) {
       *error = "write-profile: '" + e.name + "' is not a field of the profile editor";
       return std::nullopt;
     }
-    if (!UserEditable(*id)) {
+    if (!userEditable(*id)) {
       *error = "write-profile: " + e.name + " is not shown in the window and cannot be entered";
       return std::nullopt;
     }
     e.id = *id;
-    if (const ListBox* list = FindListBox(c, e.id)) {
+    if (const ListBox* list = findListBox(c, e.id)) {
       if (std::find(list->entries.begin(), list->entries.end(), e.value) == list->entries.end()) {
         std::string choices;
         for (const auto& entry : list->entries) choices += (choices.empty() ? "" : ", ") + entry;
@@ -97,30 +98,30 @@ std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& a
 }
 
 /// Enters one value as the user would; the reason when the control cannot take it now.
-std::optional<std::string> Enter(FrmMain& w, const Entry& e) {
+std::optional<std::string> Enter(Form& w, const Entry& e) {
   const Controls& c = w.controls();
-  if (const ListBox* list = FindListBox(c, e.id)) {
+  if (const ListBox* list = findListBox(c, e.id)) {
     if (!list->visible || !list->enabled) {
       if (list->text() == e.value) return std::nullopt;
       return e.name + " cannot be changed now: it is " +
              (list->visible ? "locked by the connected charger" : "hidden");
     }
     const auto at = std::find(list->entries.begin(), list->entries.end(), e.value);
-    w.SelectEntry(e.id, static_cast<int>(at - list->entries.begin()));
+    w.selectEntry(e.id, static_cast<int>(at - list->entries.begin()));
     return std::nullopt;
   }
-  if (!w.SetFocus(e.id)) {
+  if (!w.setFocus(e.id)) {
     return e.name +
            " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
            "the condition's combiner)";
   }
-  w.UserFocus(e.id);
-  w.SetText(e.id, e.value);
+  w.userFocus(e.id);
+  w.setText(e.id, e.value);
   // One key release after the typing: the last character's key, or Backspace for emptying.
   const int key =
       e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
-  w.UserKeyUp(e.id, key);
-  w.UserLeave(e.id);
+  w.userKeyUp(e.id, key);
+  w.userLeave(e.id);
   return std::nullopt;
 }
 
@@ -135,33 +136,34 @@ int CmdWriteProfile(Context& context, const std::vector<std::string>& args) {
 
   StartedWindow(context);
   const Controls& c = window.controls();
-  if (c.Label0[1].caption != "Connection OK") {
+  if (!window.connected()) {
     return Fail(kExitNoAnswer, "write-profile: no charger answered on " +
                                    (c.CboPort.text().empty() ? "any port" : c.CboPort.text()));
   }
-  window.SelectEntry({Ctl::CmbPN}, profile - 1);
+  Form& form = window.form();
+  form.selectEntry({Ctl::CmbPN}, profile - 1);
   for (const auto& e : *entries) {
-    if (auto refused = Enter(window, e)) return Fail(kExitUsage, "write-profile: " + *refused);
+    if (auto refused = Enter(form, e)) return Fail(kExitUsage, "write-profile: " + *refused);
   }
 
   const bool consistent = c.CmdOK.enabled;
   if (consistent) {
-    window.SetFocus({Ctl::CmdOK});
-    window.CmdOK_Click();
+    form.setFocus({Ctl::CmdOK});
+    form.userPress({Ctl::CmdOK});
   }
   const auto& messages = context.dialogs().messages();
   for (const auto& m : messages) std::cout << m << "\n";
   if (!consistent) {
     std::string names;
-    for (const CtlId id : RedEditorControls(c)) {
-      names += (names.empty() ? "" : " ") + EditorControlName(id);
+    for (const Judged& wrong : window.profile().findings().wrong()) {
+      names += (names.empty() ? "" : " ") + controlName(wrong.id);
     }
     std::cout << "inconsistent: " << names << std::endl;
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }
   std::cout.flush();
-  return !messages.empty() && messages.back() == "OK !" ? kExitOk : kExitNoAnswer;
+  return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
 }
 
 }  // namespace qlx

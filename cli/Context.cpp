@@ -2,9 +2,11 @@
 
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
+#include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
+#include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
@@ -36,7 +38,7 @@ ConsoleDialogs& Context::dialogs() {
   return *dialogs_;
 }
 
-FrmMain& Context::window() {
+FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
   if (window_) return *window_;
   if (port_) {
     PortMap only;
@@ -45,9 +47,18 @@ FrmMain& Context::window() {
     link_ = std::make_unique<ChargerLink>(*serial_, *pump_);
   }
   files_ = std::make_unique<QtFiles>();
-  window_ =
-      std::make_unique<FrmMain>(*serial_, *pump_, dialogs(), *files_,
-                                Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  textFiles_ = std::make_unique<QtTextFiles>();
+  calendar_ = std::make_unique<SystemCalendar>();
+  window_ = std::make_unique<FrmMain>(
+      Platform{.serial = *serial_,
+               .pump = *pump_,
+               .dialogs = dialogs(),
+               .files = *files_,
+               .textFiles = *textFiles_,
+               .calendar = *calendar_,
+               .chartSurface = chartSurface,
+               .printer = printer},
+      Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   return *window_;
 }
 

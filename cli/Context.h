@@ -14,9 +14,13 @@ namespace qlx {
 
 class ConsoleDialogs;
 class FrmMain;
+class Printer;
 class QtEventPump;
 class QtFiles;
 class QtSerialLink;
+class QtTextFiles;
+class Surface;
+class SystemCalendar;
 
 /// What a command works with: the port map in force, the serial line with the --port
 /// selected, the event pump and the charger link over them.
@@ -44,9 +48,11 @@ class Context {
   /// The exchange over serial() and pump().
   ChargerLink& link() { return *link_; }
 
-  /// The window model on this line, made at the first call. With --port its start-up sees
-  /// only that port, so it connects there; without, it scans the whole map as the window does.
-  FrmMain& window();
+  /// The window model on this line, made at the first call with the chart surface and printer
+  /// given then (none by default); its log files and calendar are the system's. With --port
+  /// its start-up sees only that port, so it connects there; without, it scans the whole map
+  /// as the window does.
+  FrmMain& window(Surface* chartSurface = nullptr, Printer* printer = nullptr);
   /// The message boxes the window model has shown.
   ConsoleDialogs& dialogs();
 
@@ -58,6 +64,8 @@ class Context {
   std::unique_ptr<ChargerLink> link_;
   std::unique_ptr<ConsoleDialogs> dialogs_;
   std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<QtTextFiles> textFiles_;
+  std::unique_ptr<SystemCalendar> calendar_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
 };

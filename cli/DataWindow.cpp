@@ -3,23 +3,12 @@
 #include <iostream>
 
 #include "cli/Context.h"
-#include "platform/qt/QtTextFiles.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
 
-namespace {
-
-FrmMain& WithFiles(FrmMain& window) {
-  static QtTextFiles files;
-  window.setTextFiles(files);
-  return window;
-}
-
-}  // namespace
-
 FrmMain& StartedWindow(Context& context) {
-  FrmMain& window = WithFiles(context.window());
+  FrmMain& window = context.window();
   window.Form_Load();
   if (window.controls().PortNotice.visible) {
     std::cerr << "qlxctl: " << window.controls().PortNotice.caption << std::endl;
@@ -28,7 +17,7 @@ FrmMain& StartedWindow(Context& context) {
 }
 
 FrmMain& DirectWindow(Context& context) {
-  FrmMain& window = WithFiles(context.window());
+  FrmMain& window = context.window();
   // The window's line is the one the context made for it, holding only the --port device.
   if (context.port()) {
     context.serial().selectPort(*context.port());
@@ -37,8 +26,8 @@ FrmMain& DirectWindow(Context& context) {
   return window;
 }
 
-FrmMain& OfflineWindow(Context& context) {
-  return WithFiles(context.window());
+FrmMain& OfflineWindow(Context& context, Surface* chartSurface, Printer* printer) {
+  return context.window(chartSurface, printer);
 }
 
 }  // namespace qlx

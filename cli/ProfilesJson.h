@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "profile/ProfileStore.h"
+#include "form/ProfileStore.h"
 
 namespace qlx {
 

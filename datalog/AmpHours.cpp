@@ -1,7 +1,6 @@
 #include "datalog/AmpHours.h"
 
 #include "link/Val.h"
-#include "shell/FrmMain.h"
 
 namespace qlx {
 
@@ -14,10 +13,6 @@ std::vector<float> CumulativeAmpHours(const LogTable& table) {
     a[i] = static_cast<float>(a[i - 1] + sum * 1.0 / 6.0);
   }
   return a;
-}
-
-void FrmMain::ComputeAmpHours() {
-  AmpHours = CumulativeAmpHours(c_.FG1);
 }
 
 }  // namespace qlx

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "datalog/LogTable.h"
+#include "form/LogTable.h"
 
 namespace qlx {
 

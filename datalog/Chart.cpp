@@ -2,13 +2,12 @@
 #include "datalog/ChartPainter.h"
 #include "platform/Dialogs.h"
 #include "platform/Surface.h"
-#include "shell/FrmMain.h"
+#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
 namespace {
 
-constexpr double kTwipsPerMm = 1440.0 / 25.4;
 /// The Print button's left edge lies this far from the chart surface's right edge.
 constexpr double kPrintButtonInsetMm = 20.0;
 
@@ -39,17 +38,22 @@ class NoSurface : public Surface {
 
 }  // namespace
 
-void FrmMain::DrawChart() {
+void GetDataPage::DrawChart() {
   NoSurface nowhere({chartBoxes_.PP.width / kTwipsPerMm, chartBoxes_.PP.height / kTwipsPerMm});
-  Surface& surface = chartSurface_ != nullptr ? *chartSurface_ : nowhere;
+  Surface& surface = devices_.chartSurface != nullptr ? *devices_.chartSurface : nowhere;
   surface.clear();
   if (c_.FG1.rowCount() <= 2) return;
   dialogs_.setBusy(true);
-  PaintChart(surface, ReadChartData(c_.FG1, AmpHours, c_.LabTime.caption, c_.TxtGetDesc.text),
+  PaintChart(surface, ReadChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
              ChartParams::Screen());
   cmdPrintLeftMm_ = surface.innerSize().width - kPrintButtonInsetMm;
-  notify({Ctl::CmdPrint}, Prop::Geometry);
+  form_.notify({Ctl::CmdPrint}, Prop::Geometry);
   dialogs_.setBusy(false);
+}
+
+void GetDataPage::placePrintButton() {
+  cmdPrintLeftMm_ = chartBoxes_.PP.width / kTwipsPerMm - kPrintButtonInsetMm;
+  form_.notify({Ctl::CmdPrint}, Prop::Geometry);
 }
 
 }  // namespace qlx

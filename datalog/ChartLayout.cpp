@@ -1,30 +1,33 @@
-#include "shell/FrmMain.h"
+#include "datalog/GetDataPage.h"
+
+#include <utility>
 
 namespace qlx {
 
-Twips FrmMain::chartBox(Ctl ctl) const {
-  switch (ctl) {
-    case Ctl::FG1:
-      return chartBoxes_.FG1;
-    case Ctl::LabTime:
-      return chartBoxes_.LabTime;
-    case Ctl::PBL:
-      return chartBoxes_.PBL;
-    case Ctl::PB:
-      return chartBoxes_.PB;
-    case Ctl::PP:
-      return chartBoxes_.PP;
-    default:
-      return {};
+const Twips* GetDataPage::boxOf(Ctl ctl) const {
+  using Box = Twips ChartBoxes::*;
+  static constexpr std::pair<Ctl, Box> kBoxes[] = {
+      {Ctl::FG1, &ChartBoxes::FG1}, {Ctl::LabTime, &ChartBoxes::LabTime},
+      {Ctl::PBL, &ChartBoxes::PBL}, {Ctl::PB, &ChartBoxes::PB},
+      {Ctl::PP, &ChartBoxes::PP},
+  };
+  for (const auto& [id, box] : kBoxes) {
+    if (id == ctl) return &(chartBoxes_.*box);
   }
+  return nullptr;
+}
+
+Twips GetDataPage::chartBox(Ctl ctl) const {
+  const Twips* box = boxOf(ctl);
+  return box != nullptr ? *box : Twips{};
 }
 
 // Each step stands by itself: one that would give a negative size keeps the box as it is,
 // and the steps after it still run.
-void FrmMain::LayoutChart() {
+void GetDataPage::LayoutChart() {
   ++chartLayouts_;
   ChartBoxes& b = chartBoxes_;
-  const auto resized = [this](Ctl ctl) { notify({ctl}, Prop::Geometry); };
+  const auto resized = [this](Ctl ctl) { form_.notify({ctl}, Prop::Geometry); };
 
   if (const int height = tab1_.height - b.FG1.top - b.PBL.height - 900; height >= 0) {
     b.FG1.height = height;

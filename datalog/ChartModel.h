@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datalog/LogTable.h"
+#include "form/LogTable.h"
 #include "datalog/TimeOfDay.h"
 
 namespace qlx {

@@ -4,7 +4,7 @@
 #include "platform/Calendar.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
-#include "shell/FrmMain.h"
+#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -18,21 +18,11 @@ constexpr const char* kPastEnd = "Input past end of file";
 
 }  // namespace
 
-TextFiles& FrmMain::textFiles() {
-  static NoTextFiles none;
-  return textFiles_ != nullptr ? *textFiles_ : none;
-}
-
-Calendar& FrmMain::calendar() {
-  static SystemCalendar system;
-  return calendar_ != nullptr ? *calendar_ : system;
-}
-
-void FrmMain::CmdGetSave_Click() {
-  const std::string chosen = dialogs_.saveFileName(ProposedLogName(calendar().now()));
+void GetDataPage::CmdGetSave_Click() {
+  const std::string chosen = dialogs_.saveFileName(ProposedLogName(devices_.calendar.now()));
   if (chosen.empty()) return;
   const std::string path = CsvPath(chosen);
-  if (textFiles().exists(path) &&
+  if (devices_.textFiles.exists(path) &&
       !dialogs_.ask("File '" + FileNameOf(path) + "' already exist. Overwrte it ?")) {
     return;
   }
@@ -58,26 +48,28 @@ void FrmMain::CmdGetSave_Click() {
   }
 
   std::string error;
-  if (!textFiles().writeLines(path, lines, error)) dialogs_.message(error);
+  if (!devices_.textFiles.writeLines(path, lines, error)) dialogs_.message(error);
 }
 
-void FrmMain::CmdGetOpen_Click() {
+void GetDataPage::CmdGetOpen_Click() {
   const std::string path = dialogs_.openFileName();
-  if (path.empty()) return;
+  if (!path.empty()) openLog(path);
+}
+
+void GetDataPage::openLog(const std::string& path) {
   std::string error;
-  const auto text = textFiles().readText(path, error);
+  const auto text = devices_.textFiles.readText(path, error);
   if (!text) return dialogs_.message(error);
   const std::vector<std::string> fields = CsvFields(*text);
   if (fields.empty()) return dialogs_.message(kPastEnd);
   if (!fields[0].ends_with(kFileTypeTail)) return dialogs_.message("File Type Error!");
 
-  c_.FG1.ResetToHeader();
-  notify({Ctl::FG1}, Prop::Entries);
+  form_.resetLog();
   if (fields.size() < 3) return dialogs_.message(kPastEnd);
-  SetText({Ctl::LabTime}, fields[1]);
-  SetText({Ctl::TxtGetDesc}, fields[2].size() > kDescPrefixLength
-                                 ? fields[2].substr(kDescPrefixLength)
-                                 : std::string{});
+  form_.setText({Ctl::LabTime}, fields[1]);
+  form_.setText({Ctl::TxtGetDesc}, fields[2].size() > kDescPrefixLength
+                                       ? fields[2].substr(kDescPrefixLength)
+                                       : std::string{});
   for (std::size_t f = 3; f < fields.size(); f += kFieldsPerRecord) {
     // The rows read so far stay; the buttons, range fields and chart keep their state.
     if (fields.size() - f < kFieldsPerRecord) return dialogs_.message(kPastEnd);
@@ -85,23 +77,9 @@ void FrmMain::CmdGetOpen_Click() {
     if (!(number > 0.0f)) continue;
     std::string row = NumberText(ShortestDouble(number));
     for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + fields[f + k];
-    c_.FG1.AddRow(row);
-    notify({Ctl::FG1}, Prop::Entries);
+    form_.addLogRow(row);
   }
-
-  const int rows = c_.FG1.rowCount();
-  SetEnabled({Ctl::CmdGetSave}, rows >= 2);
-  if (rows >= 3) {
-    ComputeAmpHours();
-    SetText({Ctl::TxtRow, 0}, c_.FG1.row(1)[0]);
-    SetText({Ctl::TxtRow, 1}, c_.FG1.row(rows - 1)[0]);
-    SetVisible({Ctl::CmdPrint}, true);
-  } else {
-    SetText({Ctl::TxtRow, 0}, "");
-    SetText({Ctl::TxtRow, 1}, "");
-    SetVisible({Ctl::CmdPrint}, false);
-  }
-  DrawChart();
+  showLog();
 }
 
 }  // namespace qlx

@@ -1,3 +1,5 @@
+#include "link/Delay.h"
+#include "link/FutComm.h"
 #include "datalog/GetDataReplies.h"
 #include "datalog/LogBlocks.h"
 #include "datalog/OldLogStream.h"
@@ -6,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/SerialLink.h"
-#include "shell/FrmMain.h"
+#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -24,56 +26,54 @@ constexpr int kRecordBytes = 12;
 
 }  // namespace
 
-void FrmMain::FutCommLog_Old_Ver() {
-  SetText({Ctl::LabDownDisp}, "");
-  SetVisible({Ctl::LabDownDisp}, true);
+void GetDataPage::FutCommLog_Old_Ver() {
+  form_.setText({Ctl::LabDownDisp}, "");
+  form_.setVisible({Ctl::LabDownDisp}, true);
 
-  const std::string runTime = FutComm(kRunTimeRequest);
-  if (const auto minutes = DecodeRunTime(runTime)) M = static_cast<int>(*minutes % 65536 / 10);
-  if (M == 0) return;
+  const std::string runTime = link_.FutComm(kRunTimeRequest);
+  if (const auto minutes = DecodeRunTime(runTime)) m_ = static_cast<int>(*minutes % 65536 / 10);
+  if (m_ == 0) return;
 
-  Delay(kSettleSeconds);
+  Delay(link_.pump(), kSettleSeconds);
   DrawChart();  // the table holds only its header, so this clears the chart
-  SetVisible({Ctl::CmdPrint}, false);
+  form_.setVisible({Ctl::CmdPrint}, false);
 
-  serial_.clearReceive();
-  serial_.clearSend();
-  const auto fail = [this] { SetVisible({Ctl::LabDownDisp}, false); };
-  if (!serial_.isOpen()) {
-    const OpenResult opened = serial_.open();
+  link_.serial().clearReceive();
+  link_.serial().clearSend();
+  const auto fail = [this] { form_.setVisible({Ctl::LabDownDisp}, false); };
+  if (!link_.serial().isOpen()) {
+    const OpenResult opened = link_.serial().open();
     if (!opened.ok()) {
       dialogs_.message(opened.reason.empty() ? "Invalid port number" : opened.reason);
       return fail();
     }
   }
   const auto request = ChargerLink::RequestBytes(kOldLogRequest);
-  c_.FG1.ResetToHeader();
-  notify({Ctl::FG1}, Prop::Entries);
-  if (!request || !serial_.write(*request)) return fail();
+  form_.resetLog();
+  if (!request || !link_.serial().write(*request)) return fail();
 
-  const double deadline = pump_.now() + kStreamGraceSeconds +
-                          2.0 * (kStreamHeadBytes + kRecordBytes * (M + 1)) / kBytesPerSecond;
-  OldLogStream stream(M);
+  const double deadline = link_.pump().now() + kStreamGraceSeconds +
+                          2.0 * (kStreamHeadBytes + kRecordBytes * (m_ + 1)) / kBytesPerSecond;
+  OldLogStream stream(m_);
   int idle = 0;
   for (;;) {
-    Delay(kPollSeconds);
-    if (serial_.waitingBytes() == 0) {
+    Delay(link_.pump(), kPollSeconds);
+    if (link_.serial().waitingBytes() == 0) {
       if (++idle > kIdleLimitPolls) break;
       continue;
     }
     idle = 0;
     std::vector<std::string> rows;
-    const bool isLog = stream.add(ToHexText(serial_.readAll()), rows);
+    const bool isLog = stream.add(ToHexText(link_.serial().readAll()), rows);
     for (std::size_t k = 0; k < rows.size(); ++k) {
-      c_.FG1.AddRow(rows[k]);
-      notify({Ctl::FG1}, Prop::Entries);
-      SetText({Ctl::LabDownDisp},
-              ProgressText(stream.rows() - static_cast<int>(rows.size() - 1 - k), M));
+      form_.addLogRow(rows[k]);
+      form_.setText({Ctl::LabDownDisp},
+              ProgressText(stream.rows() - static_cast<int>(rows.size() - 1 - k), m_));
     }
     if (!isLog) return fail();
-    if (pump_.now() >= deadline) break;
+    if (link_.pump().now() >= deadline) break;
   }
-  EndDownload();
+  endDownload();
 }
 
 }  // namespace qlx

@@ -2,7 +2,7 @@
 #include "datalog/ChartPainter.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "shell/FrmMain.h"
+#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -13,20 +13,20 @@ constexpr const char* kNoPrinter = "No printer is available.";
 }  // namespace
 
 // A print that fails says why: without that the user would wait for a page that never comes.
-void FrmMain::CmdPrint_Click() {
+void GetDataPage::CmdPrint_Click() {
   if (c_.FG1.rowCount() <= 2) return;
-  if (printer_ == nullptr) {
+  if (devices_.printer == nullptr) {
     dialogs_.message(kNoPrinter);
     return;
   }
-  if (const PrintStatus begun = printer_->begin(); !begun.ok) {
+  if (const PrintStatus begun = devices_.printer->begin(); !begun.ok) {
     dialogs_.message(begun.message.empty() ? kNoPrinter : begun.message);
     return;
   }
-  PaintChart(printer_->page(),
-             ReadChartData(c_.FG1, AmpHours, c_.LabTime.caption, c_.TxtGetDesc.text),
+  PaintChart(devices_.printer->page(),
+             ReadChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
              ChartParams::Page());
-  if (const PrintStatus ended = printer_->end(); !ended.ok) dialogs_.message(ended.message);
+  if (const PrintStatus ended = devices_.printer->end(); !ended.ok) dialogs_.message(ended.message);
 }
 
 }  // namespace qlx

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return reply;
   });
   rig.window.Form_Load();
-  rig.window.CmdGetOK_Click(0);
-  rig.window.CmdGetOK_Click(1);
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(0);
+  rig.window.getData().CmdGetOK_Click(1);
+  rig.window.getData().CmdGetOK_Click(2);
   return 0;
 }

@@ -4,7 +4,8 @@
 
 namespace qlx::gui {
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+ChartView::ChartView(QtImageSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   surface_.onDrawn([this] { update(); });
   fitSurface();

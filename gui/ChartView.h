@@ -12,10 +12,9 @@ class ChartView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ChartView(QWidget* parent = nullptr);
+  /// Shows what the model draws on `surface`, which must outlive the view.
+  explicit ChartView(QtImageSurface& surface, QWidget* parent = nullptr);
 
-  /// The surface the model draws the chart on.
-  Surface& surface() { return surface_; }
   /// The picture drawn so far.
   QImage picture() { return surface_.image(); }
   /// Makes the surface as large as the widget, keeping what it shows.
@@ -26,7 +25,7 @@ class ChartView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QtImageSurface surface_;
+  QtImageSurface& surface_;
 };
 
 }  // namespace qlx::gui

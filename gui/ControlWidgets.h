@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ControlId.h"
+#include "form/ControlId.h"
 
 namespace qlx::gui {
 

@@ -48,7 +48,8 @@ void BuildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
 
 }  // namespace
 
-void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
+void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
+                      QtImageSurface& chartSurface) {
   auto at = [&](int left, int top, int width, int height) {
     return TwipsRect(left, top, width, height).translated(-origin);
   };
@@ -80,7 +81,7 @@ void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   // The model lays out the frame and the surface (their places arrive through the mirror).
   auto* chart = MakeChartFrame(page, at(4260, 1860, 6195, 3975));
   widgets.add({Ctl::PB}, chart);
-  auto* surface = new ChartView(chart);
+  auto* surface = new ChartView(chartSurface, chart);
   surface->setGeometry(TwipsRect(120, 120, 5895, 3615));
   widgets.add({Ctl::PP}, surface);
   widgets.add({Ctl::CmdPrint}, MakeButton(surface, QRect(0, TwipsToPixels(300), 60, 24)));

@@ -20,7 +20,7 @@
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
-#include "shell/ControlLookup.h"
+#include "form/ControlTable.h"
 
 namespace qlx::gui {
 
@@ -95,8 +95,9 @@ void SetBack(QWidget* w, Colour colour) {
 
 }  // namespace
 
-MainWindow::MainWindow(FrmMain& model, QWidget* parent) : QWidget(parent), model_(model) {
-  build();
+MainWindow::MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  build(chartSurface);
   mirrorAll();
   connectWidgets();
   QPointer<MainWindow> self(this);
@@ -105,7 +106,7 @@ MainWindow::MainWindow(FrmMain& model, QWidget* parent) : QWidget(parent), model
   });
 }
 
-void MainWindow::build() {
+void MainWindow::build(QtImageSurface& chartSurface) {
   QFont designed = font();
   designed.setPointSize(kDesignedPointSize);
   setFont(designed);
@@ -122,7 +123,7 @@ void MainWindow::build() {
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
   BuildProfilePage(profile, origin, widgets_);
-  BuildGetDataPage(getData, origin, widgets_);
+  BuildGetDataPage(getData, origin, widgets_, chartSurface);
 }
 
 void MainWindow::connectWidgets() {
@@ -185,7 +186,7 @@ void MainWindow::mirrorAll() {
 
 void MainWindow::mirror(CtlId id, Prop prop) {
   if (id.ctl == Ctl::Caption) {
-    if (const Label* caption = FindLabel(model_.controls(), id); caption && prop == Prop::Text) {
+    if (const Label* caption = findLabel(model_.controls(), id); caption && prop == Prop::Text) {
       setWindowTitle(ToQString(caption->caption));
     }
     return;
@@ -205,17 +206,8 @@ void MainWindow::mirror(CtlId id, Prop prop) {
 }
 
 bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
-  switch (id.ctl) {
-    case Ctl::FG1:
-    case Ctl::LabTime:
-    case Ctl::PBL:
-    case Ctl::PB:
-    case Ctl::PP:
-      break;
-    default:
-      return false;
-  }
-  const Twips box = model_.chartBox(id.ctl);
+  if (!model_.getData().hasChartBox(id.ctl)) return false;
+  const Twips box = model_.getData().chartBox(id.ctl);
   QRect at = TwipsRect(box.left, box.top, box.width, box.height);
   // PP lies inside PB; the others lie on the page, whose corner is the tab's below its tabs.
   if (id.ctl != Ctl::PP) {
@@ -230,7 +222,7 @@ bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
 }
 
 void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
-  const TextField* field = FindTextField(model_.controls(), id);
+  const TextField* field = findTextField(model_.controls(), id);
   if (field == nullptr) return;
   auto* edit = qobject_cast<QLineEdit*>(w);
   auto* lines = qobject_cast<QPlainTextEdit*>(w);
@@ -268,7 +260,7 @@ void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
 }
 
 void MainWindow::mirrorList(CtlId id, QComboBox* list, Prop prop) {
-  const ListBox* box = FindListBox(model_.controls(), id);
+  const ListBox* box = findListBox(model_.controls(), id);
   if (box == nullptr) return;
   switch (prop) {
     case Prop::Entries: {
@@ -326,24 +318,14 @@ void MainWindow::mirrorTab(QTabWidget* tab, Prop prop) {
 }
 
 void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
-  if (prop != Prop::Entries) return;
+  if (prop != Prop::Entries && prop != Prop::RowsReset && prop != Prop::RowAdded) return;
   // Row 0 of the log table is its header; the records follow it.
   const LogTable& log = model_.controls().FG1;
   const auto& columns = LogTable::Columns();
   const int records = std::max(0, log.rowCount() - 1);
-  auto shows = [&](int row) {
-    for (int c = 0; c < LogTable::kColumns; ++c) {
-      const QTableWidgetItem* item = table->item(row, c);
-      if (item == nullptr || item->text() != ToQString(log.row(row + 1)[c])) return false;
-    }
-    return true;
-  };
-  // A download adds one row at a time: only the new rows are built, so a log of thousands of
+  // A download adds one row at a time: only the new row is built, so a log of thousands of
   // records does not rebuild the whole grid for every record.
-  const int shown = table->rowCount();
-  const bool grows = table->columnCount() == LogTable::kColumns && shown > 0 && records >= shown &&
-                     shows(0) && shows(shown - 1);
-  const int from = grows ? shown : 0;
+  const int from = prop == Prop::RowAdded ? std::min(table->rowCount(), records) : 0;
   if (from == 0) {
     table->clearContents();
     table->setColumnCount(LogTable::kColumns);
@@ -370,7 +352,7 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
 }
 
 void MainWindow::mirrorLabel(CtlId id, QLabel* label, Prop prop) {
-  const Label* l = FindLabel(model_.controls(), id);
+  const Label* l = findLabel(model_.controls(), id);
   if (l == nullptr) return;
   switch (prop) {
     case Prop::Text:
@@ -391,7 +373,7 @@ void MainWindow::mirrorLabel(CtlId id, QLabel* label, Prop prop) {
 }
 
 void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
-  const Button* b = FindButton(model_.controls(), id);
+  const Button* b = findButton(model_.controls(), id);
   if (b == nullptr) return;
   switch (prop) {
     case Prop::Text:
@@ -408,7 +390,7 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
       break;
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
-      if (id.ctl == Ctl::CmdPrint) button->move(MmToPixels(model_.cmdPrintLeftMm()), button->y());
+      if (id.ctl == Ctl::CmdPrint) button->move(MmToPixels(model_.getData().cmdPrintLeftMm()), button->y());
       break;
     default:
       break;
@@ -416,18 +398,18 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
 }
 
 void MainWindow::chosen(CtlId id, int index) {
-  model_.SelectEntry(id, index);
+  model_.form().selectEntry(id, index);
   // The model may hold on to another entry than the one picked; show the one it holds.
   mirror(id, Prop::Index);
 }
 
 void MainWindow::edited(CtlId id, const QString& text) {
-  model_.SetText(id, text.toStdString());
+  model_.form().setText(id, text.toStdString());
   mirror(id, Prop::Text);
 }
 
 void MainWindow::pageChosen(int page) {
-  model_.SelectEntry({Ctl::Tab1}, page);
+  model_.form().selectEntry({Ctl::Tab1}, page);
   mirror({Ctl::Tab1}, Prop::Index);
 }
 
@@ -446,19 +428,19 @@ void MainWindow::resized() {
 // these to the model's doors.
 
 void MainWindow::focusGained(CtlId id) {
-  model_.UserFocus(id);
+  model_.form().userFocus(id);
 }
 
 void MainWindow::focusLost(CtlId id) {
-  model_.UserLeave(id);
+  model_.form().userLeave(id);
 }
 
 void MainWindow::keyReleased(CtlId id, int key) {
-  model_.UserKeyUp(id, KeyCode(key));
+  model_.form().userKeyUp(id, KeyCode(key));
 }
 
 void MainWindow::pressed(CtlId id) {
-  model_.UserPress(id);
+  model_.form().userPress(id);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

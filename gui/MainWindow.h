@@ -11,6 +11,10 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
+namespace qlx {
+class QtImageSurface;
+}
+
 namespace qlx::gui {
 
 /// The main window: widgets for the controls the model displays, mirroring every change of
@@ -21,8 +25,9 @@ class MainWindow : public QWidget {
 
  public:
   /// Builds the widgets, shows the model's present state in them and starts observing it.
-  /// The model must outlive the window's use of it; a destroyed window stops mirroring.
-  explicit MainWindow(FrmMain& model, QWidget* parent = nullptr);
+  /// The model must outlive the window's use of it; a destroyed window stops mirroring. The
+  /// chart surface shows `chartSurface`, the surface the model draws its chart on.
+  MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* parent = nullptr);
 
   /// The widget that shows a control, or null when the window does not display it.
   QWidget* widget(CtlId id) const { return widgets_.find(id); }
@@ -34,7 +39,7 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void build();
+  void build(QtImageSurface& chartSurface);
   void connectWidgets();
   void mirrorAll();
   void mirror(CtlId id, Prop prop);
@@ -51,7 +56,6 @@ class MainWindow : public QWidget {
   void edited(CtlId id, const QString& text);
   void pageChosen(int page);
   void resized();
-  // The model has no doors for these yet; each is the one place to wire its door.
   void focusGained(CtlId id);
   void focusLost(CtlId id);
   void keyReleased(CtlId id, int key);

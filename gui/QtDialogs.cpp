@@ -39,7 +39,6 @@ std::string QtDialogs::saveFileName(const std::string& suggestedName) {
 }
 
 std::string QtDialogs::openFileName() {
-  if (!nextOpen_.empty()) return std::exchange(nextOpen_, std::string{});
   return QFileDialog::getOpenFileName(parent_, QString(), QString(), kCsvFilter).toStdString();
 }
 

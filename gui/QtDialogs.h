@@ -29,15 +29,12 @@ class QtDialogs : public Dialogs {
   std::string saveFileName(const std::string& suggestedName) override;
   /// The open dialog for a CSV file; empty when cancelled.
   std::string openFileName() override;
-  /// Makes the next open dialog answer with this path without showing itself.
-  void answerNextOpen(std::string path) { nextOpen_ = std::move(path); }
   /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
   void setBusy(bool busy) override;
 
  private:
   QPointer<QWidget> parent_;
   int busyDepth_ = 0;
-  std::string nextOpen_;
 };
 
 }  // namespace qlx

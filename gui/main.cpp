@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "gui/ChartView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
@@ -16,6 +15,8 @@
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
+#include "platform/Calendar.h"
+#include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
@@ -111,27 +112,30 @@ int main(int argc, char* argv[]) {
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
   qlx::QtFiles files(QCoreApplication::applicationDirPath());
-  qlx::FrmMain model(serial, pump, dialogs, files,
-                     qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
-  qlx::gui::MainWindow window(model);
-  dialogs.setParentWindow(&window);
-  qlx::QtDefaultPrinter printer;
-  model.setPrinter(printer);
   qlx::QtTextFiles logFiles;
-  model.setTextFiles(logFiles);
-  if (auto* chart = qobject_cast<qlx::gui::ChartView*>(window.widget({qlx::Ctl::PP}))) {
-    model.setChartSurface(chart->surface());
-  }
+  qlx::SystemCalendar calendar;
+  qlx::QtImageSurface chart;
+  qlx::QtDefaultPrinter printer;
+  qlx::FrmMain model({.serial = serial,
+                      .pump = pump,
+                      .dialogs = dialogs,
+                      .files = files,
+                      .textFiles = logFiles,
+                      .calendar = calendar,
+                      .chartSurface = &chart,
+                      .printer = &printer},
+                     qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  qlx::gui::MainWindow window(model, chart);
+  dialogs.setParentWindow(&window);
 
   // Start-up runs before the window is shown; its waits let events run meanwhile.
   model.Form_Load();
-  if (options->page) model.SelectEntry({qlx::Ctl::Tab1}, *options->page);
+  if (options->page) model.form().selectEntry({qlx::Ctl::Tab1}, *options->page);
   window.show();
   if (!options->log.isEmpty()) {
     // Opened as "Open" would, on the page that shows it.
-    model.SelectEntry({qlx::Ctl::Tab1}, 1);
-    dialogs.answerNextOpen(options->log.toStdString());
-    model.CmdGetOpen_Click();
+    model.form().selectEntry({qlx::Ctl::Tab1}, 1);
+    model.getData().openLog(options->log.toStdString());
   }
 
   if (!options->screenshot.isEmpty()) {

@@ -3,13 +3,13 @@
 #include "link/Val.h"
 #include "platform/Dialogs.h"
 #include "profile/FieldLimits.h"
-#include "shell/FrmMain.h"
+#include "profile/ProfileEditor.h"
+#include "form/Keys.h"
 
 namespace qlx {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
 constexpr long kMaxStageMinutes = 1440;
 constexpr const char* kTotalTimeMessage = "Total time exceed protection time!";
 
@@ -19,101 +19,93 @@ constexpr int kOneDecimal = 1;
 
 }  // namespace
 
-void FrmMain::SetSelection(CtlId id, int start, int length) {
-  // The selection has no observers: the faces place their own caret while the user types.
-  if (auto* field = textField(id)) {
-    field->selStart = start;
-    field->selLength = length;
+// Entering a field selects its whole text, so that typing replaces it. The face calls these
+// when its widget gains the focus; the selection is set here as well, since setFocus selects
+// only when the focus really moves.
+void ProfileEditor::selectWholeText(CtlId id) {
+  form_.setFocus(id);
+  if (const auto* f = findTextField(c_, id)) {
+    form_.setSelection(id, 0, static_cast<int>(f->text.size()));
   }
 }
 
-// Entering a field selects its whole text, so that typing replaces it. The face calls these
-// when its widget gains the focus; the selection is set here as well, since SetFocus selects
-// only when the focus really moves.
-
-void FrmMain::Txt1_GotFocus(int i) {
-  const CtlId id{Ctl::Txt1, i};
-  SetFocus(id);
-  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+void ProfileEditor::Txt1_GotFocus(int i) {
+  selectWholeText({Ctl::Txt1, i});
 }
 
-void FrmMain::Txt2_GotFocus(int i) {
-  const CtlId id{Ctl::Txt2, i};
-  SetFocus(id);
-  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+void ProfileEditor::Txt2_GotFocus(int i) {
+  selectWholeText({Ctl::Txt2, i});
 }
 
-void FrmMain::Txt3_GotFocus(int i) {
-  const CtlId id{Ctl::Txt3, i};
-  SetFocus(id);
-  if (const auto* f = textField(id)) SetSelection(id, 0, static_cast<int>(f->text.size()));
+void ProfileEditor::Txt3_GotFocus(int i) {
+  selectWholeText({Ctl::Txt3, i});
 }
 
-void FrmMain::Txt1_KeyUp(int, int) {
+void ProfileEditor::Txt1_KeyUp(int, int) {
   // Enter leaves the focus in the maximum total time: it is the only field of its frame.
 }
 
-void FrmMain::Txt2_KeyUp(int i, int keyCode) {
+void ProfileEditor::Txt2_KeyUp(int i, int keyCode) {
   if (keyCode != kKeyEnter || i < 0 || i + 1 >= static_cast<int>(c_.Txt2.size())) return;
   // Voltage, current, next stage's voltage, …: the shown fields in the order of entry.
-  if (c_.Txt2[i + 1].visible) SetFocus({Ctl::Txt2, i + 1});
+  if (c_.Txt2[i + 1].visible) form_.setFocus({Ctl::Txt2, i + 1});
 }
 
-void FrmMain::Txt3_KeyUp(int i, int keyCode) {
+void ProfileEditor::Txt3_KeyUp(int i, int keyCode) {
   if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
   const CtlId id{Ctl::Txt3, i};
   // A longer time than a day never stays in the field, not even while it is typed.
   if (i % 8 == 5 && Above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
-    SetText(id, std::to_string(kMaxStageMinutes));
-    SetSelection(id, static_cast<int>(c_.Txt3[i].text.size()), 0);
+    form_.setText(id, std::to_string(kMaxStageMinutes));
+    form_.setSelection(id, static_cast<int>(c_.Txt3[i].text.size()), 0);
   }
   // A field that cannot take the focus (hidden, disabled, past the end) is skipped silently.
   if (keyCode == kKeyEnter && i + 1 < static_cast<int>(c_.Txt3.size())) {
-    SetFocus({Ctl::Txt3, i + 1});
+    form_.setFocus({Ctl::Txt3, i + 1});
   }
 }
 
-void FrmMain::Txt1_LostFocus(int i) {
+void ProfileEditor::Txt1_LostFocus(int i) {
   if (i != 4) return;
   const CtlId id{Ctl::Txt1, 4};
-  SetText(id, FutFilterData(c_.Txt1[4].text, kNoDecimals));
-  if (Below(Val(c_.Txt1[4].text), 4)) SetText(id, "4");
-  if (Above(Val(c_.Txt1[4].text), 24)) SetText(id, "24");
+  form_.setText(id, FutFilterData(c_.Txt1[4].text, kNoDecimals));
+  if (Below(Val(c_.Txt1[4].text), 4)) form_.setText(id, "4");
+  if (Above(Val(c_.Txt1[4].text), 24)) form_.setText(id, "24");
 }
 
-void FrmMain::Txt2_LostFocus(int i) {
+void ProfileEditor::Txt2_LostFocus(int i) {
   if (i < 0 || i >= static_cast<int>(c_.Txt2.size())) return;
   const CtlId id{Ctl::Txt2, i};
   // Every correction is a change of text: it is stored and checked again at once, so the
   // value is read afresh before each rule.
   auto value = [&] { return static_cast<double>(Val(c_.Txt2[i].text)); };
-  SetText(id, FutFilterData(c_.Txt2[i].text, kOneDecimal));
+  form_.setText(id, FutFilterData(c_.Txt2[i].text, kOneDecimal));
   const int nominalEntry = c_.Cmb0NV.index;
 
   if (i % 2 == 1) {
     if (nominalEntry < 0) {
-      SetText(id, "0");
+      form_.setText(id, "0");
       return;
     }
-    if (Below(value(), 2)) SetText(id, "2");
-    if (Above(value(), RatedCurrent)) SetText(id, std::to_string(RatedCurrent));
+    if (Below(value(), 2)) form_.setText(id, "2");
+    if (Above(value(), charger_.RatedCurrent)) form_.setText(id, std::to_string(charger_.RatedCurrent));
     return;
   }
 
   if (nominalEntry < 0) {
-    SetText(id, "0");
+    form_.setText(id, "0");
   } else {
     const float nominal = Val(c_.Cmb0NV.text());
-    const float protectionCeiling = Val(c_.Txt1[1].text) - VoltMargin;
+    const float protectionCeiling = Val(c_.Txt1[1].text) - q_.VoltMargin;
     const float absoluteCeiling = 8.0f * static_cast<float>(1 << (nominalEntry + 1));
-    if (Below(value(), nominal)) SetText(id, NumberText(nominal));
-    if (Above(value(), protectionCeiling)) SetText(id, NumberText(protectionCeiling));
-    if (Above(value(), absoluteCeiling)) SetText(id, NumberText(absoluteCeiling));
+    if (Below(value(), nominal)) form_.setText(id, NumberText(nominal));
+    if (Above(value(), protectionCeiling)) form_.setText(id, NumberText(protectionCeiling));
+    if (Above(value(), absoluteCeiling)) form_.setText(id, NumberText(absoluteCeiling));
   }
-  if (Below(value(), 0)) SetText(id, "0");
+  if (Below(value(), 0)) form_.setText(id, "0");
 }
 
-void FrmMain::Txt3_LostFocus(int i) {
+void ProfileEditor::Txt3_LostFocus(int i) {
   if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
   const CtlId id{Ctl::Txt3, i};
   const int c = i % 8;
@@ -124,30 +116,30 @@ void FrmMain::Txt3_LostFocus(int i) {
   switch (c) {
     case 0: {
       if (!nominalSelected) {
-        SetText(id, "0");
+        form_.setText(id, "0");
       } else {
-        const float stageCeiling = Val(c_.Txt2[2 * k].text) - VoltMargin;
-        if (Below(value(), CondVoltMin)) SetText(id, NumberText(CondVoltMin));
-        if (Above(value(), CondVoltMax)) SetText(id, NumberText(CondVoltMax));
-        if (Above(value(), stageCeiling)) SetText(id, NumberText(stageCeiling));
-        SetText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+        const float stageCeiling = Val(c_.Txt2[2 * k].text) - q_.VoltMargin;
+        if (Below(value(), q_.CondVoltMin)) form_.setText(id, NumberText(q_.CondVoltMin));
+        if (Above(value(), q_.CondVoltMax)) form_.setText(id, NumberText(q_.CondVoltMax));
+        if (Above(value(), stageCeiling)) form_.setText(id, NumberText(stageCeiling));
+        form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
       }
-      if (Below(value(), 0)) SetText(id, "0");
+      if (Below(value(), 0)) form_.setText(id, "0");
       return;
     }
     case 4: {
       if (!nominalSelected) {
-        SetText(id, "0");
+        form_.setText(id, "0");
         return;
       }
       const float stageCeiling = Val(c_.Txt2[2 * k + 1].text) - 1.0f;
-      if (Below(value(), 1)) SetText(id, "1");
-      if (Above(value(), stageCeiling)) SetText(id, NumberText(stageCeiling));
-      SetText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+      if (Below(value(), 1)) form_.setText(id, "1");
+      if (Above(value(), stageCeiling)) form_.setText(id, NumberText(stageCeiling));
+      form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
       return;
     }
     case 5: {
-      SetText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
+      form_.setText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
       long sum = 0;
       for (int j = 0; j < 7 && c_.Txt3[8 * j + 5].visible; ++j) {
         sum += WholeMinutes(c_.Txt3[8 * j + 5].text);

@@ -38,11 +38,10 @@ ChartData DataOf(const std::vector<Record>& records, const std::string& timeStam
   return ReadChartData(table, CumulativeAmpHours(table), timeStamp, description);
 }
 
-void OpenRealisticCharge(FrmMain& window, MemoryTextFiles& files, ScriptedDialogs& dialogs) {
-  window.setTextFiles(files);
-  files.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
-  dialogs.fileNames.push_back("log.csv");
-  window.CmdGetOpen_Click();
+void OpenRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers) {
+  logs.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
+  answers.fileNames.push_back("log.csv");
+  bare.getData().CmdGetOpen_Click();
 }
 
 std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
@@ -57,17 +56,11 @@ std::string CsvOf(const std::vector<Record>& records, const std::string& timeSta
   return csv;
 }
 
-ChartRig::ChartRig() {
-  window.setTextFiles(logFiles);
-  window.setChartSurface(screen);
-  window.setPrinter(printer);
-}
-
 void ChartRig::open(const std::vector<Record>& records, const std::string& timeStamp,
                     const std::string& description) {
   logFiles.files["log.csv"] = CsvOf(records, timeStamp, description);
   dialogs.fileNames.push_back("log.csv");
-  window.CmdGetOpen_Click();
+  window.getData().CmdGetOpen_Click();
 }
 
 }  // namespace qlx::test

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "datalog/ChartModel.h"
-#include "datalog/LogTable.h"
+#include "form/LogTable.h"
 #include "shell/FrmMain.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/MemoryFiles.h"
@@ -13,6 +13,7 @@
 #include "tests/support/RecordingSurface.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 
@@ -41,26 +42,25 @@ ChartData DataOf(const std::vector<Record>& records,
 std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
                   const std::string& description);
 
-/// Opens the realistic charge in a window that has no chart surface or printer of its own.
-void OpenRealisticCharge(FrmMain& window, MemoryTextFiles& files, ScriptedDialogs& dialogs);
+/// Opens the realistic charge in a window that has no chart surface or printer of its own; the
+/// window's log files are `logs`.
+void OpenRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers);
 
 /// A window model with a recording chart surface and a recording printer, whose log is
 /// opened from a file in memory.
-struct ChartRig {
-  ChartRig();
+struct ChartRig : FakePlatform {
+  /// The chart is drawn on the recording screen, or on the surface given.
+  explicit ChartRig(Surface* chartSurface = nullptr)
+      : window{platform(chartSurface != nullptr ? chartSurface : &screen, &printer),
+               Version{1, 6, 0}} {}
   /// Opens a saved log of these records, as "Open" does.
   void open(const std::vector<Record>& records,
             const std::string& timeStamp = "Time: 2026-05-04 14:30",
             const std::string& description = "");
 
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  MemoryTextFiles logFiles;
   RecordingSurface screen{{250, 150}};
   RecordingPrinter printer;
-  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+  FrmMain window;
 };
 
 }  // namespace qlx::test

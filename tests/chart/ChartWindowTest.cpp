@@ -48,28 +48,28 @@ TEST_F(ChartWindowTest, TheGetDataPageFollowsTheTabsSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChartRig rig;
-    rig.window.SelectEntry({Ctl::Tab1}, 1);
+    rig.window.form().selectEntry({Ctl::Tab1}, 1);
     rig.window.Form_Resize(c.tabWidth + 500, c.tabHeight + 1260);
     ASSERT_EQ(rig.window.tab1Geometry().width, c.tabWidth);
-    EXPECT_TRUE(SameBox(rig.window.chartBox(Ctl::FG1), c.fg1));
-    EXPECT_TRUE(SameBox(rig.window.chartBox(Ctl::LabTime), c.labTime));
-    EXPECT_TRUE(SameBox(rig.window.chartBox(Ctl::PBL), c.pbl));
-    EXPECT_TRUE(SameBox(rig.window.chartBox(Ctl::PB), c.pb));
-    EXPECT_TRUE(SameBox(rig.window.chartBox(Ctl::PP), c.pp));
-    EXPECT_NEAR(rig.window.cmdPrintLeftMm(), c.pp.width / kTwipsPerMm - 20, 1e-9);
+    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::FG1), c.fg1));
+    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::LabTime), c.labTime));
+    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PBL), c.pbl));
+    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PB), c.pb));
+    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PP), c.pp));
+    EXPECT_NEAR(rig.window.getData().cmdPrintLeftMm(), c.pp.width / kTwipsPerMm - 20, 1e-9);
   }
 }
 
 TEST_F(ChartWindowTest, AStepThatWouldGiveANegativeSizeIsSkippedAndTheRestStillRuns) {
-  window.SelectEntry({Ctl::Tab1}, 1);
+  window.form().selectEntry({Ctl::Tab1}, 1);
   resizeTabTo(13695, 7815);
-  const Twips fg1 = window.chartBox(Ctl::FG1);
-  const int layouts = window.chartLayouts();
+  const Twips fg1 = window.getData().chartBox(Ctl::FG1);
+  const int layouts = window.getData().chartLayouts();
   resizeTabTo(4000, 3000);  // too low for the table, too narrow for the frame
-  EXPECT_TRUE(SameBox(window.chartBox(Ctl::FG1), fg1));
-  EXPECT_EQ(window.chartBox(Ctl::PB).width, 9135);
-  EXPECT_EQ(window.chartBox(Ctl::LabTime).top, fg1.top + fg1.height + 60);
-  EXPECT_EQ(window.chartLayouts(), layouts + 1) << "laid out and drawn all the same";
+  EXPECT_TRUE(SameBox(window.getData().chartBox(Ctl::FG1), fg1));
+  EXPECT_EQ(window.getData().chartBox(Ctl::PB).width, 9135);
+  EXPECT_EQ(window.getData().chartBox(Ctl::LabTime).top, fg1.top + fg1.height + 60);
+  EXPECT_EQ(window.getData().chartLayouts(), layouts + 1) << "laid out and drawn all the same";
 }
 
 TEST_F(ChartWindowTest, TheLayoutTellsTheWindowOfEveryBoxAndRedraws) {
@@ -79,7 +79,7 @@ TEST_F(ChartWindowTest, TheLayoutTellsTheWindowOfEveryBoxAndRedraws) {
   window.observe([&](CtlId id, Prop prop) {
     if (prop == Prop::Geometry) resized.push_back(id.ctl);
   });
-  window.SelectEntry({Ctl::Tab1}, 1);
+  window.form().selectEntry({Ctl::Tab1}, 1);
   EXPECT_EQ(resized,
             (std::vector<Ctl>{Ctl::FG1, Ctl::LabTime, Ctl::PBL, Ctl::PB, Ctl::PP, Ctl::CmdPrint}));
   ASSERT_FALSE(screen.ops().empty());
@@ -100,14 +100,14 @@ TEST_F(ChartWindowTest, OpeningALogDrawsItsChartUnderTheBusyPointerAndPlacesPrin
   EXPECT_NE(screen.findText("C.V."), nullptr);
   EXPECT_EQ(dialogs.busyShown, 1);
   EXPECT_EQ(dialogs.busyDepth, 0);
-  EXPECT_DOUBLE_EQ(window.cmdPrintLeftMm(), 250 - 20);
+  EXPECT_DOUBLE_EQ(window.getData().cmdPrintLeftMm(), 250 - 20);
 }
 
 TEST_F(ChartWindowTest, EveryDrawingStartsAfreshFromTheTable) {
   open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   const auto first = screen.texts();
   screen.forget();
-  window.DrawChart();
+  window.getData().DrawChart();
   EXPECT_EQ(screen.texts(), first);
 }
 
@@ -126,8 +126,8 @@ TEST_F(ChartWindowTest, FewerThanTwoRecordsLeaveAnEmptyChartAndThePointerAlone) 
 TEST_F(ChartWindowTest, AWindowWithoutASurfaceDrawsNowhereAndStillPlacesPrint) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  OpenRealisticCharge(bare, logFiles, rig2.dialogs);
-  EXPECT_NEAR(bare.cmdPrintLeftMm(), 5895 / kTwipsPerMm - 20, 1e-9);
+  OpenRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
+  EXPECT_NEAR(bare.getData().cmdPrintLeftMm(), 5895 / kTwipsPerMm - 20, 1e-9);
 }
 
 }  // namespace

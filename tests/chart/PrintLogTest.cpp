@@ -44,7 +44,7 @@ TEST_F(PrintLogTest, FewerThanTwoRecordsPrintNothingAndSayNothing) {
     SCOPED_TRACE(records.size());
     ChartRig rig;
     rig.open(records);
-    rig.window.CmdPrint_Click();
+    rig.window.getData().CmdPrint_Click();
     EXPECT_EQ(rig.printer.begun, 0);
     EXPECT_TRUE(rig.dialogs.messages.empty());
   }
@@ -52,7 +52,7 @@ TEST_F(PrintLogTest, FewerThanTwoRecordsPrintNothingAndSayNothing) {
 
 TEST_F(PrintLogTest, OneClickPrintsOnePageWithTheRecordsFromEdgeToEdge) {
   open(Records({13.0, 14.0}, {2.0, 1.0}));
-  window.CmdPrint_Click();
+  window.getData().CmdPrint_Click();
   ASSERT_EQ(printer.printed.size(), 1u);
   const auto volts = pageLines(kBlue);
   const auto curve =
@@ -65,7 +65,7 @@ TEST_F(PrintLogTest, OneClickPrintsOnePageWithTheRecordsFromEdgeToEdge) {
 
 TEST_F(PrintLogTest, ThePageUsesItsOwnColoursWidthsAndLegend) {
   open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
-  window.CmdPrint_Click();
+  window.getData().CmdPrint_Click();
   const auto frames = std::count_if(page().begin(), page().end(), [](const DrawOp& op) {
     return op.kind == Kind::Rectangle && op.colour == Rgb{0x30, 0x30, 0x30} &&
            op.from == PointMm{L, T} && op.to == PointMm{R, B};
@@ -111,7 +111,7 @@ TEST_F(PrintLogTest, ThePageUsesItsOwnColoursWidthsAndLegend) {
 
 TEST_F(PrintLogTest, ThePhaseMarksFallOnTheSameRecordsAsOnTheScreen) {
   open(RealisticCharge());
-  window.CmdPrint_Click();
+  window.getData().CmdPrint_Click();
   const auto marks = pageLines(kBlack);
   ASSERT_EQ(marks.size(), 2u);
   const double dx = (R - L) / 21;
@@ -127,8 +127,8 @@ TEST_F(PrintLogTest, ThePhaseMarksFallOnTheSameRecordsAsOnTheScreen) {
 TEST_F(PrintLogTest, PrintingTwiceGivesTwoIdenticalPagesAndLeavesTheScreenAlone) {
   open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   screen.forget();
-  window.CmdPrint_Click();
-  window.CmdPrint_Click();
+  window.getData().CmdPrint_Click();
+  window.getData().CmdPrint_Click();
   ASSERT_EQ(printer.printed.size(), 2u);
   ASSERT_EQ(printer.printed[0].size(), printer.printed[1].size());
   for (std::size_t i = 0; i < printer.printed[0].size(); ++i) {
@@ -160,7 +160,7 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
     rig.open(RealisticCharge());
     rig.printer.beginResult = c.begin;
     rig.printer.endResult = c.end;
-    rig.window.CmdPrint_Click();
+    rig.window.getData().CmdPrint_Click();
     EXPECT_EQ(rig.printer.printed.size(), c.pages);
     EXPECT_EQ(rig.dialogs.messages, (std::vector<std::string>{"The printer is offline."}));
   }
@@ -169,8 +169,8 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
 TEST_F(PrintLogTest, AWindowWithoutAPrinterSaysThereIsNone) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  OpenRealisticCharge(bare, logFiles, rig2.dialogs);
-  bare.CmdPrint_Click();
+  OpenRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
+  bare.getData().CmdPrint_Click();
   EXPECT_EQ(rig2.dialogs.messages, (std::vector<std::string>{"No printer is available."}));
 }
 

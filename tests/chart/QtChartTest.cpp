@@ -99,20 +99,20 @@ TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
 }
 
 TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
-  ChartRig rig;
-  gui::MainWindow window(rig.window);
+  QtImageSurface chart;
+  ChartRig rig(&chart);
+  gui::MainWindow window(rig.window, chart);
   auto* view = qobject_cast<gui::ChartView*>(window.widget({Ctl::PP}));
   ASSERT_NE(view, nullptr);
-  rig.window.setChartSurface(view->surface());
-  rig.window.SelectEntry({Ctl::Tab1}, 1);
+  rig.window.form().selectEntry({Ctl::Tab1}, 1);
   rig.window.Form_Resize(14195, 9075);
   rig.open(kTwo);
 
-  const Twips pp = rig.window.chartBox(Ctl::PP);
+  const Twips pp = rig.window.getData().chartBox(Ctl::PP);
   EXPECT_EQ(view->size(), QSize(gui::TwipsToPixels(pp.width), gui::TwipsToPixels(pp.height)));
   const QImage picture = view->picture();
   EXPECT_EQ(picture.deviceIndependentSize().toSize(), view->size());
-  const SizeMm size = view->surface().innerSize();
+  const SizeMm size = chart.innerSize();
   const PlotArea plot = PlotAreaOf(size, ChartParams::Screen());
   const QPointF start(plot.left * kScreenDotsPerMm, plot.bottom * kScreenDotsPerMm);
   EXPECT_TRUE(HueNear(picture, start + QPointF(2, -1), Hue::Green)) << "amp-hours start at 0";

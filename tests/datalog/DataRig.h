@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/FrmMain.h"
+#include "tests/support/WindowRig.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/FixedCalendar.h"
 #include "tests/support/MemoryFiles.h"
@@ -62,10 +63,6 @@ inline LogCharger OlderLog(std::uint32_t runTimeMinutes, int streamRecords = 13,
 /// A fresh window on a scripted line, the virtual clock, scripted dialogs, files in memory
 /// and a calendar that stands at 14:30:05 on 17 December 2026.
 struct DataRig {
-  DataRig() {
-    window.setTextFiles(logs);
-    window.setCalendar(calendar);
-  }
   /// Puts a charger on port 1 and selects it, as a connected window has.
   void connect(const LogCharger& charger) { connect(charger.responder()); }
   void connect(Responder responder) {
@@ -79,13 +76,14 @@ struct DataRig {
 
   const Controls& c() const { return window.controls(); }
 
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  MemoryTextFiles logs;
-  FixedCalendar calendar;
-  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+  FakePlatform fake;
+  VirtualPump& pump = fake.pump;
+  FakeSerialLink& serial = fake.serial;
+  ScriptedDialogs& dialogs = fake.dialogs;
+  MemoryFiles& files = fake.files;
+  MemoryTextFiles& logs = fake.logFiles;
+  FixedCalendar& calendar = fake.calendar;
+  FrmMain window{fake.platform(), Version{1, 6, 0}};
 };
 
 }  // namespace qlx::test

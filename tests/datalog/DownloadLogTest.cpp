@@ -30,7 +30,7 @@ TEST(DownloadLog, ReadsTheBlocksOfTheStatusAndFillsThePage) {
   DataRig rig;
   rig.connect(CurrentLog(25));
   ProgressLog progress(rig);
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
 
   std::vector<std::string> expected{kStatus};
   for (const auto& r : BlockRequests({{0, 9}, {10, 19}, {20, 24}})) expected.push_back(r);
@@ -48,7 +48,7 @@ TEST(DownloadLog, ReadsTheBlocksOfTheStatusAndFillsThePage) {
   EXPECT_EQ(rig.c().TxtRow[1].text, "0025");
   EXPECT_TRUE(rig.c().CmdGetSave.enabled);
   EXPECT_TRUE(rig.c().CmdPrint.visible);
-  EXPECT_EQ(rig.window.AmpHours.size(), 26u);
+  EXPECT_EQ(rig.window.getData().AmpHours().size(), 26u);
 }
 
 TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
@@ -70,7 +70,7 @@ TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
     SCOPED_TRACE(c.name);
     DataRig rig;
     rig.connect(c.charger);
-    rig.window.CmdGetOK_Click(2);
+    rig.window.getData().CmdGetOK_Click(2);
     EXPECT_EQ(rig.requests().size(), 1 + c.blockRequests);
     EXPECT_EQ(rig.c().FG1.rowCount(), c.rows);
     EXPECT_EQ(rig.c().CmdGetSave.enabled, c.save);
@@ -85,7 +85,7 @@ TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
 TEST(DownloadLog, StatusWithoutEndByteAsksForNoRecords) {
   DataRig rig;
   rig.connect(ReplyTable({{kStatus, "8504001901"}}));
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(rig.requests(), std::vector<std::string>{kStatus});
   EXPECT_EQ(rig.c().FG1.rowCount(), 1);
   EXPECT_FALSE(rig.c().CmdGetSave.enabled);
@@ -96,7 +96,7 @@ TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRi
   DataRig rig;
   rig.connect(CurrentLog(100, true));
   ProgressLog progress(rig);
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   const auto requests = rig.requests();
   ASSERT_EQ(requests.size(), 1u + 433u);
   EXPECT_EQ(requests[1], LogBlockRequest(102, 111));
@@ -113,7 +113,7 @@ TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRi
 TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
   DataRig rig;
   rig.connect(CurrentLog(25).withBlock(10, ""));
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   ASSERT_EQ(rig.c().FG1.rowCount(), 16);
   EXPECT_EQ(rig.table()[11], "0011\t13.70\t2.30\t12.80\t12.75");  // place 20
   EXPECT_EQ(rig.c().TxtRow[1].text, "0015");
@@ -122,7 +122,7 @@ TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
 TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) {
   DataRig rig;
   rig.connect(CurrentLog(25).withBlock(10, "85188802"));
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   // No block after the broken one is asked for; the rows before it are kept.
   EXPECT_EQ(rig.requests().size(), 3u);
   EXPECT_EQ(rig.c().FG1.rowCount(), 11);
@@ -140,8 +140,8 @@ TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) 
 TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
   DataRig rig;
   rig.connect(CurrentLog(25));
-  rig.window.SetText({Ctl::TxtGetDesc}, "bench 3");
-  rig.window.SetText({Ctl::TxtRow, 0}, "4");
+  rig.window.form().setText({Ctl::TxtGetDesc}, "bench 3");
+  rig.window.form().setText({Ctl::TxtRow, 0}, "4");
   bool lockedMidway = false;
   bool rangeEmptiedMidway = false;
   rig.pump.after(0.3, [&] {
@@ -150,7 +150,7 @@ TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
                    !c.CmdGetOK[2].enabled && !c.CmdOKPage[0].enabled && !c.CmdOKPage[4].enabled;
     rangeEmptiedMidway = c.TxtRow[0].text.empty();
   });
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   EXPECT_TRUE(lockedMidway);
   EXPECT_TRUE(rangeEmptiedMidway);
   EXPECT_TRUE(rig.c().CboPort.enabled);

@@ -43,8 +43,8 @@ TEST(RangeFields, LeavingOneWritesItsNumberOrOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entered);
     DataRig rig;
-    rig.window.SetText({Ctl::TxtRow, 1}, c.entered);
-    rig.window.TxtRow_LostFocus(1);
+    rig.window.form().setText({Ctl::TxtRow, 1}, c.entered);
+    rig.window.getData().TxtRow_LostFocus(1);
     EXPECT_EQ(rig.c().TxtRow[1].text, c.shown);
     EXPECT_EQ(rig.c().TxtRow[0].text, "");
   }
@@ -63,11 +63,11 @@ TEST(DescriptionField, LeavingItOrEnterTrimsTheBlanks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DataRig rig;
-    rig.window.SetText({Ctl::TxtGetDesc}, "  pack 7  ");
+    rig.window.form().setText({Ctl::TxtGetDesc}, "  pack 7  ");
     if (c.keyCode == 0) {
-      rig.window.TxtGetDesc_LostFocus();
+      rig.window.getData().TxtGetDesc_LostFocus();
     } else {
-      rig.window.TxtGetDesc_KeyUp(c.keyCode);
+      rig.window.getData().TxtGetDesc_KeyUp(c.keyCode);
     }
     EXPECT_EQ(rig.c().TxtGetDesc.text, c.shown);
   }

@@ -76,19 +76,19 @@ struct LoggedRig : DataRig {
     calendar.time.hour = hour;
     calendar.time.minute = minute;
     connect(CurrentLog(records));
-    window.CmdGetOK_Click(2);
+    window.getData().CmdGetOK_Click(2);
   }
   void save(const std::string& from, const std::string& to, const std::string& name) {
-    window.SetText({Ctl::TxtRow, 0}, from);
-    window.SetText({Ctl::TxtRow, 1}, to);
+    window.form().setText({Ctl::TxtRow, 0}, from);
+    window.form().setText({Ctl::TxtRow, 1}, to);
     dialogs.fileNames.push_back(name);
-    window.CmdGetSave_Click();
+    window.getData().CmdGetSave_Click();
   }
 };
 
 TEST(SaveLog, WritesTheHeaderLinesAndTheRangeNumberedFromOne) {
   LoggedRig rig(20, 14, 30);
-  rig.window.SetText({Ctl::TxtGetDesc}, "bench 3");
+  rig.window.form().setText({Ctl::TxtGetDesc}, "bench 3");
   rig.save("5", "8", "/logs/report");
   EXPECT_EQ(
       rig.logs.lines("/logs/report.csv"),
@@ -125,7 +125,7 @@ TEST(SaveLog, RangeAndTimeOfDayCases) {
 
 TEST(SaveLog, CancelNoAndFailuresWriteNothingOrSaySo) {
   LoggedRig cancelled(3, 14, 30);
-  cancelled.window.CmdGetSave_Click();
+  cancelled.window.getData().CmdGetSave_Click();
   EXPECT_TRUE(cancelled.logs.files.empty());
 
   LoggedRig refused(3, 14, 30);
@@ -149,22 +149,23 @@ TEST(SaveLog, CancelNoAndFailuresWriteNothingOrSaySo) {
 
   // A window that was given no files says so instead of pretending to save.
   DataRig bare;
-  FrmMain window{bare.serial, bare.pump, bare.dialogs, bare.files, Version{}};
+  NoTextFiles none;
+  FrmMain window{{bare.serial, bare.pump, bare.dialogs, bare.files, none, bare.calendar}, Version{}};
   bare.dialogs.fileNames.push_back("x.csv");
-  window.CmdGetSave_Click();
+  window.getData().CmdGetSave_Click();
   ASSERT_EQ(bare.dialogs.messages.size(), 1u);
   EXPECT_NE(bare.dialogs.messages[0].find("No file access"), std::string::npos);
 }
 
 TEST(OpenLog, ReadsASavedLogBackWithPlainRecordNumbers) {
   LoggedRig saved(20, 14, 30);
-  saved.window.SetText({Ctl::TxtGetDesc}, "pack 7, after repair");
+  saved.window.form().setText({Ctl::TxtGetDesc}, "pack 7, after repair");
   saved.save("5", "8", "log.csv");
 
   DataRig rig;
   rig.logs.files = saved.logs.files;
   rig.dialogs.fileNames.push_back("log.csv");
-  rig.window.CmdGetOpen_Click();
+  rig.window.getData().CmdGetOpen_Click();
   EXPECT_EQ(rig.table(), (std::vector<std::string>{
                              "record\tchr volt\tcurr\tbat1 volt\tbat2 volt",
                              "1\t13.54\t2.30\t12.80\t12.75", "2\t13.55\t2.30\t12.80\t12.75",
@@ -175,7 +176,7 @@ TEST(OpenLog, ReadsASavedLogBackWithPlainRecordNumbers) {
   EXPECT_EQ(rig.c().TxtRow[1].text, "4");
   EXPECT_TRUE(rig.c().CmdGetSave.enabled);
   EXPECT_TRUE(rig.c().CmdPrint.visible);
-  EXPECT_EQ(rig.window.AmpHours.size(), 5u);
+  EXPECT_EQ(rig.window.getData().AmpHours().size(), 5u);
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
 
@@ -239,7 +240,7 @@ TEST(OpenLog, FileCases) {
     DataRig rig;
     rig.logs.files["in.csv"] = c.content;
     rig.dialogs.fileNames.push_back("in.csv");
-    rig.window.CmdGetOpen_Click();
+    rig.window.getData().CmdGetOpen_Click();
     EXPECT_EQ(rig.dialogs.messages, c.messages);
     EXPECT_EQ(rig.c().FG1.rowCount(), c.rows);
     EXPECT_EQ(rig.c().CmdGetSave.enabled, c.save);
@@ -254,13 +255,13 @@ TEST(OpenLog, AWrongFileTypeLeavesTheTableAsItWas) {
   const auto before = rig.table();
   rig.logs.files["other.csv"] = "something else\r\n";
   rig.dialogs.fileNames.push_back("other.csv");
-  rig.window.CmdGetOpen_Click();
+  rig.window.getData().CmdGetOpen_Click();
   EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"File Type Error!"});
   EXPECT_EQ(rig.table(), before);
   EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
 
   rig.dialogs.fileNames.push_back("missing.csv");
-  rig.window.CmdGetOpen_Click();
+  rig.window.getData().CmdGetOpen_Click();
   EXPECT_EQ(rig.dialogs.messages.back(), "No such file or directory");
   EXPECT_EQ(rig.table(), before);
 }

@@ -22,8 +22,8 @@ TEST(OldFirmwareLog, TakesAsManyRecordsAsTheRunTimeHasTenMinutes) {
     SCOPED_TRACE(c.name);
     DataRig rig;
     rig.connect(OlderLog(125, 13, c.chunkBytes));
-    rig.window.CmdGetOK_Click(2);
-    EXPECT_EQ(rig.window.M, 12);
+    rig.window.getData().CmdGetOK_Click(2);
+    EXPECT_EQ(rig.window.getData().M(), 12);
     EXPECT_EQ(rig.requests(), (std::vector<std::string>{"850375AA000D", kRunTime, kOldLog}));
     const auto table = rig.table();
     ASSERT_EQ(table.size(), 13u);  // the 13th record of the stream is not added
@@ -41,18 +41,20 @@ TEST(OldFirmwareLog, TakesAsManyRecordsAsTheRunTimeHasTenMinutes) {
 TEST(OldFirmwareLog, RunTimeBelowTenMinutesOrUnansweredAsksForNoStream) {
   DataRig rig;
   rig.connect(OlderLog(9));
-  rig.window.CmdGetOK_Click(2);
-  EXPECT_EQ(rig.window.M, 0);
+  rig.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(rig.window.getData().M(), 0);
   EXPECT_EQ(rig.requests().size(), 2u);
   EXPECT_EQ(rig.c().FG1.rowCount(), 1);
   EXPECT_FALSE(rig.c().LabDownDisp.visible);
 
   // M belongs to the window: an unanswered run time keeps the last one.
   DataRig kept;
-  kept.window.M = 3;
-  kept.connect(ReplyTable({{kOldLog, LogCharger::OldStream(5)}}));
-  kept.window.CmdGetOK_Click(2);
-  EXPECT_EQ(kept.window.M, 3);
+  kept.connect(OlderLog(30, 3));
+  kept.window.getData().CmdGetOK_Click(2);
+  kept.serial.addPort(2, ReplyTable({{kOldLog, LogCharger::OldStream(5)}}));
+  kept.serial.selectPort(2);
+  kept.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(kept.window.getData().M(), 3);
   EXPECT_EQ(kept.c().FG1.rowCount(), 4);
 }
 
@@ -72,7 +74,7 @@ TEST(OldFirmwareLog, AStreamWithoutRecordOneEndsWithNoRows) {
     if (text == kOldLog) return {{0.005, FromHex(stream)}};
     return {};
   });
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(rig.c().FG1.rowCount(), 1);
   EXPECT_FALSE(rig.c().LabDownDisp.visible);
   EXPECT_FALSE(rig.c().CmdGetSave.enabled);
@@ -95,7 +97,7 @@ TEST(OldFirmwareLog, ALineThatNeverFallsQuietStillEndsTheDownload) {
     return chunks;
   });
   const double started = rig.pump.now();
-  rig.window.CmdGetOK_Click(2);
+  rig.window.getData().CmdGetOK_Click(2);
   EXPECT_LT(rig.pump.now() - started, 60.0);
   EXPECT_EQ(rig.c().FG1.rowCount(), 13);
   EXPECT_FALSE(rig.c().LabDownDisp.visible);

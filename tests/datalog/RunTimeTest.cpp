@@ -94,8 +94,8 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
     const std::string request = c.index == 0 ? "850357AA000D" : "850358AA000D";
     rig.connect(ReplyTable({{request, c.reply}}));
     // An earlier answer must not survive a failed one.
-    rig.window.SetText({Ctl::TxtGet, c.index}, "earlier");
-    rig.window.CmdGetOK_Click(c.index);
+    rig.window.form().setText({Ctl::TxtGet, c.index}, "earlier");
+    rig.window.getData().CmdGetOK_Click(c.index);
     EXPECT_EQ(rig.c().TxtGet[static_cast<std::size_t>(c.index)].text, c.shown);
     EXPECT_EQ(rig.requests(), std::vector<std::string>{request});
     EXPECT_TRUE(rig.c().CmdGetOK[static_cast<std::size_t>(c.index)].enabled);
@@ -110,7 +110,7 @@ TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
   rig.connect(ReplyTable({{"850357AA000D", RunTimeReply("3C000000")}}));
   bool disabledDuringWait = false;
   rig.pump.after(0.05, [&] { disabledDuringWait = !rig.c().CmdGetOK[0].enabled; });
-  rig.window.CmdGetOK_Click(0);
+  rig.window.getData().CmdGetOK_Click(0);
   EXPECT_TRUE(disabledDuringWait);
   EXPECT_TRUE(rig.c().CmdGetOK[1].enabled);
 }

@@ -19,6 +19,7 @@
 #include "gui/Geometry.h"
 #include "gui/MainWindow.h"
 #include "link/HexText.h"
+#include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
 #include "tests/gui/WidgetProbe.h"
 #include "tests/support/ChargerScript.h"
@@ -26,6 +27,7 @@
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 namespace {
@@ -38,13 +40,10 @@ Responder Charger() {
 }
 
 /// The window over a model on a scripted line and the virtual clock.
-struct Rig {
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  FrmMain model{serial, pump, dialogs, files, Version{1, 6, 0}};
-  gui::MainWindow window{model};
+struct Rig : FakePlatform {
+  QtImageSurface chart;
+  FrmMain model{platform(&chart), Version{1, 6, 0}};
+  gui::MainWindow window{model, chart};
 };
 
 class MirrorTest : public ::testing::Test {
@@ -132,8 +131,8 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
   const Case cases[] = {
       {"a label's caption and colour",
        [](FrmMain& m) {
-         m.SetText({Ctl::Label0, 1}, "Connection OK");
-         m.SetFore({Ctl::Label0, 1}, Colour::DarkGreen);
+         m.form().setText({Ctl::Label0, 1}, "Connection OK");
+         m.form().setFore({Ctl::Label0, 1}, Colour::DarkGreen);
        },
        [&](const gui::MainWindow& win) {
          EXPECT_EQ(Shown(widget(win, {Ctl::Label0, 1})), "Connection OK");
@@ -141,8 +140,8 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
        }},
       {"a list's entries and selection",
        [](FrmMain& m) {
-         m.SetEntries({Ctl::CboPort}, {"Com3", "Com7"});
-         m.SelectEntry({Ctl::CboPort}, 1);
+         m.form().setEntries({Ctl::CboPort}, {"Com3", "Com7"});
+         m.form().selectEntry({Ctl::CboPort}, 1);
        },
        [&](const gui::MainWindow& win) {
          ASSERT_EQ(list(win, {Ctl::CboPort})->count(), 2);
@@ -151,15 +150,15 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
        }},
       {"a selection cleared",
        [](FrmMain& m) {
-         m.SelectEntry({Ctl::Cmb0NV}, 1);
-         m.SelectEntry({Ctl::Cmb0NV}, -1);
+         m.form().selectEntry({Ctl::Cmb0NV}, 1);
+         m.form().selectEntry({Ctl::Cmb0NV}, -1);
        },
        [&](const gui::MainWindow& win) {
          EXPECT_EQ(list(win, {Ctl::Cmb0NV})->currentIndex(), -1);
          EXPECT_EQ(list(win, {Ctl::Cmb0NV})->count(), 3);
        }},
       {"a stage hidden with its unit labels",
-       [](FrmMain& m) { m.SelectEntry({Ctl::Cmb2Total}, 2); },
+       [](FrmMain& m) { m.form().selectEntry({Ctl::Cmb2Total}, 2); },
        [&](const gui::MainWindow& win) {
          EXPECT_TRUE(widget(win, {Ctl::LabStage, 3})->isHidden());
          EXPECT_TRUE(widget(win, {Ctl::Txt2, 6})->isHidden());
@@ -172,18 +171,18 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
          EXPECT_EQ(unitsShown, 6) << "V and A of stages 1 to 3";
          EXPECT_EQ(Shown(widget(win, {Ctl::LabNext, 2})), "Stage 3 to 1");
        }},
-      {"a button shown", [](FrmMain& m) { m.SetVisible({Ctl::CmdPrint}, true); },
+      {"a button shown", [](FrmMain& m) { m.form().setVisible({Ctl::CmdPrint}, true); },
        [&](const gui::MainWindow& win) { EXPECT_FALSE(widget(win, {Ctl::CmdPrint})->isHidden()); }},
       {"a field in red",
        [](FrmMain& m) {
-         m.SetFore({Ctl::Txt2, 0}, Colour::Red);
+         m.form().setFore({Ctl::Txt2, 0}, Colour::Red);
        },
        [&](const gui::MainWindow& win) {
          EXPECT_EQ(TextColour(widget(win, {Ctl::Txt2, 0})), kRed);
        }},
-      {"the window's caption", [](FrmMain& m) { m.SetText({Ctl::Caption}, "QLX V9.9"); },
+      {"the window's caption", [](FrmMain& m) { m.form().setText({Ctl::Caption}, "QLX V9.9"); },
        [&](const gui::MainWindow& win) { EXPECT_EQ(win.windowTitle(), "QLX V9.9"); }},
-      {"the page", [](FrmMain& m) { m.SelectEntry({Ctl::Tab1}, 1); },
+      {"the page", [](FrmMain& m) { m.form().selectEntry({Ctl::Tab1}, 1); },
        [&](const gui::MainWindow& win) {
          EXPECT_EQ(qobject_cast<QTabWidget*>(widget(win, {Ctl::Tab1}))->currentIndex(), 1);
        }},
@@ -208,18 +207,18 @@ TEST_F(MirrorTest, MirroringRaisesNoSignalOfTheWidget) {
       {"page",
        {Ctl::Tab1},
        SIGNAL(currentChanged(int)),
-       [](FrmMain& m) { m.SelectEntry({Ctl::Tab1}, 1); },
+       [](FrmMain& m) { m.form().selectEntry({Ctl::Tab1}, 1); },
        {}},
       {"list",
        {Ctl::Cmb2Total},
        SIGNAL(currentIndexChanged(int)),
-       [](FrmMain& m) { m.SelectEntry({Ctl::Cmb2Total}, 1); },
+       [](FrmMain& m) { m.form().selectEntry({Ctl::Cmb2Total}, 1); },
        "2"},
       {"field",
        {Ctl::Txt1, 4},
        SIGNAL(textChanged(QString)),
        [](FrmMain& m) {
-         m.SetText({Ctl::Txt1, 4}, "20");
+         m.form().setText({Ctl::Txt1, 4}, "20");
        },
        "20"},
   };
@@ -318,7 +317,7 @@ TEST_F(MirrorTest, TypingReachesTheModelAndItsStore) {
   maxTime->selectAll();
   QTest::keyClicks(maxTime, "12");
   EXPECT_EQ(c().Txt1[4].text, "12");
-  EXPECT_EQ(model.store.ProfProtect[0][4], "12");
+  EXPECT_EQ(model.profile().store().ProfProtect[0][4], "12");
   EXPECT_EQ(maxTime->text(), "12");
 }
 
@@ -429,10 +428,10 @@ TEST_F(MirrorTest, ClickingTheOtherPageRunsTheTabHandler) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* tab = as<QTabWidget>({Ctl::Tab1});
-  const int layouts = model.chartLayouts();
+  const int layouts = model.getData().chartLayouts();
   QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(1).center());
   EXPECT_EQ(c().Tab1.index, 1);
-  EXPECT_GT(model.chartLayouts(), layouts) << "the Get Data page is laid out";
+  EXPECT_GT(model.getData().chartLayouts(), layouts) << "the Get Data page is laid out";
 }
 
 TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {

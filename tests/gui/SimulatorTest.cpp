@@ -13,6 +13,9 @@
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
+#include "platform/Calendar.h"
+#include "platform/TextFiles.h"
+#include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
 #include "tests/gui/WidgetProbe.h"
 
@@ -71,8 +74,11 @@ TEST(SimulatorTest, TheWindowConnectsToTheSimulatedCharger) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QtFiles files(folder.path());
-  FrmMain model(serial, pump, dialogs, files, Version{1, 0, 0});
-  gui::MainWindow window(model);
+  NoTextFiles logFiles;
+  SystemCalendar calendar;
+  QtImageSurface chart;
+  FrmMain model({serial, pump, dialogs, files, logFiles, calendar, &chart}, Version{1, 0, 0});
+  gui::MainWindow window(model, chart);
   dialogs.setParentWindow(&window);
 
   model.Form_Load();

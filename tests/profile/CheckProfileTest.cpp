@@ -15,15 +15,14 @@ TEST(CheckProfile, TheChargersProfileIsConsistent) {
 }
 
 TEST(CheckProfile, WithoutANominalVoltageOkStaysDisabledAndNothingTurnsRedForIt) {
-  ConnectedWindow w(NoModelCode());
-  w.window.RatedCurrent = 10;
-  w.window.SelectEntry({Ctl::Cmb0NV}, -1);
+  ConnectedWindow w(NoModelCode(), kRated10A);
+  w.window.form().selectEntry({Ctl::Cmb0NV}, -1);
   EXPECT_FALSE(w.c().CmdOK.enabled);
   EXPECT_EQ(w.c().Txt1[4].fore, Colour::ButtonText);
   EXPECT_EQ(w.c().Cmb2Total.back, Colour::WindowBackground);
   EXPECT_EQ(w.c().Txt2[1].fore, Colour::ButtonText);
   EXPECT_EQ(w.c().Cmb3Type[0].fore, Colour::Black);
-  w.window.SelectEntry({Ctl::Cmb0NV}, 0);
+  w.window.form().selectEntry({Ctl::Cmb0NV}, 0);
   EXPECT_TRUE(w.c().CmdOK.enabled);
 }
 
@@ -49,10 +48,9 @@ TEST(CheckProfile, MarksEachWrongEntryWhileItIsTyped) {
       {"voltage condition below the floor", {Ctl::Txt3, 0}, "11.7", true},
   };
   for (const auto& cs : cases) {
-    ConnectedWindow w;
-    w.window.RatedCurrent = 20;
-    w.window.SetText(cs.field, cs.text);
-    EXPECT_EQ(FindTextField(w.c(), cs.field)->fore, cs.red ? Colour::Red : Colour::ButtonText)
+    ConnectedWindow w(Rated20A());
+    w.window.form().setText(cs.field, cs.text);
+    EXPECT_EQ(findTextField(w.c(), cs.field)->fore, cs.red ? Colour::Red : Colour::ButtonText)
         << cs.what;
     EXPECT_EQ(w.c().CmdOK.enabled, !cs.red) << cs.what;
   }
@@ -60,9 +58,9 @@ TEST(CheckProfile, MarksEachWrongEntryWhileItIsTyped) {
 
 TEST(CheckProfile, LeavingTheTotalTimeRestoresItsColour) {
   ConnectedWindow w;
-  w.window.SetText({Ctl::Txt1, 4}, "30");
+  w.window.form().setText({Ctl::Txt1, 4}, "30");
   EXPECT_EQ(w.c().Txt1[4].fore, Colour::Red);
-  w.window.Txt1_LostFocus(4);
+  w.window.profile().Txt1_LostFocus(4);
   EXPECT_EQ(w.c().Txt1[4].text, "24");
   EXPECT_EQ(w.c().Txt1[4].fore, Colour::ButtonText);
   EXPECT_TRUE(w.c().CmdOK.enabled);
@@ -70,32 +68,32 @@ TEST(CheckProfile, LeavingTheTotalTimeRestoresItsColour) {
 
 TEST(CheckProfile, CurrentConditionLimitsFollowItsStage) {
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb3Type, 12}, 2);  // transition 2, current below, "or"
+  w.window.form().selectEntry({Ctl::Cmb3Type, 12}, 2);  // transition 2, current below, "or"
   EXPECT_EQ(w.c().Txt3[12].fore, Colour::Red) << "empty is 0, below 1";
-  w.window.SetText({Ctl::Txt3, 12}, "7");
+  w.window.form().setText({Ctl::Txt3, 12}, "7");
   EXPECT_EQ(w.c().Txt3[12].fore, Colour::ButtonText);
-  w.window.SetText({Ctl::Txt3, 12}, "7.1");
+  w.window.form().setText({Ctl::Txt3, 12}, "7.1");
   EXPECT_EQ(w.c().Txt3[12].fore, Colour::Red) << "above stage 2's 8 A less 1 A";
-  w.window.SelectEntry({Ctl::Cmb3Type, 12}, 0);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 12}, 0);
   EXPECT_TRUE(w.c().CmdOK.enabled) << "a condition set to none is not tested";
 }
 
 TEST(CheckProfile, AndAndOrCannotBeMixedInOneTransition) {
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb3Type, 5}, 0);
-  w.window.SelectEntry({Ctl::Cmb3Type, 0}, 1);
-  w.window.SelectEntry({Ctl::Cmb3Type, 4}, 2);
-  w.window.SetText({Ctl::Txt3, 4}, "2");
+  w.window.form().selectEntry({Ctl::Cmb3Type, 5}, 0);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 0}, 1);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 4}, 2);
+  w.window.form().setText({Ctl::Txt3, 4}, "2");
   EXPECT_EQ(w.c().Cmb3Type[0].fore, Colour::Red);
   EXPECT_EQ(w.c().Cmb3Type[4].fore, Colour::Red);
   EXPECT_EQ(w.c().Cmb3Type[5].fore, Colour::Black);
   EXPECT_FALSE(w.c().CmdOK.enabled);
-  w.window.SelectEntry({Ctl::Cmb3Type, 4}, 1);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 4}, 1);
   for (int e : {0, 4, 5}) EXPECT_EQ(w.c().Cmb3Type[e].fore, Colour::Black) << e;
   EXPECT_TRUE(w.c().CmdOK.enabled);
   // The last transition is judged as well.
-  w.window.SelectEntry({Ctl::Cmb3Type, 16}, 1);
-  w.window.SelectEntry({Ctl::Cmb3Type, 21}, 2);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 16}, 1);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 21}, 2);
   EXPECT_EQ(w.c().Cmb3Type[21].fore, Colour::Red);
   EXPECT_FALSE(w.c().CmdOK.enabled);
 }
@@ -127,8 +125,8 @@ TEST(CheckProfile, TimesBeyondTheTotalAreRedExceptTheEmptyOnes) {
   };
   for (const auto& cs : cases) {
     ConnectedWindow w;
-    w.window.SetText({Ctl::Txt1, 4}, "4");
-    for (int k = 0; k < 3; ++k) w.window.SetText({Ctl::Txt3, 8 * k + 5}, cs.times[k]);
+    w.window.form().setText({Ctl::Txt1, 4}, "4");
+    for (int k = 0; k < 3; ++k) w.window.form().setText({Ctl::Txt3, 8 * k + 5}, cs.times[k]);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(w.c().Txt3[8 * k + 5].fore, cs.red[k] ? Colour::Red : Colour::Black)
           << cs.times[0] << "," << cs.times[1] << "," << cs.times[2] << " k=" << k;
@@ -139,18 +137,18 @@ TEST(CheckProfile, TimesBeyondTheTotalAreRedExceptTheEmptyOnes) {
 
 TEST(CheckProfile, TheLastTransitionsVoltageIsNotRangeTested) {
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb3Type, 16}, 2);
-  w.window.SetText({Ctl::Txt3, 16}, "20");
+  w.window.form().selectEntry({Ctl::Cmb3Type, 16}, 2);
+  w.window.form().setText({Ctl::Txt3, 16}, "20");
   EXPECT_EQ(w.c().Txt3[16].fore, Colour::ButtonText);
   EXPECT_TRUE(w.c().CmdOK.enabled);
 }
 
 TEST(CheckProfile, NoNumberOfStagesIsRed) {
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb2Total}, -1);
+  w.window.form().selectEntry({Ctl::Cmb2Total}, -1);
   EXPECT_EQ(w.c().Cmb2Total.back, Colour::Red);
   EXPECT_FALSE(w.c().CmdOK.enabled);
-  w.window.SelectEntry({Ctl::Cmb2Total}, 2);
+  w.window.form().selectEntry({Ctl::Cmb2Total}, 2);
   EXPECT_EQ(w.c().Cmb2Total.back, Colour::WindowBackground);
   EXPECT_TRUE(w.c().CmdOK.enabled);
 }

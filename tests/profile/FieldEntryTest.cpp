@@ -32,10 +32,9 @@ TEST(FieldEntry, LeavingAFieldCorrectsItToItsLimits) {
       {"time condition rounds to minutes", {Ctl::Txt3, 5}, "90.5", "91"},
   };
   for (const auto& cs : cases) {
-    ConnectedWindow w;
-    w.window.RatedCurrent = 20;
+    ConnectedWindow w(Rated20A());
     w.type(cs.field, cs.typed);
-    EXPECT_EQ(FindTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
+    EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
   }
 }
 
@@ -48,9 +47,9 @@ TEST(FieldEntry, CurrentConditionIsLimitedByItsStageCurrent) {
   for (const auto& cs : cases) {
     ConnectedWindow w;
     w.type({Ctl::Txt2, 1}, "10");
-    w.window.SelectEntry({Ctl::Cmb3Type, 4}, 2);
+    w.window.form().selectEntry({Ctl::Cmb3Type, 4}, 2);
     w.type(cs.field, cs.typed);
-    EXPECT_EQ(FindTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
+    EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
   }
 }
 
@@ -63,10 +62,10 @@ TEST(FieldEntry, WithoutANominalVoltageStageAndConditionFieldsBecomeZero) {
   };
   for (const auto& cs : cases) {
     ConnectedWindow w(NoModelCode());
-    w.window.SelectEntry({Ctl::Cmb0NV}, -1);
-    w.window.SelectEntry({Ctl::Cmb3Type, 12}, 1);
+    w.window.form().selectEntry({Ctl::Cmb0NV}, -1);
+    w.window.form().selectEntry({Ctl::Cmb3Type, 12}, 1);
     w.type(cs.field, cs.typed);
-    EXPECT_EQ(FindTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
+    EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
   }
 }
 
@@ -83,25 +82,25 @@ TEST(FieldEntry, ATimeAboveADayIsCutWhileTyping) {
   ConnectedWindow w;
   w.gotFocus({Ctl::Txt3, 5});
   for (const char* text : {"2", "20", "200"}) {
-    w.window.SetText({Ctl::Txt3, 5}, text);
+    w.window.form().setText({Ctl::Txt3, 5}, text);
     w.keyUp({Ctl::Txt3, 5}, '0');
     EXPECT_EQ(w.c().Txt3[5].text, text);
   }
-  w.window.SetText({Ctl::Txt3, 5}, "2000");
+  w.window.form().setText({Ctl::Txt3, 5}, "2000");
   w.keyUp({Ctl::Txt3, 5}, '0');
   EXPECT_EQ(w.c().Txt3[5].text, "1440");
   EXPECT_EQ(w.c().Txt3[5].selStart, 4);
   EXPECT_EQ(w.c().Txt3[5].selLength, 0);
   // Only time conditions are cut.
-  w.window.SelectEntry({Ctl::Cmb3Type, 4}, 2);
-  w.window.SetText({Ctl::Txt3, 4}, "2000");
+  w.window.form().selectEntry({Ctl::Cmb3Type, 4}, 2);
+  w.window.form().setText({Ctl::Txt3, 4}, "2000");
   w.keyUp({Ctl::Txt3, 4}, '0');
   EXPECT_EQ(w.c().Txt3[4].text, "2000");
 }
 
 TEST(FieldEntry, TimesBeyondTheTotalShowTheMessageOnceAndStay) {
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb2Total}, 1);
+  w.window.form().selectEntry({Ctl::Cmb2Total}, 1);
   w.type({Ctl::Txt1, 4}, "4");
   w.type({Ctl::Txt3, 5}, "200");
   EXPECT_TRUE(w.dialogs.messages.empty());
@@ -109,22 +108,22 @@ TEST(FieldEntry, TimesBeyondTheTotalShowTheMessageOnceAndStay) {
   EXPECT_EQ(w.dialogs.messages, std::vector<std::string>{"Total time exceed protection time!"});
   EXPECT_EQ(w.c().Txt3[13].text, "100");
   // A hidden transition's time does not count.
-  w.window.SetText({Ctl::Txt3, 21}, "1000");
+  w.window.form().setText({Ctl::Txt3, 21}, "1000");
   w.type({Ctl::Txt3, 13}, "40");
   EXPECT_EQ(w.dialogs.messages.size(), 1u);
 }
 
 TEST(FieldEntry, EnteringAFieldSelectsItsWholeText) {
   ConnectedWindow w;
-  w.window.SetFocus({Ctl::Txt2, 0});
+  w.window.form().setFocus({Ctl::Txt2, 0});
   // Called again for the field that already has the focus, as the faces do.
-  w.window.Txt2_GotFocus(0);
+  w.window.profile().Txt2_GotFocus(0);
   EXPECT_EQ(w.c().Txt2[0].selStart, 0);
   EXPECT_EQ(w.c().Txt2[0].selLength, 4);
-  w.window.Txt1_GotFocus(4);
+  w.window.profile().Txt1_GotFocus(4);
   EXPECT_EQ(w.window.focus(), (CtlId{Ctl::Txt1, 4}));
   EXPECT_EQ(w.c().Txt1[4].selLength, 2);
-  w.window.Txt3_GotFocus(5);
+  w.window.profile().Txt3_GotFocus(5);
   EXPECT_EQ(w.c().Txt3[5].selLength, 3);
 }
 
@@ -144,13 +143,13 @@ TEST(FieldEntry, EnterMovesToTheNextFieldThatCanTakeTheFocus) {
   };
   for (const auto& cs : cases) {
     ConnectedWindow w;
-    w.window.SelectEntry({Ctl::Cmb3Type, 4}, 2);
+    w.window.form().selectEntry({Ctl::Cmb3Type, 4}, 2);
     w.gotFocus(cs.from);
     w.keyUp(cs.from, kEnter);
     EXPECT_EQ(w.window.focus(), cs.to) << cs.what;
   }
   ConnectedWindow w;
-  w.window.SelectEntry({Ctl::Cmb3Type, 12}, 2);
+  w.window.form().selectEntry({Ctl::Cmb3Type, 12}, 2);
   w.gotFocus({Ctl::Txt3, 12});
   w.keyUp({Ctl::Txt3, 12}, kEnter);
   EXPECT_EQ(w.window.focus(), (CtlId{Ctl::Txt3, 12})) << "a disabled time condition is skipped";
@@ -158,9 +157,9 @@ TEST(FieldEntry, EnterMovesToTheNextFieldThatCanTakeTheFocus) {
 
 TEST(FieldEntry, WhileLoadingChangesAreCheckedButNotStored) {
   ConnectedWindow w;
-  w.window.Loading = true;
-  w.window.SetText({Ctl::Txt2, 0}, "20");
-  EXPECT_EQ(w.window.store.ProfStages[0][1], "14.4");
+  w.window.profile().setLoading(true);
+  w.window.form().setText({Ctl::Txt2, 0}, "20");
+  EXPECT_EQ(w.window.profile().store().ProfStages[0][1], "14.4");
   EXPECT_EQ(w.c().Txt2[0].fore, Colour::Red);
   EXPECT_FALSE(w.c().CmdOK.enabled);
 }

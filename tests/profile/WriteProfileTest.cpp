@@ -44,8 +44,11 @@ struct WriteRig {
     std::string reply;  ///< what the charger answers instead; empty: nothing
   };
 
-  void connect(ChargerScript script = {}) {
-    serial.addPort(1, [this, base = script.responder()](const Bytes& request) {
+  /// Connects to the writing charger; with an earlier charger, that one is connected first on
+  /// port 1 and the writing charger is then picked on port 2.
+  void connect(ChargerScript script = {}, const std::optional<ChargerScript>& earlier = {}) {
+    if (earlier) serial.addPort(1, earlier->responder());
+    serial.addPort(earlier ? 2 : 1, [this, base = script.responder()](const Bytes& request) {
       const std::string hex = ToHexText(request);
       if (request.size() < 3 || request[2] < 0x51 || request[2] > 0x55) return base(request);
       sent.push_back({pump.now(), hex});
@@ -65,6 +68,7 @@ struct WriteRig {
       return std::vector<Chunk>{{0.005, FromHex(std::string(kAcks.at(request[2])))}};
     });
     window.Form_Load();
+    if (earlier) window.form().selectEntry({Ctl::CboPort}, 1);
     dialogs.messages.clear();
   }
 
@@ -87,11 +91,11 @@ struct WriteRig {
   std::vector<Sent> sent;
   std::map<std::string, Refusal> refusals;
   std::function<void(const std::string&)> onWrite;
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+  FakePlatform fake;
+  VirtualPump& pump = fake.pump;
+  FakeSerialLink& serial = fake.serial;
+  ScriptedDialogs& dialogs = fake.dialogs;
+  FrmMain window{fake.platform(), Version{1, 6, 0}};
 };
 
 /// A fresh charger and window for each test.
@@ -104,9 +108,9 @@ TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
   connect();
   ASSERT_TRUE(c().CmdOK.enabled);
   ASSERT_FALSE(c().Cmb0NV.enabled) << "the model code fixes the nominal voltage";
-  window.SelectEntry({Ctl::Cmb4Type, 3}, 1);
+  window.form().selectEntry({Ctl::Cmb4Type, 3}, 1);
   const int busyBefore = dialogs.busyShown;
-  window.CmdOK_Click();
+  window.profile().CmdOK_Click();
   EXPECT_EQ(frames(), kAllBut1);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"OK !"});
   EXPECT_TRUE(c().CmdOK.enabled);
@@ -118,7 +122,7 @@ TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
 
 TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
   connect();
-  window.CmdOK_Click();
+  window.profile().CmdOK_Click();
   ASSERT_EQ(sent.size(), kAllBut1.size());
   const double plain = sent[1].at - sent[0].at;        // page 2 to page 3
   const double paused = sent[2].at - sent[1].at;       // page 3 to page 4
@@ -128,12 +132,11 @@ TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
 }
 
 TEST_F(WriteFixture, WithoutAModelCodePageOneComesFirst) {
-  connect(NoModelCode());
+  connect(NoModelCode(), kRated10A);
   ASSERT_TRUE(c().Cmb0NV.enabled);
-  window.RatedCurrent = 10;
-  window.CheckProfile();
+  window.profile().CheckProfile();
   ASSERT_TRUE(c().CmdOK.enabled);
-  window.CmdOK_Click();
+  window.profile().CmdOK_Click();
   ASSERT_FALSE(frames().empty());
   EXPECT_EQ(frames().front(), kPage1);
   EXPECT_EQ(frames().size(), kAllBut1.size() + 1);
@@ -161,10 +164,10 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     WriteRig r;
     r.refusals = {{cs.prefix, {-1, cs.reply}}};
     r.connect();
-    r.window.CmdOK_Click();
+    r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), cs.expected);
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
-    EXPECT_EQ(r.window.WriteMessage, "Fail !");
+    EXPECT_EQ(r.window.profile().WriteMessage(), "Fail !");
     EXPECT_TRUE(r.c().CmdOK.enabled);
   }
 }
@@ -198,7 +201,7 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
     WriteRig r;
     r.refusals = {{cs.prefix, {cs.refusals, "85030000000D"}}};
     r.connect();
-    r.window.CmdOK_Click();
+    r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), cs.expected);
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{cs.message});
   }
@@ -206,13 +209,13 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
 
 TEST_F(WriteFixture, PageFourLeavesItsButtonDisabledPageFiveEnablesIt) {
   connect();
-  window.CmdOK3_Click();
+  window.profile().CmdOK3_Click();
   EXPECT_FALSE(c().CmdOKPage[3].enabled);
-  window.CmdOK4_Click();
+  window.profile().CmdOK4_Click();
   EXPECT_TRUE(c().CmdOKPage[4].enabled);
   // A page written alone is silent.
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(window.WriteMessage, "");
+  EXPECT_EQ(window.profile().WriteMessage(), "");
 }
 
 TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
@@ -223,16 +226,16 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
   };
   const Case cases[] = {
       {"no number of stages",
-       [](FrmMain& w) { w.SelectEntry({Ctl::Cmb2Total}, -1); },
+       [](FrmMain& w) { w.form().selectEntry({Ctl::Cmb2Total}, -1); },
        {Ctl::Cmb2Total}},
       {"stage 2 without a voltage",
        [](FrmMain& w) {
-         w.SetText({Ctl::Txt2, 2}, "");
+         w.form().setText({Ctl::Txt2, 2}, "");
        },
        {Ctl::Txt2, 2}},
       {"stage 3 at 0 V",
        [](FrmMain& w) {
-         w.SetText({Ctl::Txt2, 4}, "0");
+         w.form().setText({Ctl::Txt2, 4}, "0");
        },
        {Ctl::Txt2, 4}},
   };
@@ -241,15 +244,15 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     WriteRig r;
     r.connect();
     cs.edit(r.window);
-    r.window.CmdOK2_Click();
+    r.window.profile().CmdOK2_Click();
     EXPECT_TRUE(r.sent.empty());
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
     EXPECT_EQ(r.window.focus(), cs.focus);
-    EXPECT_EQ(r.window.WriteMessage, "");
+    EXPECT_EQ(r.window.profile().WriteMessage(), "");
 
     // In a write of all pages its own message is the only one, and nothing follows page 2.
     r.dialogs.messages.clear();
-    r.window.CmdOK_Click();
+    r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
     EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
@@ -261,11 +264,10 @@ TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
   script.profile[6] = 0x9C;  // capacity 40000 Ah
   script.profile[7] = 0x40;
   script.model = "";
-  connect(script);
-  window.RatedCurrent = 10;
-  window.CheckProfile();
+  connect(script, kRated10A);
+  window.profile().CheckProfile();
   ASSERT_EQ(c().Txt0[1].text, "40000");
-  window.CmdOK_Click();
+  window.profile().CmdOK_Click();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fail !"});
 }
@@ -284,11 +286,11 @@ TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
     bool enabledDuring = true;
     r.onWrite = [&](const std::string& hex) {
       if (hex == kPage2) {
-        r.pump.after(0.002, [&] { r.window.SetText({Ctl::Txt2, 0}, cs.voltage); });
+        r.pump.after(0.002, [&] { r.window.form().setText({Ctl::Txt2, 0}, cs.voltage); });
       }
       if (hex == kPage4[0]) enabledDuring = r.c().CmdOK.enabled;
     };
-    r.window.CmdOK_Click();
+    r.window.profile().CmdOK_Click();
     EXPECT_FALSE(enabledDuring);
     EXPECT_EQ(r.c().CmdOK.enabled, cs.enabledAfter);
   }

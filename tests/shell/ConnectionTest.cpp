@@ -7,9 +7,9 @@ namespace {
 class ConnectionTest : public WindowFixture {
  protected:
   /// Lists the ports as start-up would and picks one, as the user does.
-  void pick(int entry) { window.SelectEntry({Ctl::CboPort}, entry); }
+  void pick(int entry) { window.form().selectEntry({Ctl::CboPort}, entry); }
   void listPorts(std::vector<std::string> entries) {
-    window.SetEntries({Ctl::CboPort}, std::move(entries));
+    window.form().setEntries({Ctl::CboPort}, std::move(entries));
   }
 };
 
@@ -50,14 +50,14 @@ TEST_F(ConnectionTest, ModelReplyIdentifiesTheCharger) {
     ChargerScript script;
     script.model = c.model;
     rig.serial.addPort(1, script.responder());
-    rig.window.SetEntries({Ctl::CboPort}, {"Com1"});
-    rig.window.SelectEntry({Ctl::CboPort}, 0);
-    EXPECT_EQ(rig.window.ModelCode, c.modelCode);
+    rig.window.form().setEntries({Ctl::CboPort}, {"Com1"});
+    rig.window.form().selectEntry({Ctl::CboPort}, 0);
+    EXPECT_EQ(rig.window.connection().ModelCode(), c.modelCode);
     EXPECT_EQ(rig.window.controls().Cmb0NV.text(), c.nominal);
     EXPECT_EQ(rig.window.controls().Cmb0NV.enabled, !c.locked);
     EXPECT_EQ(rig.window.controls().Label1.caption, c.label1);
     EXPECT_EQ(rig.window.controls().Label1.colour, c.label1Colour);
-    EXPECT_EQ(rig.window.RatedCurrent, c.ratedCurrent);
+    EXPECT_EQ(rig.window.connection().RatedCurrent(), c.ratedCurrent);
     EXPECT_EQ(rig.dialogs.busyDepth, 0) << "the normal pointer is back";
     EXPECT_GE(rig.dialogs.busyShown, 1);
   }
@@ -67,9 +67,9 @@ TEST_F(ConnectionTest, NoModelReplyKeepsTheNominalVoltageTheUserChose) {
   addCharger(1);
   addSilentPort(2);
   listPorts({"Com1", "Com2"});
-  window.SelectEntry({Ctl::CmbPN}, 0);
+  window.form().selectEntry({Ctl::CmbPN}, 0);
   pick(1);
-  window.SelectEntry({Ctl::Cmb0NV}, 1);
+  window.form().selectEntry({Ctl::Cmb0NV}, 1);
   pick(0);
   EXPECT_EQ(c().Cmb0NV.text(), "12V");
   pick(1);
@@ -84,10 +84,10 @@ TEST_F(ConnectionTest, RatedCurrentOutlivesAPortWithoutACharger) {
   addSilentPort(2);
   listPorts({"Com1", "Com2"});
   pick(0);
-  EXPECT_EQ(window.RatedCurrent, 20);
+  EXPECT_EQ(window.connection().RatedCurrent(), 20);
   pick(1);
-  EXPECT_EQ(window.ModelCode, "");
-  EXPECT_EQ(window.RatedCurrent, 20);
+  EXPECT_EQ(window.connection().ModelCode(), "");
+  EXPECT_EQ(window.connection().RatedCurrent(), 20);
   EXPECT_EQ(c().Label0[1].caption, "No Connection");
   EXPECT_EQ(c().Label0[1].colour, Colour::Red);
 }
@@ -118,8 +118,8 @@ TEST_F(ConnectionTest, ConnectionLabelFollowsTheProfileReplyLength) {
     ChargerScript script;
     script.profile.resize(cs.bytes);
     rig.serial.addPort(1, script.responder());
-    rig.window.SetEntries({Ctl::CboPort}, {"Com1"});
-    rig.window.SelectEntry({Ctl::CboPort}, 0);
+    rig.window.form().setEntries({Ctl::CboPort}, {"Com1"});
+    rig.window.form().selectEntry({Ctl::CboPort}, 0);
     EXPECT_EQ(rig.window.controls().Label0[1].caption, cs.label) << cs.chars;
     EXPECT_EQ(rig.window.controls().Label0[1].colour, cs.colour) << cs.chars;
   }
@@ -130,12 +130,12 @@ TEST_F(ConnectionTest, ConnectingReadsBothProfilesAndShowsTheSelectedOne) {
   window.Form_Load();
   EXPECT_EQ(c().CboPort.text(), "Com1");
   EXPECT_EQ(c().Label0[1].caption, "Connection OK");
-  EXPECT_EQ(window.store.ProfGeneral[0][0], "12");
-  EXPECT_EQ(window.store.ProfStages[0][0], "3");
-  EXPECT_EQ(window.store.ProfStages[1][0], "2");
-  EXPECT_EQ(window.store.ProfNext[0][0], "214.2");
-  EXPECT_EQ(window.store.ProfNext[0][5], "2240");
-  EXPECT_EQ(window.store.ProfTarget[0][0], "2");
+  EXPECT_EQ(window.profile().store().ProfGeneral[0][0], "12");
+  EXPECT_EQ(window.profile().store().ProfStages[0][0], "3");
+  EXPECT_EQ(window.profile().store().ProfStages[1][0], "2");
+  EXPECT_EQ(window.profile().store().ProfNext[0][0], "214.2");
+  EXPECT_EQ(window.profile().store().ProfNext[0][5], "2240");
+  EXPECT_EQ(window.profile().store().ProfTarget[0][0], "2");
   // Profile 1 in the fields, with the limits of the locked 12 V.
   EXPECT_EQ(c().CmbPN.text(), "1");
   EXPECT_EQ(c().Cmb2Total.text(), "3");
@@ -157,13 +157,13 @@ TEST_F(ConnectionTest, ConnectingReadsBothProfilesAndShowsTheSelectedOne) {
   EXPECT_EQ(c().Cmb4SN[0].text(), "3");
   EXPECT_EQ(c().Cmb0NV.text(), "12V");
   EXPECT_FALSE(c().Cmb0NV.enabled);
-  EXPECT_FLOAT_EQ(window.VoltMargin, 0.2f);
-  EXPECT_FLOAT_EQ(window.CondVoltMin, 11.8f);
-  EXPECT_FLOAT_EQ(window.CondVoltMax, 15.8f);
+  EXPECT_FLOAT_EQ(window.profile().VoltMargin(), 0.2f);
+  EXPECT_FLOAT_EQ(window.profile().CondVoltMin(), 11.8f);
+  EXPECT_FLOAT_EQ(window.profile().CondVoltMax(), 15.8f);
   // Loading the fields stored the same texts back.
-  EXPECT_EQ(window.store.ProfProtect[0][1], "18");
-  EXPECT_EQ(window.store.ProfStages[0][1], "14.4");
-  EXPECT_FALSE(window.Loading);
+  EXPECT_EQ(window.profile().store().ProfProtect[0][1], "18");
+  EXPECT_EQ(window.profile().store().ProfStages[0][1], "14.4");
+  EXPECT_FALSE(window.profile().Loading());
 }
 
 TEST_F(ConnectionTest, SwitchingProfilesWithAKnownChargerKeepsItsNominalVoltage) {
@@ -172,7 +172,7 @@ TEST_F(ConnectionTest, SwitchingProfilesWithAKnownChargerKeepsItsNominalVoltage)
   script.profile[16] = 0x60;
   addCharger(1, script);
   window.Form_Load();
-  window.SelectEntry({Ctl::CmbPN}, 1);
+  window.form().selectEntry({Ctl::CmbPN}, 1);
   EXPECT_EQ(c().Cmb0NV.text(), "12V");
   EXPECT_EQ(c().Cmb2Total.text(), "2");
   EXPECT_EQ(c().Txt2[0].text, "14.2");
@@ -190,7 +190,7 @@ TEST_F(ConnectionTest, WithoutAModelCodeTheProfileChoosesTheNominalVoltage) {
   EXPECT_EQ(c().Cmb0NV.text(), "24V");
   EXPECT_TRUE(c().Cmb0NV.enabled);
   EXPECT_EQ(c().Txt1[1].text, "36");
-  EXPECT_EQ(window.store.ProfNext[0][4], "00");
+  EXPECT_EQ(window.profile().store().ProfNext[0][4], "00");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(StartUpTest, NoPortLeavesTheListEmptyAndStillSetsTheCaption) {
   EXPECT_EQ(c().Txt2[0].text, "");
   EXPECT_EQ(c().Cmb3Type[8].text(), "none");
   EXPECT_EQ(c().Cmb0NV.index, -1);
-  EXPECT_FALSE(window.Loading);
+  EXPECT_FALSE(window.profile().Loading());
   ASSERT_EQ(c().FG1.rowCount(), 1);
   EXPECT_EQ(c().FG1.row(0),
             (LogTable::Row{"record", "chr volt", "curr", "bat1 volt", "bat2 volt"}));
@@ -93,11 +93,11 @@ TEST_F(StartUpTest, ResizeFollowsTheWindowAndLaysOutTheGetDataPageOnlyWhenShown)
   window.Form_Resize(14235, 9075);
   EXPECT_EQ(window.tab1Geometry().width, 14235 - 240 - 260);
   EXPECT_EQ(window.tab1Geometry().height, 9075 - 540 - 720);
-  EXPECT_EQ(window.chartLayouts(), 0);
-  window.SelectEntry({Ctl::Tab1}, 1);
-  EXPECT_EQ(window.chartLayouts(), 1);
+  EXPECT_EQ(window.getData().chartLayouts(), 0);
+  window.form().selectEntry({Ctl::Tab1}, 1);
+  EXPECT_EQ(window.getData().chartLayouts(), 1);
   window.Form_Resize(16000, 10000);
-  EXPECT_EQ(window.chartLayouts(), 2);
+  EXPECT_EQ(window.getData().chartLayouts(), 2);
   window.Form_Resize(100, 100);
   EXPECT_EQ(window.tab1Geometry().width, 16000 - 240 - 260) << "a negative size is skipped";
 }

@@ -29,11 +29,12 @@ class WindowFixture : public ::testing::Test {
 
   const Controls& c() const { return window.controls(); }
 
-  VirtualPump pump;
-  FakeSerialLink serial{pump};
-  ScriptedDialogs dialogs;
-  MemoryFiles files;
-  FrmMain window{serial, pump, dialogs, files, Version{1, 6, 0}};
+  FakePlatform fake;
+  VirtualPump& pump = fake.pump;
+  FakeSerialLink& serial = fake.serial;
+  ScriptedDialogs& dialogs = fake.dialogs;
+  MemoryFiles& files = fake.files;
+  FrmMain window{fake.platform(), Version{1, 6, 0}};
 };
 
 }  // namespace qlx::test

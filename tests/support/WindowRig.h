@@ -1,20 +1,39 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "shell/FrmMain.h"
 #include "tests/support/FakeSerialLink.h"
+#include "tests/support/FixedCalendar.h"
 #include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryTextFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
 
 namespace qlx::test {
 
-/// A window model of its own, for tables of cases that each need a fresh window.
-struct WindowRig {
-  explicit WindowRig(Version version = {1, 6, 0}) : window{serial, pump, dialogs, files, version} {}
+/// The doubles of every platform piece the window model uses: a scripted line on the virtual
+/// clock, scripted dialogs, a program folder and log files in memory, a calendar that stands
+/// at 14:30:05 on 17 December 2026.
+struct FakePlatform {
+  /// The platform for a window model, with the chart surface and printer given (none by
+  /// default).
+  Platform platform(Surface* chartSurface = nullptr, Printer* printer = nullptr) {
+    return {serial, pump, dialogs, files, logFiles, calendar, chartSurface, printer};
+  }
+
   VirtualPump pump;
   FakeSerialLink serial{pump};
   ScriptedDialogs dialogs;
   MemoryFiles files;
+  MemoryTextFiles logFiles;
+  FixedCalendar calendar;
+};
+
+/// A window model of its own, for tables of cases that each need a fresh window.
+struct WindowRig : FakePlatform {
+  explicit WindowRig(Version version = {1, 6, 0}, Surface* chartSurface = nullptr,
+                     Printer* printer = nullptr)
+      : window{platform(chartSurface, printer), version} {}
   FrmMain window;
 };
 

@@ -1,4 +1,4 @@
-#include "datalog/LogTable.h"
+#include "form/LogTable.h"
 
 namespace qlx {
 

@@ -45,8 +45,25 @@ enum class Ctl {
   PP,           ///< the chart surface inside PB
 };
 
+/// How many controls the window has: one row of the control table each.
+inline constexpr int kCtlCount = static_cast<int>(Ctl::PP) + 1;
+
 /// The property of a control that changed.
-enum class Prop { Text, Entries, Index, Enabled, Visible, Fore, Back, Focus, Geometry };
+/// The log table reports a row appended and a reset to its header row as changes of their own,
+/// so a face appends rows instead of comparing the whole table.
+enum class Prop {
+  Text,
+  Entries,
+  Index,
+  Enabled,
+  Visible,
+  Fore,
+  Back,
+  Focus,
+  Geometry,
+  RowAdded,
+  RowsReset,
+};
 
 /// One control of an array, or a single control at index 0.
 struct CtlId {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "datalog/LogTable.h"
-#include "platform/Controls.h"
+#include "form/LogTable.h"
+#include "form/ControlTypes.h"
 
 namespace qlx {
 

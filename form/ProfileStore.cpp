@@ -1,4 +1,4 @@
-#include "profile/ProfileStore.h"
+#include "form/ProfileStore.h"
 
 namespace qlx {
 

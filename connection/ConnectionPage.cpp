@@ -1,0 +1,78 @@
+#include "connection/ConnectionPage.h"
+
+#include "connection/ProfileReply.h"
+#include "connection/Rating.h"
+#include "link/FutComm.h"
+#include "link/Requests.h"
+#include "link/Val.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialLink.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kNominalWarning =
+    "Warning : The selected nominal battery voltage must be same as the charger's.";
+
+}  // namespace
+
+ConnectionPage::ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs,
+                               ProfilesRead profilesRead)
+    : form_(form), link_(link), dialogs_(dialogs), profilesRead_(std::move(profilesRead)) {
+  form_.setText({Ctl::Label0, 0}, "COM Ports :");
+  form_.setText({Ctl::Label0, 1}, "No Connection");
+  form_.setFore({Ctl::Label0, 1}, Colour::Red);
+  form_.setFore({Ctl::PortNotice}, Colour::Red);
+  form_.setVisible({Ctl::PortNotice}, false);
+  form_.setText({Ctl::Label1}, kNominalWarning);
+  form_.setFore({Ctl::Label1}, Colour::Red);
+  form_.bind(Ctl::CboPort, {.change = [this](int) { CboPort_Click(); }});
+}
+
+void ConnectionPage::CboPort_Click() {
+  dialogs_.setBusy(true);
+  SerialLink& serial = link_.serial();
+  if (serial.isOpen()) serial.close();
+  const std::string entry = form_.controls().CboPort.text();
+  serial.selectPort(static_cast<int>(Val(entry.size() > 3 ? entry.substr(3) : "")));
+
+  charger_.ModelCode.clear();
+  const std::string reply = link_.FutComm(kModelRequest);
+  if (reply.find("0D") != std::string::npos) {
+    charger_.ModelCode = ModelCodeOf(reply);
+    form_.selectEntry({Ctl::Cmb0NV}, NominalEntryOf(charger_.ModelCode));
+  }
+
+  // A known charger fixes the nominal voltage; without a model code the user must choose it.
+  form_.setEnabled({Ctl::Cmb0NV}, charger_.ModelCode.empty());
+  if (form_.controls().Cmb0NV.enabled) {
+    form_.setText({Ctl::Label1}, kNominalWarning);
+    form_.setFore({Ctl::Label1}, Colour::Red);
+  } else {
+    form_.setText({Ctl::Label1}, FutRating());
+    form_.setFore({Ctl::Label1}, Colour::ButtonText);
+  }
+
+  readProfiles();
+  dialogs_.setBusy(false);
+}
+
+std::string ConnectionPage::FutRating() {
+  Rating rating = RatingOf(charger_.ModelCode);
+  charger_.RatedCurrent = rating.current;
+  return std::move(rating.text);
+}
+
+void ConnectionPage::readProfiles() {
+  const std::string reply = link_.FutComm(kProfileRequest);
+  connected_ = reply.size() >= kConnectionReplyChars;
+  form_.setText({Ctl::Label0, 1}, connected_ ? "Connection OK" : "No Connection");
+  form_.setFore({Ctl::Label0, 1}, connected_ ? Colour::DarkGreen : Colour::Red);
+  ProfileStore store;
+  ReadProfileReply(reply, !charger_.ModelCode.empty(), store);
+  // The editor shows the selected profile and derives its limits from the nominal voltage.
+  profilesRead_(std::move(store));
+}
+
+}  // namespace qlx

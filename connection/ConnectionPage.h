@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "form/ChargerIdentity.h"
+#include "form/Form.h"
+#include "form/ProfileStore.h"
+
+namespace qlx {
+
+class ChargerLink;
+class Dialogs;
+
+/// The port strip and the connection procedure: choosing a port identifies the charger,
+/// locks the nominal voltage to its model, shows its rating and reads both profiles.
+class ConnectionPage {
+ public:
+  /// Takes both profiles as the connection procedure read them.
+  using ProfilesRead = std::function<void(ProfileStore)>;
+
+  ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs, ProfilesRead profilesRead);
+
+  void CboPort_Click();
+  /// The rating text of the identified model; sets RatedCurrent.
+  std::string FutRating();
+
+  /// The identified charger.
+  const ChargerIdentity& charger() const { return charger_; }
+  const std::string& ModelCode() const { return charger_.ModelCode; }
+  int RatedCurrent() const { return charger_.RatedCurrent; }
+  /// True when the last profile read was long enough to count as a connection.
+  bool connected() const { return connected_; }
+
+ private:
+  void readProfiles();
+
+  Form& form_;
+  ChargerLink& link_;
+  Dialogs& dialogs_;
+  ProfilesRead profilesRead_;
+  ChargerIdentity charger_;
+  bool connected_ = false;
+};
+
+}  // namespace qlx

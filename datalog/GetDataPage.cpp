@@ -1,0 +1,80 @@
+#include "datalog/GetDataPage.h"
+
+#include "datalog/AmpHours.h"
+#include "datalog/GetDataReplies.h"
+#include "link/FutComm.h"
+#include "link/Requests.h"
+#include "platform/Dialogs.h"
+
+namespace qlx {
+
+GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices,
+                         const Twips& tab1)
+    : form_(form),
+      c_(form.controls()),
+      link_(link),
+      dialogs_(dialogs),
+      devices_(devices),
+      tab1_(tab1) {
+  form_.setText({Ctl::CmdGetOK, 0}, "Total Run Time");
+  form_.setText({Ctl::CmdGetOK, 1}, "Charger V I");
+  form_.setText({Ctl::CmdGetOK, 2}, "Data Log");
+  form_.setVisible({Ctl::LabDownDisp}, false);
+  form_.setText({Ctl::LabTime}, "Time :");
+  form_.setText({Ctl::CmdGetSave}, "Save");
+  form_.setEnabled({Ctl::CmdGetSave}, false);
+  form_.setText({Ctl::CmdGetOpen}, "Open");
+  form_.setText({Ctl::CmdPrint}, "Print");
+  form_.setVisible({Ctl::CmdPrint}, false);
+  bindHandlers();
+}
+
+// The page's rows of the control table's handlers.
+void GetDataPage::bindHandlers() {
+  form_.bind(Ctl::CmdGetOK, {.click = [this](int i) { CmdGetOK_Click(i); }});
+  form_.bind(Ctl::TxtRow, {.lostFocus = [this](int i) { TxtRow_LostFocus(i); }});
+  form_.bind(Ctl::TxtGetDesc, {.keyUp = [this](int, int key) { TxtGetDesc_KeyUp(key); },
+                               .lostFocus = [this](int) { TxtGetDesc_LostFocus(); }});
+  form_.bind(Ctl::CmdGetSave, {.click = [this](int) { CmdGetSave_Click(); }});
+  form_.bind(Ctl::CmdGetOpen, {.click = [this](int) { CmdGetOpen_Click(); }});
+  form_.bind(Ctl::CmdPrint, {.click = [this](int) { CmdPrint_Click(); }});
+}
+
+void GetDataPage::CmdGetOK_Click(int index) {
+  if (index < 0 || index > 2) return;
+  form_.setEnabled({Ctl::CmdGetOK, index}, false);
+  dialogs_.setBusy(true);
+
+  if (index == 0) {
+    // A reply too short for its four data bytes is as good as none: the field is emptied
+    // rather than left showing an earlier charger's run time.
+    const auto minutes = DecodeRunTime(link_.FutComm(kRunTimeRequest));
+    form_.setText({Ctl::TxtGet, 0}, minutes ? RunTimeText(*minutes) : std::string{});
+  } else if (index == 1) {
+    const auto readings = DecodeReadings(link_.FutComm(kReadingsRequest));
+    form_.setText({Ctl::TxtGet, 1}, readings ? ReadingsText(*readings) : std::string{});
+  } else {
+    form_.setText({Ctl::TxtRow, 0}, "");
+    form_.setText({Ctl::TxtRow, 1}, "");
+    const auto lockDownload = [this](bool enabled) {
+      form_.setEnabled({Ctl::CboPort}, enabled);
+      for (int i = 0; i < 5; ++i) form_.setEnabled({Ctl::CmdOKPage, i}, enabled);
+      for (int i = 0; i < 3; ++i) form_.setEnabled({Ctl::CmdGetOK, i}, enabled);
+    };
+    lockDownload(false);
+    DownloadLog();
+    // Every way out of the download comes back here, so the port list and the buttons can
+    // never stay locked after a failed download.
+    lockDownload(true);
+  }
+
+  form_.setEnabled({Ctl::CmdGetOK, index}, true);
+  form_.setFocus({Ctl::CmdGetOK, index});
+  dialogs_.setBusy(false);
+}
+
+void GetDataPage::ComputeAmpHours() {
+  ampHours_ = CumulativeAmpHours(c_.FG1);
+}
+
+}  // namespace qlx

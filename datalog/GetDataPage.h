@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "form/Form.h"
+#include "form/Twips.h"
+
+namespace qlx {
+
+class Calendar;
+class ChargerLink;
+class Dialogs;
+class Printer;
+class Surface;
+class TextFiles;
+
+/// The Get Data page: run time and readings, the log download, the log table with its
+/// amp-hours, CSV files, the chart and its printout.
+class GetDataPage {
+ public:
+  /// What the page draws, prints and files on.
+  struct Devices {
+    TextFiles& textFiles;
+    Calendar& calendar;
+    Surface* chartSurface = nullptr;
+    Printer* printer = nullptr;
+  };
+
+  /// `tab1` is the outer tab's place, which the window owns; the chart boxes follow it.
+  GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices,
+              const Twips& tab1);
+
+  void CmdGetOK_Click(int index);
+  void DownloadLog();
+  void FutCommLog_Old_Ver();
+  void ComputeAmpHours();
+  void TxtRow_LostFocus(int index);
+  void TxtGetDesc_LostFocus();
+  void TxtGetDesc_KeyUp(int keyCode);
+  void CmdGetSave_Click();
+  void CmdGetOpen_Click();
+  /// Opens a saved log as "Open" does once its dialog has named the file.
+  void openLog(const std::string& path);
+
+  void LayoutChart();
+  void DrawChart();
+  void CmdPrint_Click();
+  /// Keeps the Print button 20 mm from the chart surface's right edge.
+  void placePrintButton();
+
+  /// The place of FG1, LabTime, PBL or PB on the page, or of PP inside PB.
+  Twips chartBox(Ctl ctl) const;
+  /// True for the controls the page lays out: FG1, LabTime, PBL, PB and PP.
+  bool hasChartBox(Ctl ctl) const { return boxOf(ctl) != nullptr; }
+  /// The Print button's left edge in the chart's millimetres.
+  double cmdPrintLeftMm() const { return cmdPrintLeftMm_; }
+  /// How often the page has been laid out.
+  int chartLayouts() const { return chartLayouts_; }
+  /// The cumulative amp-hours of each log table row (0 for the header row and the first
+  /// record).
+  const std::vector<float>& AmpHours() const { return ampHours_; }
+  /// The older firmware's number of ten-minute records, kept between downloads.
+  int M() const { return m_; }
+
+ private:
+  void bindHandlers();
+  const Twips* boxOf(Ctl ctl) const;
+  bool readBlocks(int count, bool wrapped);
+  void endDownload();
+  /// The end step of a download and of Open: Save, the amp-hours, the chart, the range.
+  void showLog();
+
+  struct ChartBoxes {
+    Twips FG1{360, 1860, LogTable::kWidthTwips, 2415};
+    Twips LabTime{360, 4380, 3675, 195};
+    Twips PBL{360, 4740, 3675, 975};
+    Twips PB{4260, 1860, 6195, 3975};
+    Twips PP{120, 120, 5895, 3615};
+  };
+
+  Form& form_;
+  const Controls& c_;
+  ChargerLink& link_;
+  Dialogs& dialogs_;
+  Devices devices_;
+  const Twips& tab1_;
+  ChartBoxes chartBoxes_;
+  std::vector<float> ampHours_;
+  int m_ = 0;
+  double cmdPrintLeftMm_ = 0.0;
+  int chartLayouts_ = 0;
+};
+
+}  // namespace qlx

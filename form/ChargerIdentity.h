@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace qlx {
+
+/// The connected charger as identification found it: its model code (empty when it sent
+/// none) and its rated current in amperes. The connection page owns it; the editor reads it.
+struct ChargerIdentity {
+  std::string ModelCode;
+  int RatedCurrent = 0;
+};
+
+}  // namespace qlx

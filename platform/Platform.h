@@ -1,0 +1,30 @@
+#pragma once
+
+namespace qlx {
+
+class Calendar;
+class Dialogs;
+class EventPump;
+class Files;
+class Printer;
+class SerialLink;
+class Surface;
+class TextFiles;
+
+/// Everything the window model uses of the system, handed to it once when it is made.
+struct Platform {
+  SerialLink& serial;
+  EventPump& pump;
+  Dialogs& dialogs;
+  /// The program folder: the remembered language and the language files.
+  Files& files;
+  /// The CSV log files the user names.
+  TextFiles& textFiles;
+  Calendar& calendar;
+  /// The chart surface; without one the chart is drawn nowhere.
+  Surface* chartSurface = nullptr;
+  /// The printer "Print" prints on; without one printing says that there is none.
+  Printer* printer = nullptr;
+};
+
+}  // namespace qlx

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "form/ChargerIdentity.h"
+#include "form/Form.h"
+#include "form/ProfileStore.h"
+#include "profile/ProfileFindings.h"
+
+namespace qlx {
+
+class ChargerLink;
+class Dialogs;
+struct FrameBuild;
+
+/// The profile page: the profile store and the fields that show one profile, entry and its
+/// corrections, the stage and condition controls, the consistency check and writing.
+class ProfileEditor {
+ public:
+  /// The quantities the editor keeps beside its fields.
+  struct Quantities {
+    float VoltMargin = 0.0f;
+    float CondVoltMin = 0.0f;
+    float CondVoltMax = 0.0f;
+    /// True while a profile is put into the fields: their changes are not stored.
+    bool Loading = false;
+    /// A failed page of the write of all pages, for the message at its end.
+    std::string WriteMessage;
+  };
+
+  /// The editor reads the connected charger from `charger`, which the connection page owns.
+  ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs, const ChargerIdentity& charger);
+
+  // The window's doors into the editor.
+  /// Both profiles as read from a charger, or the initial contents at start-up.
+  void replaceStore(ProfileStore store) { store_ = std::move(store); }
+  void setLoading(bool loading) { q_.Loading = loading; }
+  /// Empties every field and puts every combiner and target list back to its first entry.
+  void emptyProfileFields();
+
+  // Lists.
+  void CmbPN_Click();
+  void Cmb0NV_Click();
+  void Cmb2Total_Click();
+  void Cmb3Type_Click(int i);
+  void Cmb4Type_Click(int i);
+
+  // Field changes keep the store in step.
+  void Txt0_Change(int i);
+  void Txt1_Change(int i);
+  void Txt2_Change(int i);
+  void Txt3_Change(int i);
+  void Txt4_Change(int i);
+
+  // Entering and leaving fields, and keys.
+  void Txt1_GotFocus(int i);
+  void Txt2_GotFocus(int i);
+  void Txt3_GotFocus(int i);
+  void Txt1_KeyUp(int i, int keyCode);
+  void Txt2_KeyUp(int i, int keyCode);
+  void Txt3_KeyUp(int i, int keyCode);
+  void Txt1_LostFocus(int i);
+  void Txt2_LostFocus(int i);
+  void Txt3_LostFocus(int i);
+
+  /// Colours wrong and conflicting entries and enables "OK" only for a consistent profile.
+  void CheckProfile();
+  /// What the consistency check finds in the fields now, without applying it.
+  ProfileFindings findings() const;
+
+  // Writing the profile.
+  void CmdOK_Click();
+  void CmdOK0_Click();
+  void CmdOK1_Click();
+  void CmdOK2_Click();
+  void CmdOK3_Click();
+  void CmdOK4_Click();
+
+  const ProfileStore& store() const { return store_; }
+  const Quantities& quantities() const { return q_; }
+  float VoltMargin() const { return q_.VoltMargin; }
+  float CondVoltMin() const { return q_.CondVoltMin; }
+  float CondVoltMax() const { return q_.CondVoltMax; }
+  bool Loading() const { return q_.Loading; }
+  const std::string& WriteMessage() const { return q_.WriteMessage; }
+  /// True while "OK" writes all pages.
+  bool writing() const { return writingAll_; }
+  /// True when the last write of all pages ended with every page acknowledged.
+  bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
+
+ private:
+  void bindHandlers();
+  int profileIndex() const { return form_.controls().CmbPN.index; }
+  void loadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
+  void selectStoredTargets(int p);
+  void applyCombiner(Ctl combiners, Ctl values, int i);
+  void selectWholeText(CtlId id);
+  bool writeStagesPage();
+  bool writeConditionRows(bool anyStage);
+  bool writeAllPages();
+  bool acknowledged(const FrameBuild& build, std::string_view ack);
+
+  Form& form_;
+  const Controls& c_;
+  ChargerLink& link_;
+  Dialogs& dialogs_;
+  const ChargerIdentity& charger_;
+  ProfileStore store_ = ProfileStore::Initial();
+  Quantities q_;
+  bool writingAll_ = false;
+  bool lastWriteSucceeded_ = false;
+};
+
+}  // namespace qlx

@@ -1,0 +1,125 @@
+#include "profile/ProfileFindings.h"
+
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
+#include "link/Val.h"
+#include "profile/FieldLimits.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int kNone = 0;
+constexpr int kAnd = 1;
+constexpr int kOr = 2;
+
+/// The window shows the total time, the number of stages and the stage fields first, then
+/// each condition's value beside its combiner.
+std::tuple<int, int, int> windowOrder(CtlId id) {
+  constexpr Ctl kLeading[] = {Ctl::Txt1, Ctl::Cmb2Total, Ctl::Txt2};
+  const auto at = std::find(std::begin(kLeading), std::end(kLeading), id.ctl);
+  if (at != std::end(kLeading)) return {static_cast<int>(at - std::begin(kLeading)), id.index, 0};
+  return {3, id.index, id.ctl == Ctl::Cmb3Type ? 1 : 0};
+}
+
+}  // namespace
+
+bool ProfileFindings::consistent() const {
+  return nominalSelected && !timeSumExceeded &&
+         std::none_of(judged.begin(), judged.end(), [](const Judged& j) { return j.wrong; });
+}
+
+std::vector<Judged> ProfileFindings::wrong() const {
+  std::vector<Judged> found;
+  std::copy_if(judged.begin(), judged.end(), std::back_inserter(found),
+               [](const Judged& j) { return j.wrong; });
+  std::stable_sort(found.begin(), found.end(), [](const Judged& a, const Judged& b) {
+    return windowOrder(a.id) < windowOrder(b.id);
+  });
+  return found;
+}
+
+ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limits) {
+  ProfileFindings f;
+  const int nominalEntry = c.Cmb0NV.index;
+  const double m = static_cast<double>(1 << (nominalEntry + 1));
+  // Without a nominal voltage nothing can be judged, but nothing is marked for it either.
+  f.nominalSelected = nominalEntry >= 0;
+  const auto judge = [&f](CtlId id, bool wrong, ProfileRule rule) {
+    f.judged.push_back({id, wrong, rule});
+  };
+
+  const double totalHours = Val(c.Txt1[4].text);
+  judge({Ctl::Txt1, 4}, Below(totalHours, 4) || Above(totalHours, 24), ProfileRule::TotalTime);
+  if (c.Cmb2Total.index < 0) {
+    judge({Ctl::Cmb2Total}, true, ProfileRule::StageCount);
+    return f;
+  }
+  judge({Ctl::Cmb2Total}, false, ProfileRule::StageCount);
+  const int n = static_cast<int>(Val(c.Cmb2Total.text()));
+
+  const double nominal = Val(c.Cmb0NV.text());
+  const double protectionCeiling = Val(c.Txt1[1].text) - m / 10.0;
+  for (int j = 0; j < 2 * n; ++j) {
+    const double v = Val(c.Txt2[j].text);
+    if (j % 2 == 0) {
+      judge({Ctl::Txt2, j}, Below(v, nominal) || Above(v, protectionCeiling) || Above(v, 8 * m),
+            ProfileRule::StageVoltage);
+    } else {
+      judge({Ctl::Txt2, j}, Below(v, 2) || Above(v, limits.RatedCurrent),
+            ProfileRule::StageCurrent);
+    }
+  }
+
+  // Every transition but the last, which returns to stage 1 and is left as it is.
+  for (int e = 0; e < 8 * (n - 1); ++e) {
+    const int kind = e % 8;
+    const int k = (e - kind) / 8;
+    const bool used = c.Cmb3Type[e].index != kNone;
+    const double v = Val(c.Txt3[e].text);
+    if (kind == 0 && used) {
+      const double stageCeiling = Val(c.Txt2[2 * k].text) - limits.VoltMargin;
+      judge({Ctl::Txt3, e},
+            Below(v, limits.CondVoltMin) || Above(v, limits.CondVoltMax) ||
+                Above(v, stageCeiling),
+            ProfileRule::VoltageCondition);
+    } else if (kind == 4 && used) {
+      const double stageCeiling = Val(c.Txt2[2 * k + 1].text) - 1.0;
+      judge({Ctl::Txt3, e}, Below(v, 1) || Above(v, stageCeiling),
+            ProfileRule::CurrentCondition);
+    } else if (kind != 0 && kind != 4 && kind != 5) {
+      // A transition may move on only by voltage, current or time. The time condition's own
+      // test is the time sum below, over the same transitions and the last.
+      f.combinerResets.push_back(e);
+    }
+  }
+
+  // "and" and "or" cannot be mixed within one transition.
+  for (int k = 0; k < n; ++k) {
+    const int kinds[] = {8 * k, 8 * k + 4, 8 * k + 5};
+    bool anyAnd = false;
+    bool anyOr = false;
+    for (int e : kinds) {
+      anyAnd = anyAnd || c.Cmb3Type[e].index == kAnd;
+      anyOr = anyOr || c.Cmb3Type[e].index == kOr;
+    }
+    for (int e : kinds) {
+      judge({Ctl::Cmb3Type, e}, anyAnd && anyOr && c.Cmb3Type[e].index != kNone,
+            ProfileRule::MixedCombiners);
+    }
+  }
+
+  long minutes = 0;
+  for (int k = 0; k < n; ++k) minutes += WholeMinutes(c.Txt3[8 * k + 5].text);
+  const bool tooLong = Above(static_cast<double>(minutes), 60.0 * totalHours);
+  for (int k = 0; k < n; ++k) {
+    judge({Ctl::Txt3, 8 * k + 5}, tooLong && Val(c.Txt3[8 * k + 5].text) > 0.0f,
+          ProfileRule::TimeSum);
+  }
+  f.timeSumExceeded = tooLong;
+  return f;
+}
+
+}  // namespace qlx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "form/ControlId.h"
+#include "form/Controls.h"
+
+namespace qlx {
+
+/// The rule an entry breaks.
+enum class ProfileRule {
+  TotalTime,         ///< the maximum total time lies outside 4 to 24 hours
+  StageCount,        ///< no number of stages is selected
+  StageVoltage,      ///< below the nominal voltage, above the protection voltage or the ceiling
+  StageCurrent,      ///< below 2 A or above the rated current
+  VoltageCondition,  ///< outside its floor and ceiling, or above its stage less the margin
+  CurrentCondition,  ///< below 1 A or above its stage's current less 1 A
+  MixedCombiners,    ///< "and" and "or" within one transition
+  TimeSum,           ///< the time conditions add up to more than the maximum total time
+};
+
+/// One control the check judged, and the rule it breaks.
+struct Judged {
+  CtlId id;
+  bool wrong = false;
+  ProfileRule rule = ProfileRule::TotalTime;
+};
+
+/// What the consistency check finds in the fields.
+struct ProfileFindings {
+  /// Every control judged, wrong or not, in the order the check reaches them.
+  std::vector<Judged> judged;
+  /// Cmb3Type entries of kinds a transition cannot move on by, to be put back to "none".
+  std::vector<int> combinerResets;
+  /// False when no nominal voltage is selected: nothing can be judged, so "OK" stays off.
+  bool nominalSelected = true;
+  /// The time conditions add up to more than the maximum total time (the times of zero that
+  /// add nothing are not marked).
+  bool timeSumExceeded = false;
+
+  /// True when "OK" may write the profile.
+  bool consistent() const;
+  /// The wrong controls in window order: Txt1(4), Cmb2Total, the stage fields, then each
+  /// condition's value before its combiner.
+  std::vector<Judged> wrong() const;
+};
+
+/// The limits the check compares with, besides the fields themselves.
+struct CheckLimits {
+  float VoltMargin = 0.0f;
+  float CondVoltMin = 0.0f;
+  float CondVoltMax = 0.0f;
+  int RatedCurrent = 0;
+};
+
+/// Judges the shown profile rule by rule. It changes nothing: CheckProfile applies it.
+ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limits);
+
+}  // namespace qlx
