@@ -15,15 +15,15 @@ namespace {
 std::string FullProfileReply() {
   std::vector<std::uint8_t> bytes(802);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-  return ToHexText(bytes);
+  return toHexText(bytes);
 }
 
 // Cutting the longest reply into the store happens once per connection.
 void BM_ReadProfileReply(benchmark::State& state) {
   const std::string reply = FullProfileReply();
-  ProfileStore store = ProfileStore::Initial();
+  ProfileStore store = ProfileStore::initial();
   for (auto _ : state) {
-    ReadProfileReply(reply, true, store);
+    readProfileReply(reply, true, store);
     benchmark::DoNotOptimize(store);
   }
 }
@@ -34,7 +34,7 @@ BENCHMARK(BM_ReadProfileReply);
 void BM_ProfileExchange(benchmark::State& state) {
   test::VirtualPump pump;
   test::FakeSerialLink serial{pump};
-  const test::Bytes reply = test::FromHex(FullProfileReply());
+  const test::Bytes reply = test::fromHex(FullProfileReply());
   serial.addPort(1, [&](const test::Bytes&) {
     std::vector<test::Chunk> chunks;
     for (std::size_t i = 0; i < reply.size(); i += 96) {

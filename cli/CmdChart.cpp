@@ -28,7 +28,7 @@ struct ChartOptions {
   SizeMm size{kDefaultWidthMm, kDefaultHeightMm};
 };
 
-std::optional<double> Millimetres(const std::string& text) {
+std::optional<double> millimetres(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -36,7 +36,7 @@ std::optional<double> Millimetres(const std::string& text) {
   return value;
 }
 
-std::optional<ChartOptions> Parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<ChartOptions> parse(const std::vector<std::string>& args, std::string* error) {
   ChartOptions o;
   bool sized = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,7 +58,7 @@ std::optional<ChartOptions> Parse(const std::vector<std::string>& args, std::str
     if (a == "--png") o.png = value;
     if (a == "--pdf") o.pdf = value;
     if (a == "--width" || a == "--height") {
-      const auto mm = Millimetres(value);
+      const auto mm = millimetres(value);
       if (!mm) {
         *error = "chart: " + a + " '" + value + "' is not a size from 1 to 2000 mm";
         return std::nullopt;
@@ -80,31 +80,31 @@ std::optional<ChartOptions> Parse(const std::vector<std::string>& args, std::str
 
 }  // namespace
 
-int CmdChart(Context& context, const std::vector<std::string>& args) {
+int cmdChart(Context& context, const std::vector<std::string>& args) {
   std::string error;
-  const auto options = Parse(args, &error);
-  if (!options) return Fail(kExitUsage, error);
+  const auto options = parse(args, &error);
+  if (!options) return fail(kExitUsage, error);
 
-  QtImageSurface picture(QtImageSurface::PixelsFor(options->size));
+  QtImageSurface picture(QtImageSurface::pixelsFor(options->size));
   QtPdfPrinter pdf(QString::fromStdString(options->pdf));
-  FrmMain& window = OfflineWindow(context, &picture, &pdf);
+  FrmMain& window = offlineWindow(context, &picture, &pdf);
   window.getData().openLog(options->log);
   if (!context.dialogs().messages().empty()) {
-    return Fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
+    return fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
   }
   if (!options->png.empty()) {
     if (!picture.savePng(QString::fromStdString(options->png))) {
-      return Fail(kExitUsage, "cannot write " + options->png);
+      return fail(kExitUsage, "cannot write " + options->png);
     }
     return kExitOk;
   }
   // The page goes through the very path of the Print button, with a PDF file as the printer.
   if (window.controls().FG1.rowCount() <= 2) {
-    return Fail(kExitUsage, options->log + ": fewer than two records, nothing to print");
+    return fail(kExitUsage, options->log + ": fewer than two records, nothing to print");
   }
   window.form().userPress({Ctl::CmdPrint});
   if (!context.dialogs().messages().empty()) {
-    return Fail(kExitUsage, context.dialogs().messages().back());
+    return fail(kExitUsage, context.dialogs().messages().back());
   }
   return kExitOk;
 }

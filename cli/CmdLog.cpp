@@ -24,12 +24,12 @@ struct LogOptions {
   bool fast = false;
 };
 
-bool IsRecordNumber(const std::string& text) {
+bool isRecordNumber(const std::string& text) {
   return !text.empty() && text.size() <= 6 &&
          text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::optional<LogOptions> Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<LogOptions> parse(const std::vector<std::string>& args, std::string& error) {
   LogOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -46,7 +46,7 @@ std::optional<LogOptions> Parse(const std::vector<std::string>& args, std::strin
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    if ((a == "--from" || a == "--to") && !IsRecordNumber(value)) {
+    if ((a == "--from" || a == "--to") && !isRecordNumber(value)) {
       error = a + " needs a record number, not '" + value + "'";
       return std::nullopt;
     }
@@ -64,19 +64,19 @@ std::optional<LogOptions> Parse(const std::vector<std::string>& args, std::strin
 
 }  // namespace
 
-int CmdLog(Context& context, const std::vector<std::string>& args) {
+int cmdLog(Context& context, const std::vector<std::string>& args) {
   std::string error;
-  const auto options = Parse(args, error);
-  if (!options) return Fail(kExitUsage, error + "\n" + kUsage);
-  if (options->fast && !context.port()) return Fail(kExitUsage, "--fast needs --port DEV");
+  const auto options = parse(args, error);
+  if (!options) return fail(kExitUsage, error + "\n" + kUsage);
+  if (options->fast && !context.port()) return fail(kExitUsage, "--fast needs --port DEV");
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
-  const std::string path = CsvPath(options->csv);
+  const std::string path = csvPath(options->csv);
   if (QtTextFiles().exists(path)) {
-    return Fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
+    return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
 
-  FrmMain& window = options->fast ? DirectWindow(context) : StartedWindow(context);
+  FrmMain& window = options->fast ? directWindow(context) : startedWindow(context);
   window.observe([&window](CtlId id, Prop prop) {
     const std::string& progress = window.controls().LabDownDisp.caption;
     if (id.ctl == Ctl::LabDownDisp && prop == Prop::Text && !progress.empty()) {
@@ -85,7 +85,7 @@ int CmdLog(Context& context, const std::vector<std::string>& args) {
   });
   window.form().userPress({Ctl::CmdGetOK, 2});
   const int records = window.controls().FG1.rowCount() - 1;
-  if (records <= 0) return Fail(kExitNoAnswer, "no log records: the charger sent none");
+  if (records <= 0) return fail(kExitNoAnswer, "no log records: the charger sent none");
 
   if (options->desc) {
     window.form().setText({Ctl::TxtGetDesc}, *options->desc);
@@ -102,7 +102,7 @@ int CmdLog(Context& context, const std::vector<std::string>& args) {
   context.dialogs().setFileName(options->csv);
   window.form().userPress({Ctl::CmdGetSave});
   if (context.dialogs().messages().size() > shown) {
-    return Fail(kExitUsage, path + ": " + context.dialogs().messages().back());
+    return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }
   std::cout << records << std::endl;
   return kExitOk;

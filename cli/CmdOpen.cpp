@@ -8,12 +8,12 @@
 
 namespace qlx {
 
-int CmdOpen(Context& context, const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty()) return Fail(kExitUsage, "usage: qlxctl open FILE");
-  FrmMain& window = OfflineWindow(context);
+int cmdOpen(Context& context, const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty()) return fail(kExitUsage, "usage: qlxctl open FILE");
+  FrmMain& window = offlineWindow(context);
   window.getData().openLog(args[0]);
   if (!context.dialogs().messages().empty()) {
-    return Fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
+    return fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
   }
   const LogTable& table = window.controls().FG1;
   for (int r = 0; r < table.rowCount(); ++r) {

@@ -7,22 +7,22 @@
 
 namespace qlx {
 
-int CmdRaw(Context& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return Fail(kExitUsage, "usage: qlxctl --port DEV raw HEX");
+int cmdRaw(Context& context, const std::vector<std::string>& args) {
+  if (args.size() != 1) return fail(kExitUsage, "usage: qlxctl --port DEV raw HEX");
   const std::string& request = args.front();
   // The exchange itself would send nothing for a bad pair; saying so is kinder than exit 1.
   const bool hex = !request.empty() && std::all_of(request.begin(), request.end(),
-                                                   [](char c) { return HexDigitValue(c) >= 0; });
-  if (!hex) return Fail(kExitUsage, "raw: '" + request + "' is not hexadecimal text");
+                                                   [](char c) { return hexDigitValue(c) >= 0; });
+  if (!hex) return fail(kExitUsage, "raw: '" + request + "' is not hexadecimal text");
 
   // Opening first (the exchange would do it too) keeps the reason of a failed open.
   const OpenResult opened = context.serial().open();
   if (!opened.ok()) {
-    return Fail(kExitNoAnswer, "cannot open Com" + std::to_string(context.serial().selectedPort()) +
+    return fail(kExitNoAnswer, "cannot open Com" + std::to_string(context.serial().selectedPort()) +
                                    ": " + opened.reason);
   }
   const std::string reply = context.link().FutComm(request);
-  if (reply.empty()) return Fail(kExitNoAnswer, "no answer on " + context.portName());
+  if (reply.empty()) return fail(kExitNoAnswer, "no answer on " + context.portName());
   std::cout << reply << std::endl;
   return kExitOk;
 }

@@ -6,12 +6,12 @@
 
 namespace qlx {
 
-int CmdReadings(Context& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return Fail(kExitUsage, "usage: qlxctl readings");
-  FrmMain& window = StartedWindow(context);
+int cmdReadings(Context& context, const std::vector<std::string>& args) {
+  if (!args.empty()) return fail(kExitUsage, "usage: qlxctl readings");
+  FrmMain& window = startedWindow(context);
   window.form().userPress({Ctl::CmdGetOK, 1});
   std::string text = window.controls().TxtGet[1].text;
-  if (text.empty()) return Fail(kExitNoAnswer, "no readings: the charger did not answer");
+  if (text.empty()) return fail(kExitNoAnswer, "no readings: the charger did not answer");
   // The field's lines end in CR LF; a terminal's end in LF.
   for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
     text.erase(at, 1);

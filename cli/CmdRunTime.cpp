@@ -6,12 +6,12 @@
 
 namespace qlx {
 
-int CmdRunTime(Context& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return Fail(kExitUsage, "usage: qlxctl runtime");
-  FrmMain& window = StartedWindow(context);
+int cmdRunTime(Context& context, const std::vector<std::string>& args) {
+  if (!args.empty()) return fail(kExitUsage, "usage: qlxctl runtime");
+  FrmMain& window = startedWindow(context);
   window.form().userPress({Ctl::CmdGetOK, 0});
   const std::string& text = window.controls().TxtGet[0].text;
-  if (text.empty()) return Fail(kExitNoAnswer, "no run time: the charger did not answer");
+  if (text.empty()) return fail(kExitNoAnswer, "no run time: the charger did not answer");
   std::cout << text << std::endl;
   return kExitOk;
 }

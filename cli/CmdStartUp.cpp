@@ -10,35 +10,35 @@ namespace qlx {
 
 namespace {
 
-int NoArguments(const std::vector<std::string>& args, const char* usage) {
-  return args.empty() ? kExitOk : Fail(kExitUsage, std::string("usage: qlxctl ") + usage);
+int noArguments(const std::vector<std::string>& args, const char* usage) {
+  return args.empty() ? kExitOk : fail(kExitUsage, std::string("usage: qlxctl ") + usage);
 }
 
 }  // namespace
 
-int CmdPorts(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = NoArguments(args, "ports")) return bad;
-  const FrmMain& window = StartedWindow(context);
+int cmdPorts(Context& context, const std::vector<std::string>& args) {
+  if (const int bad = noArguments(args, "ports")) return bad;
+  const FrmMain& window = startedWindow(context);
   for (const auto& entry : window.controls().CboPort.entries) {
-    const auto n = PortMap::PortNumber(entry);
+    const auto n = PortMap::portNumber(entry);
     std::cout << entry << " " << (n ? context.serial().deviceOf(*n) : std::string{}) << "\n";
   }
   std::cout.flush();
   return kExitOk;
 }
 
-int CmdDetect(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = NoArguments(args, "detect")) return bad;
-  const FrmMain& window = StartedWindow(context);
+int cmdDetect(Context& context, const std::vector<std::string>& args) {
+  if (const int bad = noArguments(args, "detect")) return bad;
+  const FrmMain& window = startedWindow(context);
   const std::string selected = window.controls().CboPort.text();
-  if (selected.empty()) return Fail(kExitNoAnswer, "no port can be opened");
+  if (selected.empty()) return fail(kExitNoAnswer, "no port can be opened");
   std::cout << selected << std::endl;
   return kExitOk;
 }
 
-int CmdIdentify(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = NoArguments(args, "identify")) return bad;
-  const FrmMain& window = StartedWindow(context);
+int cmdIdentify(Context& context, const std::vector<std::string>& args) {
+  if (const int bad = noArguments(args, "identify")) return bad;
+  const FrmMain& window = startedWindow(context);
   const Controls& c = window.controls();
   std::cout << "model: " << window.connection().ModelCode() << "\n"
             << "rating: " << c.Label1.caption << "\n"
@@ -47,10 +47,10 @@ int CmdIdentify(Context& context, const std::vector<std::string>& args) {
   return window.connected() ? kExitOk : kExitNoAnswer;
 }
 
-int CmdProfiles(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = NoArguments(args, "profiles")) return bad;
-  const FrmMain& window = StartedWindow(context);
-  std::cout << ProfilesJson(window.connection().ModelCode(), window.controls().Label0[1].caption,
+int cmdProfiles(Context& context, const std::vector<std::string>& args) {
+  if (const int bad = noArguments(args, "profiles")) return bad;
+  const FrmMain& window = startedWindow(context);
+  std::cout << profilesJson(window.connection().ModelCode(), window.controls().Label0[1].caption,
                             window.profile().store());
   std::cout.flush();
   return window.connected() ? kExitOk : kExitNoAnswer;

@@ -28,7 +28,7 @@ struct Entry {
 };
 
 /// A plain decimal number, as a person types one into a field (or nothing, to empty it).
-bool IsNumberText(const std::string& text) {
+bool isNumberText(const std::string& text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   bool digits = false;
@@ -46,7 +46,7 @@ bool IsNumberText(const std::string& text) {
 }
 
 /// The arguments as entries; a one-line reason in error when one is bad.
-std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& args,
+std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& args,
                                                const Controls& c, int* profile,
                                                std::string* error) {
   std::vector<Entry> entries;
@@ -84,7 +84,7 @@ std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& a
         *error = "write-profile: " + e.name + " has no entry '" + e.value + "' (" + choices + ")";
         return std::nullopt;
       }
-    } else if (!IsNumberText(e.value)) {
+    } else if (!isNumberText(e.value)) {
       *error = "write-profile: " + e.name + "=" + e.value + ": the value is not a number";
       return std::nullopt;
     }
@@ -98,7 +98,7 @@ std::optional<std::vector<Entry>> ParseEntries(const std::vector<std::string>& a
 }
 
 /// Enters one value as the user would; the reason when the control cannot take it now.
-std::optional<std::string> Enter(Form& w, const Entry& e) {
+std::optional<std::string> enter(Form& w, const Entry& e) {
   const Controls& c = w.controls();
   if (const ListBox* list = findListBox(c, e.id)) {
     if (!list->visible || !list->enabled) {
@@ -127,23 +127,23 @@ std::optional<std::string> Enter(Form& w, const Entry& e) {
 
 }  // namespace
 
-int CmdWriteProfile(Context& context, const std::vector<std::string>& args) {
+int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   FrmMain& window = context.window();
   int profile = 0;
   std::string error;
-  const auto entries = ParseEntries(args, window.controls(), &profile, &error);
-  if (!entries) return Fail(kExitUsage, error);
+  const auto entries = parseEntries(args, window.controls(), &profile, &error);
+  if (!entries) return fail(kExitUsage, error);
 
-  StartedWindow(context);
+  startedWindow(context);
   const Controls& c = window.controls();
   if (!window.connected()) {
-    return Fail(kExitNoAnswer, "write-profile: no charger answered on " +
+    return fail(kExitNoAnswer, "write-profile: no charger answered on " +
                                    (c.CboPort.text().empty() ? "any port" : c.CboPort.text()));
   }
   Form& form = window.form();
   form.selectEntry({Ctl::CmbPN}, profile - 1);
   for (const auto& e : *entries) {
-    if (auto refused = Enter(form, e)) return Fail(kExitUsage, "write-profile: " + *refused);
+    if (auto refused = enter(form, e)) return fail(kExitUsage, "write-profile: " + *refused);
   }
 
   const bool consistent = c.CmdOK.enabled;

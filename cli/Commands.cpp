@@ -11,47 +11,47 @@ namespace {
 // one row here.
 constexpr Command kCommands[] = {
     {"raw", "HEX", "one exchange of the request HEX; prints the reply as hexadecimal text",
-     PortUse::Required, CmdRaw},
+     PortUse::Required, cmdRaw},
     {"ports", "", "the port scan of start-up: one line per list entry, 'Com3 /dev/pts/7'",
-     PortUse::None, CmdPorts},
+     PortUse::None, cmdPorts},
     {"detect", "", "the port scan and detection of start-up: the entry it selects", PortUse::None,
-     CmdDetect},
+     cmdDetect},
     {"identify", "", "connects and prints model, rating, nominal voltage and connection",
-     PortUse::None, CmdIdentify},
+     PortUse::None, cmdIdentify},
     {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
-     CmdProfiles},
+     cmdProfiles},
     {"write-profile", "--profile N [FIELD=VALUE ...]",
      "connects, enters the values as a user would and writes the profile with \"OK\"",
-     PortUse::None, CmdWriteProfile},
+     PortUse::None, cmdWriteProfile},
     {"runtime", "", "connects and presses \"Total Run Time\": prints '12Hours 5Minutes'",
-     PortUse::None, CmdRunTime},
+     PortUse::None, cmdRunTime},
     {"readings", "", "connects and presses \"Charger V I\": prints the three reading lines",
-     PortUse::None, CmdReadings},
+     PortUse::None, cmdReadings},
     {"log", "--csv FILE [--desc TEXT] [--from N] [--to M] [--fast]",
      "downloads the log and saves records N to M to FILE; prints the record count (--fast: "
      "straight on --port, without the port scan and connection)",
-     PortUse::None, CmdLog},
+     PortUse::None, cmdLog},
     {"open", "FILE", "opens a saved log; prints the table, tab-separated, header first",
-     PortUse::None, CmdOpen},
+     PortUse::None, cmdOpen},
     {"chart", "FILE --png OUT [--width MM] [--height MM] | --pdf OUT",
      "draws a saved log's chart: the screen chart as PNG (default 250 x 150 mm) or the "
      "printed landscape page as PDF",
-     PortUse::None, CmdChart},
+     PortUse::None, cmdChart},
 };
 
 }  // namespace
 
-std::span<const Command> Commands() {
+std::span<const Command> commands() {
   return kCommands;
 }
 
-const Command* FindCommand(std::string_view name) {
+const Command* findCommand(std::string_view name) {
   const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
                                [&](const Command& c) { return c.name == name; });
   return it == std::end(kCommands) ? nullptr : &*it;
 }
 
-std::string UsageText() {
+std::string usageText() {
   std::string text =
       "usage: qlxctl [--port DEV] [--port-map MAP] COMMAND [ARGS]\n"
       "\n"
@@ -76,7 +76,7 @@ std::string UsageText() {
   return text;
 }
 
-int Fail(int exitCode, std::string_view message) {
+int fail(int exitCode, std::string_view message) {
   std::cerr << "qlxctl: " << message << std::endl;
   return exitCode;
 }

@@ -29,38 +29,38 @@ struct Command {
 };
 
 /// Every command, in the order --help lists them.
-std::span<const Command> Commands();
+std::span<const Command> commands();
 /// The command of this name, or null.
-const Command* FindCommand(std::string_view name);
+const Command* findCommand(std::string_view name);
 /// The usage text that --help prints.
-std::string UsageText();
+std::string usageText();
 /// Prints "qlxctl: message" as one line on standard error and returns the exit code.
-int Fail(int exitCode, std::string_view message);
+int fail(int exitCode, std::string_view message);
 
 /// raw HEX: one exchange, the reply printed as hexadecimal text.
-int CmdRaw(Context& context, const std::vector<std::string>& args);
+int cmdRaw(Context& context, const std::vector<std::string>& args);
 
 /// ports: the port scan of start-up, one "ComN device" line per entry.
-int CmdPorts(Context& context, const std::vector<std::string>& args);
+int cmdPorts(Context& context, const std::vector<std::string>& args);
 /// detect: the entry start-up would select.
-int CmdDetect(Context& context, const std::vector<std::string>& args);
+int cmdDetect(Context& context, const std::vector<std::string>& args);
 /// identify: the connection procedure; model, rating, nominal voltage and connection state.
-int CmdIdentify(Context& context, const std::vector<std::string>& args);
+int cmdIdentify(Context& context, const std::vector<std::string>& args);
 /// profiles: the connection procedure; the profile store as JSON.
-int CmdProfiles(Context& context, const std::vector<std::string>& args);
+int cmdProfiles(Context& context, const std::vector<std::string>& args);
 /// write-profile --profile N [FIELD=VALUE ...]: connects, enters the values as a user would
 /// and presses "OK" when the profile is consistent.
-int CmdWriteProfile(Context& context, const std::vector<std::string>& args);
+int cmdWriteProfile(Context& context, const std::vector<std::string>& args);
 
 /// runtime: start-up, then "Total Run Time"; prints the run time text.
-int CmdRunTime(Context& context, const std::vector<std::string>& args);
+int cmdRunTime(Context& context, const std::vector<std::string>& args);
 /// readings: start-up, then "Charger V I"; prints the three lines of the readings.
-int CmdReadings(Context& context, const std::vector<std::string>& args);
+int cmdReadings(Context& context, const std::vector<std::string>& args);
 /// log --csv FILE [--desc TEXT] [--from N] [--to M] [--fast]: "Data Log", then "Save".
-int CmdLog(Context& context, const std::vector<std::string>& args);
+int cmdLog(Context& context, const std::vector<std::string>& args);
 /// open FILE: "Open" of a saved log; prints the table.
-int CmdOpen(Context& context, const std::vector<std::string>& args);
+int cmdOpen(Context& context, const std::vector<std::string>& args);
 /// chart FILE --png OUT [--width MM --height MM] | --pdf OUT: draws a saved log's chart.
-int CmdChart(Context& context, const std::vector<std::string>& args);
+int cmdChart(Context& context, const std::vector<std::string>& args);
 
 }  // namespace qlx

@@ -13,12 +13,12 @@
 
 namespace qlx {
 
-std::unique_ptr<Context> Context::Create(const GlobalOptions& options, std::string* error) {
-  auto map = ResolvePortMap(options.portMap, error);
+std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::string* error) {
+  auto map = resolvePortMap(options.portMap, error);
   if (!map) return nullptr;
   std::optional<int> port;
   if (options.port) {
-    port = ChoosePort(*map, *options.port, error);
+    port = choosePort(*map, *options.port, error);
     if (!port) return nullptr;
   }
   std::unique_ptr<Context> context(new Context);
@@ -49,16 +49,16 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
   files_ = std::make_unique<QtFiles>();
   textFiles_ = std::make_unique<QtTextFiles>();
   calendar_ = std::make_unique<SystemCalendar>();
-  window_ = std::make_unique<FrmMain>(
-      Platform{.serial = *serial_,
-               .pump = *pump_,
-               .dialogs = dialogs(),
-               .files = *files_,
-               .textFiles = *textFiles_,
-               .calendar = *calendar_,
-               .chartSurface = chartSurface,
-               .printer = printer},
-      Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  window_ =
+      std::make_unique<FrmMain>(Platform{.serial = *serial_,
+                                         .pump = *pump_,
+                                         .dialogs = dialogs(),
+                                         .files = *files_,
+                                         .textFiles = *textFiles_,
+                                         .calendar = *calendar_,
+                                         .chartSurface = chartSurface,
+                                         .printer = printer},
+                                Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   return *window_;
 }
 

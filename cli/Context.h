@@ -28,7 +28,7 @@ class Context {
  public:
   /// Resolves the port map and --port and selects that port; nothing and a one-line message
   /// when either is bad. Needs a QCoreApplication.
-  static std::unique_ptr<Context> Create(const GlobalOptions& options, std::string* error);
+  static std::unique_ptr<Context> create(const GlobalOptions& options, std::string* error);
   ~Context();
 
   Context(const Context&) = delete;

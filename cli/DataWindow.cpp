@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-FrmMain& StartedWindow(Context& context) {
+FrmMain& startedWindow(Context& context) {
   FrmMain& window = context.window();
   window.Form_Load();
   if (window.controls().PortNotice.visible) {
@@ -16,7 +16,7 @@ FrmMain& StartedWindow(Context& context) {
   return window;
 }
 
-FrmMain& DirectWindow(Context& context) {
+FrmMain& directWindow(Context& context) {
   FrmMain& window = context.window();
   // The window's line is the one the context made for it, holding only the --port device.
   if (context.port()) {
@@ -26,7 +26,7 @@ FrmMain& DirectWindow(Context& context) {
   return window;
 }
 
-FrmMain& OfflineWindow(Context& context, Surface* chartSurface, Printer* printer) {
+FrmMain& offlineWindow(Context& context, Surface* chartSurface, Printer* printer) {
   return context.window(chartSurface, printer);
 }
 

@@ -10,12 +10,12 @@ class Surface;
 /// The window model after start-up (run once per call), as the user finds it: ports scanned, the
 /// charger found and connected; the log files are the system's. Names a device refused at the scan
 /// on stderr.
-FrmMain& StartedWindow(Context& context);
+FrmMain& startedWindow(Context& context);
 /// The window model straight on the --port line, without the scan or connection procedure.
-FrmMain& DirectWindow(Context& context);
+FrmMain& directWindow(Context& context);
 /// The window model with no line in use, for work on saved logs, drawing on the surface and
 /// printing on the printer given.
-FrmMain& OfflineWindow(Context& context, Surface* chartSurface = nullptr,
+FrmMain& offlineWindow(Context& context, Surface* chartSurface = nullptr,
                        Printer* printer = nullptr);
 
 }  // namespace qlx

@@ -4,7 +4,7 @@
 
 namespace qlx {
 
-std::optional<GlobalOptions> ParseGlobalOptions(const std::vector<std::string>& args,
+std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& args,
                                                 std::string* error) {
   GlobalOptions options;
   auto fail = [&](std::string message) -> std::optional<GlobalOptions> {

@@ -17,7 +17,7 @@ struct GlobalOptions {
 
 /// Parses the arguments after the program name. Options are read only before the command, so
 /// a command's own arguments may look like options. Nothing and a one-line message on bad use.
-std::optional<GlobalOptions> ParseGlobalOptions(const std::vector<std::string>& args,
+std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& args,
                                                 std::string* error = nullptr);
 
 }  // namespace qlx

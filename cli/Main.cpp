@@ -12,24 +12,24 @@
 namespace qlx {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int run(const std::vector<std::string>& args) {
   std::string error;
-  const auto options = ParseGlobalOptions(args, &error);
-  if (!options) return Fail(kExitUsage, error + " (see qlxctl --help)");
+  const auto options = parseGlobalOptions(args, &error);
+  if (!options) return fail(kExitUsage, error + " (see qlxctl --help)");
   if (options->help) {
-    std::cout << UsageText();
+    std::cout << usageText();
     return kExitOk;
   }
-  if (options->command.empty()) return Fail(kExitUsage, "no command given (see qlxctl --help)");
-  const Command* command = FindCommand(options->command);
+  if (options->command.empty()) return fail(kExitUsage, "no command given (see qlxctl --help)");
+  const Command* command = findCommand(options->command);
   if (!command) {
-    return Fail(kExitUsage, "unknown command '" + options->command + "' (see qlxctl --help)");
+    return fail(kExitUsage, "unknown command '" + options->command + "' (see qlxctl --help)");
   }
   if (command->port == PortUse::Required && !options->port) {
-    return Fail(kExitUsage, std::string(command->name) + " needs --port DEV");
+    return fail(kExitUsage, std::string(command->name) + " needs --port DEV");
   }
-  auto context = Context::Create(*options, &error);
-  if (!context) return Fail(kExitUsage, error);
+  auto context = Context::create(*options, &error);
+  if (!context) return fail(kExitUsage, error);
   return command->run(*context, options->args);
 }
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   // Taken before QCoreApplication, which may consume arguments of its own.
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Drawing a chart needs the fonts of a GUI application, which draws off screen here.
-  const auto options = qlx::ParseGlobalOptions(args);
+  const auto options = qlx::parseGlobalOptions(args);
   std::unique_ptr<QCoreApplication> app;
   if (options && options->command == "chart") {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,5 +49,5 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("qlxctl"));
-  return qlx::Run(args);
+  return qlx::run(args);
 }

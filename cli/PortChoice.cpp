@@ -2,12 +2,12 @@
 
 namespace qlx {
 
-std::optional<int> ChoosePort(PortMap& map, std::string_view port, std::string* error) {
+std::optional<int> choosePort(PortMap& map, std::string_view port, std::string* error) {
   auto fail = [&](std::string message) -> std::optional<int> {
     if (error) *error = std::move(message);
     return std::nullopt;
   };
-  if (const auto n = PortMap::PortNumber(port)) {
+  if (const auto n = PortMap::portNumber(port)) {
     if (map.device(*n).empty()) {
       return fail("--port " + std::string(port) + ": the port map has no device for Com" +
                   std::to_string(*n));

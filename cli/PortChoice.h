@@ -11,6 +11,6 @@ namespace qlx {
 /// The port number that --port names: an entry ComN that the map holds, or a device path,
 /// which keeps its number when the map has it and otherwise is placed at the lowest free
 /// number. Nothing and a one-line message when neither works.
-std::optional<int> ChoosePort(PortMap& map, std::string_view port, std::string* error = nullptr);
+std::optional<int> choosePort(PortMap& map, std::string_view port, std::string* error = nullptr);
 
 }  // namespace qlx

@@ -24,7 +24,7 @@ std::string Quoted(const std::string& text) {
 }
 
 template <std::size_t N>
-std::string Both(const ProfileStore::PerProfile<N>& array) {
+std::string both(const ProfileStore::PerProfile<N>& array) {
   std::string out = "[";
   for (std::size_t p = 0; p < 2; ++p) {
     out += p == 0 ? "[" : ", [";
@@ -36,14 +36,14 @@ std::string Both(const ProfileStore::PerProfile<N>& array) {
 
 }  // namespace
 
-std::string ProfilesJson(const std::string& modelCode, const std::string& connection,
+std::string profilesJson(const std::string& modelCode, const std::string& connection,
                          const ProfileStore& store) {
   return "{\"ModelCode\": " + Quoted(modelCode) + ", \"connection\": " + Quoted(connection) +
-         ",\n \"ProfGeneral\": " + Both(store.ProfGeneral) +
-         ", \"ProfProtect\": " + Both(store.ProfProtect) +
-         ", \"ProfStages\": " + Both(store.ProfStages) +
-         ",\n \"ProfNext\": " + Both(store.ProfNext) + ", \"ProfAny\": " + Both(store.ProfAny) +
-         ", \"ProfTarget\": " + Both(store.ProfTarget) + "}\n";
+         ",\n \"ProfGeneral\": " + both(store.ProfGeneral) +
+         ", \"ProfProtect\": " + both(store.ProfProtect) +
+         ", \"ProfStages\": " + both(store.ProfStages) +
+         ",\n \"ProfNext\": " + both(store.ProfNext) + ", \"ProfAny\": " + both(store.ProfAny) +
+         ", \"ProfTarget\": " + both(store.ProfTarget) + "}\n";
 }
 
 }  // namespace qlx

@@ -7,7 +7,7 @@
 namespace qlx {
 
 /// The profile store as one JSON object, every element the text the store holds.
-std::string ProfilesJson(const std::string& modelCode, const std::string& connection,
+std::string profilesJson(const std::string& modelCode, const std::string& connection,
                          const ProfileStore& store);
 
 }  // namespace qlx

@@ -40,8 +40,8 @@ void ConnectionPage::CboPort_Click() {
   charger_.ModelCode.clear();
   const std::string reply = link_.FutComm(kModelRequest);
   if (reply.find("0D") != std::string::npos) {
-    charger_.ModelCode = ModelCodeOf(reply);
-    form_.selectEntry({Ctl::Cmb0NV}, NominalEntryOf(charger_.ModelCode));
+    charger_.ModelCode = modelCodeOf(reply);
+    form_.selectEntry({Ctl::Cmb0NV}, nominalEntryOf(charger_.ModelCode));
   }
 
   // A known charger fixes the nominal voltage; without a model code the user must choose it.
@@ -59,7 +59,7 @@ void ConnectionPage::CboPort_Click() {
 }
 
 std::string ConnectionPage::FutRating() {
-  Rating rating = RatingOf(charger_.ModelCode);
+  Rating rating = ratingOf(charger_.ModelCode);
   charger_.RatedCurrent = rating.current;
   return std::move(rating.text);
 }
@@ -70,7 +70,7 @@ void ConnectionPage::readProfiles() {
   form_.setText({Ctl::Label0, 1}, connected_ ? "Connection OK" : "No Connection");
   form_.setFore({Ctl::Label0, 1}, connected_ ? Colour::DarkGreen : Colour::Red);
   ProfileStore store;
-  ReadProfileReply(reply, !charger_.ModelCode.empty(), store);
+  readProfileReply(reply, !charger_.ModelCode.empty(), store);
   // The editor shows the selected profile and derives its limits from the nominal voltage.
   profilesRead_(std::move(store));
 }

@@ -32,7 +32,7 @@ class ReplyCursor {
 
   /// The hexadecimal text of size bytes at a byte offset, as far as the reply reaches.
   std::string_view hex(std::size_t offset, std::size_t size) const {
-    return FrameChars(reply_, 2 * offset + 1, 2 * (offset + size));
+    return frameChars(reply_, 2 * offset + 1, 2 * (offset + size));
   }
   /// The value of size bytes at a byte offset, unset markers as 0.
   std::int32_t value(std::size_t offset, std::size_t size) const {
@@ -43,51 +43,51 @@ class ReplyCursor {
   std::string_view reply_;
 };
 
-std::string Scaled(std::int32_t value, double divisor) {
-  return NumberText(value / divisor);
+std::string scaled(std::int32_t value, double divisor) {
+  return numberText(value / divisor);
 }
 
-std::string ConditionValue(int kind, std::int32_t h, bool modelCodeKnown) {
+std::string conditionValue(int kind, std::int32_t h, bool modelCodeKnown) {
   switch (kind) {
     case 0:
-      return Scaled(h, 100);
+      return scaled(h, 100);
     case 1:
     case 3:
-      return Scaled(h, 10);
+      return scaled(h, 10);
     case 2:
       return h - 273 < 0 ? "0" : std::to_string(h - 273);
     case 4:
-      return modelCodeKnown ? Scaled(h, 10) : std::to_string(h);
+      return modelCodeKnown ? scaled(h, 10) : std::to_string(h);
     default:
       return std::to_string(h);
   }
 }
 
 /// The stored text of one condition entry: combiner digit, then the value text.
-std::string ConditionText(const ReplyCursor& reply, std::size_t entry, int kind,
+std::string conditionText(const ReplyCursor& reply, std::size_t entry, int kind,
                           bool modelCodeKnown) {
   const std::string_view combiner = reply.hex(entry, 1);
   // The low digit read with Val: a digit A to F reads as 0.
-  const std::string digit = NumberText(Val(combiner.size() == 2 ? combiner.substr(1) : ""));
+  const std::string digit = numberText(Val(combiner.size() == 2 ? combiner.substr(1) : ""));
   const std::string_view value = reply.hex(entry + 1, 2);
   if (value == "FFFF") return digit;
-  return digit + ConditionValue(kind, FutHexTo10(value), modelCodeKnown);
+  return digit + conditionValue(kind, FutHexTo10(value), modelCodeKnown);
 }
 
-void ReadConditionBlock(const ReplyCursor& reply, std::size_t start, bool anyStage,
+void readConditionBlock(const ReplyCursor& reply, std::size_t start, bool anyStage,
                         bool modelCodeKnown, std::array<std::string, 56>& conditions,
                         std::array<std::string, 7>* targets) {
   for (std::size_t r = 0; r < 7; ++r) {
     const std::size_t row = start + 25 * r;
-    if (anyStage) (*targets)[r] = NumberText(Val(reply.hex(row, 1)));
+    if (anyStage) (*targets)[r] = numberText(Val(reply.hex(row, 1)));
     for (std::size_t c = 0; c < 8; ++c) {
       conditions[8 * r + c] =
-          ConditionText(reply, row + 1 + 3 * c, static_cast<int>(c), modelCodeKnown);
+          conditionText(reply, row + 1 + 3 * c, static_cast<int>(c), modelCodeKnown);
     }
   }
 }
 
-std::string StageCount(const std::array<std::string, 15>& stages) {
+std::string stageCount(const std::array<std::string, 15>& stages) {
   for (int s = 1; s <= 7; ++s) {
     if (Val(stages[2 * s - 1]) < 5.0f) return std::to_string(s - 1);
   }
@@ -96,22 +96,22 @@ std::string StageCount(const std::array<std::string, 15>& stages) {
 
 }  // namespace
 
-void ReadProfileReply(std::string_view text, bool modelCodeKnown, ProfileStore& store) {
+void readProfileReply(std::string_view text, bool modelCodeKnown, ProfileStore& store) {
   const ReplyCursor reply(text);
   for (std::size_t p = 0; p < 2; ++p) {
     const std::size_t general = 4 + 11 * p;
     auto& g = store.ProfGeneral[p];
-    g[0] = Scaled(reply.value(general, 2), 100);
+    g[0] = scaled(reply.value(general, 2), 100);
     g[1] = std::to_string(reply.value(general + 2, 2));
     g[2] = std::to_string(reply.value(general + 4, 2));
-    g[3] = Scaled(reply.value(general + 6, 2), 10);
+    g[3] = scaled(reply.value(general + 6, 2), 10);
     g[4] = std::to_string(reply.value(general + 8, 1));
-    g[5] = Scaled(reply.value(general + 9, 2), 10);
+    g[5] = scaled(reply.value(general + 9, 2), 10);
 
     const std::size_t protect = 26 + 9 * p;
     auto& pr = store.ProfProtect[p];
     pr[0] = std::to_string(reply.value(protect, 2) - 273);
-    pr[1] = Scaled(reply.value(protect + 2, 2), 100);
+    pr[1] = scaled(reply.value(protect + 2, 2), 100);
     pr[2] = std::to_string(reply.value(protect + 4, 2));
     pr[3] = std::to_string(reply.value(protect + 6, 1));
     pr[4] = std::to_string(reply.value(protect + 7, 2));
@@ -119,16 +119,16 @@ void ReadProfileReply(std::string_view text, bool modelCodeKnown, ProfileStore& 
     const std::size_t stages = 44 + 28 * p;
     auto& st = store.ProfStages[p];
     for (std::size_t s = 1; s <= 7; ++s) {
-      st[2 * s - 1] = Scaled(reply.value(stages + 4 * (s - 1), 2), 100);
-      st[2 * s] = Scaled(reply.value(stages + 4 * (s - 1) + 2, 2), 10);
+      st[2 * s - 1] = scaled(reply.value(stages + 4 * (s - 1), 2), 100);
+      st[2 * s] = scaled(reply.value(stages + 4 * (s - 1) + 2, 2), 10);
     }
   }
-  for (std::size_t p = 0; p < 2; ++p) store.ProfStages[p][0] = StageCount(store.ProfStages[p]);
+  for (std::size_t p = 0; p < 2; ++p) store.ProfStages[p][0] = stageCount(store.ProfStages[p]);
 
   for (std::size_t p = 0; p < 2; ++p) {
     const std::size_t next = 100 + 350 * p;
-    ReadConditionBlock(reply, next, false, modelCodeKnown, store.ProfNext[p], nullptr);
-    ReadConditionBlock(reply, next + 175, true, modelCodeKnown, store.ProfAny[p],
+    readConditionBlock(reply, next, false, modelCodeKnown, store.ProfNext[p], nullptr);
+    readConditionBlock(reply, next + 175, true, modelCodeKnown, store.ProfAny[p],
                        &store.ProfTarget[p]);
   }
 }

@@ -12,6 +12,6 @@ inline constexpr std::size_t kConnectionReplyChars = 100;
 /// Cuts the reply to the profile request into the store, for both profiles. Pieces beyond the
 /// reply's end read as 0, so a short or empty reply fills the store with zeros. The current
 /// condition is in tenths of an ampere only when the charger sent its model code.
-void ReadProfileReply(std::string_view reply, bool modelCodeKnown, ProfileStore& store);
+void readProfileReply(std::string_view reply, bool modelCodeKnown, ProfileStore& store);
 
 }  // namespace qlx

@@ -36,22 +36,22 @@ constexpr std::array<std::string_view, 3> kModelLists{"6801-6802-6803-6804-6805-
 
 }  // namespace
 
-Rating RatingOf(std::string_view modelCode) {
+Rating ratingOf(std::string_view modelCode) {
   for (const auto& row : kRatings) {
     if (row.code == modelCode) return {std::string(row.text), row.current};
   }
   return {"Rating : 0V 0A 0W.", 0};
 }
 
-int NominalEntryOf(std::string_view modelCode) {
+int nominalEntryOf(std::string_view modelCode) {
   for (std::size_t i = 0; i < kModelLists.size(); ++i) {
     if (kModelLists[i].find(modelCode) != std::string_view::npos) return static_cast<int>(i);
   }
   return -1;
 }
 
-std::string ModelCodeOf(std::string_view reply) {
-  return std::to_string(FutHexTo10(FrameChars(reply, 7, 10)));
+std::string modelCodeOf(std::string_view reply) {
+  return std::to_string(FutHexTo10(frameChars(reply, 7, 10)));
 }
 
 }  // namespace qlx

@@ -4,7 +4,7 @@
 
 namespace qlx {
 
-std::vector<float> CumulativeAmpHours(const LogTable& table) {
+std::vector<float> cumulativeAmpHours(const LogTable& table) {
   const int rows = table.rowCount();
   std::vector<float> a(static_cast<std::size_t>(rows > 0 ? rows : 0), 0.0f);
   for (int r = 2; r < rows; ++r) {

@@ -1,8 +1,8 @@
 #include "datalog/ChartModel.h"
 #include "datalog/ChartPainter.h"
+#include "datalog/GetDataPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Surface.h"
-#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -44,8 +44,8 @@ void GetDataPage::DrawChart() {
   surface.clear();
   if (c_.FG1.rowCount() <= 2) return;
   dialogs_.setBusy(true);
-  PaintChart(surface, ReadChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
-             ChartParams::Screen());
+  paintChart(surface, readChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
+             ChartParams::screen());
   cmdPrintLeftMm_ = surface.innerSize().width - kPrintButtonInsetMm;
   form_.notify({Ctl::CmdPrint}, Prop::Geometry);
   dialogs_.setBusy(false);

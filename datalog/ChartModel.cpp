@@ -15,7 +15,7 @@ namespace {
 // The phase search compares cell texts in double precision, so a fall of exactly 0.1 in the
 // texts is not taken for more than 0.1 by the rounding of single precision. Anything that is
 // not a plain decimal number reads as 0, as it does for Val.
-double CellDouble(std::string_view text) {
+double cellDouble(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
     text.remove_prefix(1);
   }
@@ -30,22 +30,22 @@ double CellDouble(std::string_view text) {
   return value;
 }
 
-bool FellByMoreThanATenth(double before, double after) {
+bool fellByMoreThanATenth(double before, double after) {
   return static_cast<float>(after - before) < -0.1f;
 }
 
 }  // namespace
 
-int LastMinuteOfDay(std::string_view timeStamp) {
+int lastMinuteOfDay(std::string_view timeStamp) {
   if (timeStamp.size() < 5) return 0;
   const std::string_view clock = timeStamp.substr(timeStamp.size() - 5);
   const auto hours = static_cast<long long>(std::floor(Val(clock.substr(0, 2))));
   const auto minutes = static_cast<long long>(std::floor(Val(clock.substr(3, 2))));
   // A damaged time stamp such as "99:99" still gives a time of day, so the labels stay clocks.
-  return WrapIntoDay(hours * 60 + minutes);
+  return wrapIntoDay(hours * 60 + minutes);
 }
 
-ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHours,
+ChartData readChartData(const LogTable& table, const std::vector<float>& ampHours,
                         std::string_view timeStamp, std::string_view description) {
   ChartData data;
   const int n = std::max(0, table.rowCount() - 1);
@@ -53,17 +53,17 @@ ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHour
     const auto& row = table.row(r);
     data.volts.push_back(Val(row[1]));
     data.amps.push_back(Val(row[2]));
-    data.voltsExact.push_back(CellDouble(row[1]));
-    data.ampsExact.push_back(CellDouble(row[2]));
+    data.voltsExact.push_back(cellDouble(row[1]));
+    data.ampsExact.push_back(cellDouble(row[2]));
     data.ampHours.push_back(r < static_cast<int>(ampHours.size()) ? ampHours[r] : 0.0f);
   }
-  data.lastMinuteOfDay = LastMinuteOfDay(timeStamp);
+  data.lastMinuteOfDay = lastMinuteOfDay(timeStamp);
   data.timeStamp = std::string(timeStamp);
   data.description = std::string(description);
   return data;
 }
 
-ChartScales ComputeScales(const ChartData& data) {
+ChartScales computeScales(const ChartData& data) {
   float maxV = 0.0f;
   float minV = 100.0f;
   float maxI = 0.0f;
@@ -107,15 +107,15 @@ ChartScales ComputeScales(const ChartData& data) {
   return s;
 }
 
-PhaseMarks FindPhaseMarks(const ChartData& data) {
+PhaseMarks findPhaseMarks(const ChartData& data) {
   PhaseMarks marks;
   if (data.records() < kPhaseMarkRecords) return marks;
   for (int k = 1; k < data.records(); ++k) {
     if (!marks.constantCurrentEnd) {
-      if (FellByMoreThanATenth(data.ampsExact[k - 1], data.ampsExact[k])) {
+      if (fellByMoreThanATenth(data.ampsExact[k - 1], data.ampsExact[k])) {
         marks.constantCurrentEnd = k - 1;
       }
-    } else if (FellByMoreThanATenth(data.voltsExact[k - 1], data.voltsExact[k])) {
+    } else if (fellByMoreThanATenth(data.voltsExact[k - 1], data.voltsExact[k])) {
       marks.constantVoltageEnd = k - 1;
       break;
     }

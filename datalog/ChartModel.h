@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "form/LogTable.h"
 #include "datalog/TimeOfDay.h"
+#include "form/LogTable.h"
 
 namespace qlx {
 
@@ -27,12 +27,12 @@ struct ChartData {
 };
 
 /// Reads the chart's inputs. Amp-hours missing from the table read as 0.
-ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHours,
+ChartData readChartData(const LogTable& table, const std::vector<float>& ampHours,
                         std::string_view timeStamp, std::string_view description);
 
 /// The time of day in the last five characters of a time stamp "Time: <date> hh:mm", in
 /// minutes 0 to 1439; a text without a time there reads as 0.
-int LastMinuteOfDay(std::string_view timeStamp);
+int lastMinuteOfDay(std::string_view timeStamp);
 
 /// The three value scales and their shared division count.
 struct ChartScales {
@@ -47,7 +47,7 @@ struct ChartScales {
 };
 
 /// The scales of at least two records.
-ChartScales ComputeScales(const ChartData& data);
+ChartScales computeScales(const ChartData& data);
 
 /// Where the charge phases end, as the index of the record before the first fall.
 struct PhaseMarks {
@@ -58,6 +58,6 @@ struct PhaseMarks {
 /// The fewest records for which the phases are marked.
 inline constexpr int kPhaseMarkRecords = 10;
 /// The phase marks of a charge; none for fewer than kPhaseMarkRecords records.
-PhaseMarks FindPhaseMarks(const ChartData& data);
+PhaseMarks findPhaseMarks(const ChartData& data);
 
 }  // namespace qlx

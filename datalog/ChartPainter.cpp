@@ -38,11 +38,11 @@ struct Chart {
 };
 
 // A label vertically centred on the height of its value.
-void CentredLabel(Chart& c, double x, float y, const std::string& text) {
+void centredLabel(Chart& c, double x, float y, const std::string& text) {
   c.s.textAt({x, y - c.s.textHeightMm(text) / 2}, text);
 }
 
-void FrameAndGrid(Chart& c) {
+void frameAndGrid(Chart& c) {
   c.s.setLineWidth(1);
   c.s.setLineStyle(LineStyle::Solid);
   c.s.rectangle({c.plot.left, c.plot.top}, {c.plot.right, c.plot.bottom}, c.p.frame);
@@ -52,7 +52,7 @@ void FrameAndGrid(Chart& c) {
   }
 }
 
-void Title(Chart& c) {
+void title(Chart& c) {
   c.s.setPenColour(c.p.text);
   c.s.setBold(true);
   const double width = c.s.textWidthMm(kTitle);
@@ -60,35 +60,35 @@ void Title(Chart& c) {
   c.s.setBold(false);
 }
 
-void ValueLabels(Chart& c) {
+void valueLabels(Chart& c) {
   const ChartScales& sc = c.scales;
   const int d = sc.divisions;
   c.s.setPenColour(c.p.voltage);
   const int voltStep = static_cast<int>(sc.vTop - sc.vBot) / d;
   for (int k = 0; k <= d; ++k) {
     const std::string text = std::to_string(static_cast<int>(sc.vBot) + k * voltStep) + " V";
-    CentredLabel(c, c.plot.left - c.s.textWidthMm(text) - kLabelGapMm,
+    centredLabel(c, c.plot.left - c.s.textWidthMm(text) - kLabelGapMm,
                  c.plot.bottom - static_cast<float>(k) * c.h, text);
   }
   c.s.setPenColour(c.p.current);
   for (int a = static_cast<int>(sc.iBot); a <= static_cast<int>(sc.iTop);
        a += sc.currentLabelStep) {
-    CentredLabel(c, c.plot.right + kLabelGapMm, c.yOf(static_cast<float>(a), sc.iBot, sc.iTop),
+    centredLabel(c, c.plot.right + kLabelGapMm, c.yOf(static_cast<float>(a), sc.iBot, sc.iTop),
                  std::to_string(a) + " A");
   }
   c.s.setPenColour(c.p.ampHours);
   for (int a = 0; a <= static_cast<int>(sc.aTop); a += sc.ampHourLabelStep) {
-    CentredLabel(c, c.plot.right + kAmpHourLabelDxMm, c.yOf(static_cast<float>(a), 0.0f, sc.aTop),
+    centredLabel(c, c.plot.right + kAmpHourLabelDxMm, c.yOf(static_cast<float>(a), 0.0f, sc.aTop),
                  std::to_string(a) + " Ah");
   }
 }
 
-void TimeLabels(Chart& c) {
+void timeLabels(Chart& c) {
   const int n = c.data.records();
-  int t = WrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
+  int t = wrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
-    const std::string label = ClockText(t);
+    const std::string label = clockText(t);
     const auto width = static_cast<float>(c.s.textWidthMm(label));
     const float x = c.xOf(k) - width / 2;
     if (x - kTimeLabelGapMm > lastEnd) {
@@ -102,7 +102,7 @@ void TimeLabels(Chart& c) {
   }
 }
 
-void Legend(Chart& c) {
+void legend(Chart& c) {
   const double textY = c.plot.bottom + kBottomTextDropMm;
   const double lineY =
       c.p.legendLineDropMm >= 0 ? textY + c.p.legendLineDropMm : textY + c.s.textHeightMm("V") / 2;
@@ -122,7 +122,7 @@ void Legend(Chart& c) {
   }
 }
 
-void Texts(Chart& c) {
+void texts(Chart& c) {
   c.s.setPenColour(c.p.text);
   if (!c.data.description.empty()) {
     c.s.textAt({c.plot.left - kTextIndentMm, c.plot.top - kTopTextRiseMm},
@@ -131,53 +131,53 @@ void Texts(Chart& c) {
   c.s.textAt({c.plot.left - kTextIndentMm, c.plot.bottom + kBottomTextDropMm}, c.data.timeStamp);
 }
 
-void Curve(Chart& c, const std::vector<float>& values, float bottom, float top) {
+void curve(Chart& c, const std::vector<float>& values, float bottom, float top) {
   c.s.moveTo({c.xOf(0), c.yOf(values[0], bottom, top)});
   for (int k = 1; k < c.data.records(); ++k) c.s.lineTo({c.xOf(k), c.yOf(values[k], bottom, top)});
 }
 
-void Curves(Chart& c) {
+void curves(Chart& c) {
   c.s.setLineWidth(c.p.curveWidthPixels);
   c.s.setLineStyle(LineStyle::Solid);
   c.s.setPenColour(c.p.voltage);
-  Curve(c, c.data.volts, c.scales.vBot, c.scales.vTop);
+  curve(c, c.data.volts, c.scales.vBot, c.scales.vTop);
   c.s.setLineStyle(c.p.currentCurve);
   c.s.setPenColour(c.p.current);
-  Curve(c, c.data.amps, c.scales.iBot, c.scales.iTop);
+  curve(c, c.data.amps, c.scales.iBot, c.scales.iTop);
   c.s.setLineStyle(c.p.ampHourCurve);
   c.s.setPenColour(c.p.ampHours);
-  Curve(c, c.data.ampHours, 0.0f, c.scales.aTop);
+  curve(c, c.data.ampHours, 0.0f, c.scales.aTop);
 }
 
-void PhaseMark(Chart& c, float x) {
+void phaseMark(Chart& c, float x) {
   c.s.line({x, c.plot.top - c.p.phaseMarkRiseMm}, {x, c.plot.bottom});
 }
 
 // A phase name centred between two x positions.
-void PhaseName(Chart& c, float from, float to, const char* name) {
+void phaseName(Chart& c, float from, float to, const char* name) {
   const double width = c.s.textWidthMm(name);
   c.s.textAt({from + ((to - from) - width) / 2, c.plot.top - kPhaseLabelRiseMm}, name);
 }
 
-void PhaseMarksAndNames(Chart& c) {
-  const auto marks = FindPhaseMarks(c.data);
+void phaseMarksAndNames(Chart& c) {
+  const auto marks = findPhaseMarks(c.data);
   if (!marks.constantCurrentEnd) return;
   c.s.setLineWidth(1);
   c.s.setLineStyle(LineStyle::Dotted);
   c.s.setPenColour(c.p.text);
   const float xCC = c.xOf(*marks.constantCurrentEnd);
-  PhaseMark(c, xCC);
-  PhaseName(c, c.plot.left, xCC, "C.C.");
+  phaseMark(c, xCC);
+  phaseName(c, c.plot.left, xCC, "C.C.");
   if (!marks.constantVoltageEnd) return;
   const float xCV = c.xOf(*marks.constantVoltageEnd);
-  PhaseName(c, xCC, xCV, "C.V.");
-  PhaseMark(c, xCV);
-  PhaseName(c, xCV, c.plot.right, "Float");
+  phaseName(c, xCC, xCV, "C.V.");
+  phaseMark(c, xCV);
+  phaseName(c, xCV, c.plot.right, "Float");
 }
 
 }  // namespace
 
-PlotArea PlotAreaOf(SizeMm surface, const ChartParams& params) {
+PlotArea plotAreaOf(SizeMm surface, const ChartParams& params) {
   PlotArea plot;
   plot.left = static_cast<float>(params.leftMm);
   plot.right = static_cast<float>(surface.width - params.rightInsetMm);
@@ -186,26 +186,26 @@ PlotArea PlotAreaOf(SizeMm surface, const ChartParams& params) {
   return plot;
 }
 
-void PaintChart(Surface& surface, const ChartData& data, const ChartParams& params) {
+void paintChart(Surface& surface, const ChartData& data, const ChartParams& params) {
   if (data.records() < 2) return;
-  Chart c{surface, data, params, PlotAreaOf(surface.innerSize(), params), ComputeScales(data),
+  Chart c{surface, data, params, plotAreaOf(surface.innerSize(), params), computeScales(data),
           0.0f,    0.0f};
   c.h = c.plot.height() / static_cast<float>(c.scales.divisions);
   c.dx = c.plot.width() / static_cast<float>(data.records() - 1);
 
-  FrameAndGrid(c);
-  Title(c);
-  ValueLabels(c);
-  TimeLabels(c);
+  frameAndGrid(c);
+  title(c);
+  valueLabels(c);
+  timeLabels(c);
   if (!params.legendLast) {
-    Legend(c);
-    Texts(c);
+    legend(c);
+    texts(c);
   }
-  Curves(c);
-  PhaseMarksAndNames(c);
+  curves(c);
+  phaseMarksAndNames(c);
   if (params.legendLast) {
-    Texts(c);
-    Legend(c);
+    texts(c);
+    legend(c);
   }
   surface.setLineStyle(LineStyle::Solid);
   surface.setLineWidth(1);

@@ -17,11 +17,11 @@ struct PlotArea {
 };
 
 /// The plot area of a surface of this size.
-PlotArea PlotAreaOf(SizeMm surface, const ChartParams& params);
+PlotArea plotAreaOf(SizeMm surface, const ChartParams& params);
 
 /// Draws the chart of at least two records onto the surface (nothing for fewer): frame and
 /// grid, title, value and time scales, legend, texts, curves and phase marks. It does not
 /// clear the surface; it leaves the line style solid and the line width 1.
-void PaintChart(Surface& surface, const ChartData& data, const ChartParams& params);
+void paintChart(Surface& surface, const ChartData& data, const ChartParams& params);
 
 }  // namespace qlx

@@ -10,7 +10,7 @@ constexpr Rgb kRed{0xFF, 0x00, 0x00};
 
 }  // namespace
 
-ChartParams ChartParams::Screen() {
+ChartParams ChartParams::screen() {
   return {
       .leftMm = 25,
       .rightInsetMm = 35,
@@ -33,7 +33,7 @@ ChartParams ChartParams::Screen() {
   };
 }
 
-ChartParams ChartParams::Page() {
+ChartParams ChartParams::page() {
   // Printers have many more pixels to the millimetre than a screen: the curves are wider.
   return {
       .leftMm = 20,

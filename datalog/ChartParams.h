@@ -46,9 +46,9 @@ struct ChartParams {
   bool legendLast;
 
   /// The chart on the window's chart surface.
-  static ChartParams Screen();
+  static ChartParams screen();
   /// The chart on a printed landscape page.
-  static ChartParams Page();
+  static ChartParams page();
 };
 
 }  // namespace qlx

@@ -10,15 +10,15 @@ namespace qlx {
 
 namespace {
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
 }  // namespace
 
-std::string CsvField(std::string_view field) {
+std::string csvField(std::string_view field) {
   const bool plain = field.find_first_of(",\"\r\n") == std::string_view::npos &&
-                     (field.empty() || (!IsBlank(field.front()) && !IsBlank(field.back())));
+                     (field.empty() || (!isBlank(field.front()) && !isBlank(field.back())));
   if (plain) return std::string(field);
   std::string quoted = "\"";
   for (char c : field) {
@@ -28,16 +28,16 @@ std::string CsvField(std::string_view field) {
   return quoted + "\"";
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
+std::string csvLine(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
-    line += CsvField(fields[i]);
+    line += csvField(fields[i]);
   }
   return line;
 }
 
-std::vector<std::string> CsvFields(std::string_view text) {
+std::vector<std::string> csvFields(std::string_view text) {
   std::vector<std::string> fields;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -48,7 +48,7 @@ std::vector<std::string> CsvFields(std::string_view text) {
       ++i;
       continue;
     }
-    while (i < n && IsBlank(text[i])) ++i;
+    while (i < n && isBlank(text[i])) ++i;
     std::string field;
     if (i < n && text[i] == '"') {
       ++i;
@@ -67,7 +67,7 @@ std::vector<std::string> CsvFields(std::string_view text) {
       while (!atLineEnd() && text[i] != ',') ++i;
     } else {
       while (!atLineEnd() && text[i] != ',') field += text[i++];
-      while (!field.empty() && IsBlank(field.back())) field.pop_back();
+      while (!field.empty() && isBlank(field.back())) field.pop_back();
     }
     fields.push_back(std::move(field));
     if (i < n && text[i] == ',') {
@@ -79,12 +79,12 @@ std::vector<std::string> CsvFields(std::string_view text) {
   return fields;
 }
 
-std::string ProposedLogName(const CalendarTime& t) {
-  return "QLX-Log-" + TwoDigits(t.year % 100) + TwoDigits(t.month) + TwoDigits(t.day) + "-" +
-         TwoDigits(t.hour) + TwoDigits(t.minute) + TwoDigits(t.second) + ".csv";
+std::string proposedLogName(const CalendarTime& t) {
+  return "QLX-Log-" + twoDigits(t.year % 100) + twoDigits(t.month) + twoDigits(t.day) + "-" +
+         twoDigits(t.hour) + twoDigits(t.minute) + twoDigits(t.second) + ".csv";
 }
 
-std::string CsvPath(std::string_view chosen) {
+std::string csvPath(std::string_view chosen) {
   // Only the file name's own "." counts: a dot in a folder name ("/home/a.b/report") must not
   // send the log into another folder.
   const std::size_t slash = chosen.find_last_of("/\\");
@@ -94,18 +94,18 @@ std::string CsvPath(std::string_view chosen) {
   return std::string(chosen.substr(0, dot)) + ".csv";
 }
 
-std::string FileNameOf(std::string_view path) {
+std::string fileNameOf(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string SavedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd) {
+std::string savedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd) {
   const std::size_t cut = timeLabel.size() >= 5 ? timeLabel.size() - 5 : 0;
   const std::string_view clock = timeLabel.substr(cut);
   const double hours = Val(clock.substr(0, 2));
   const double minutes = Val(clock.size() >= 2 ? clock.substr(clock.size() - 2) : clock);
   const long t = std::lrint(hours * 60 + minutes - (lastRecord - rangeEnd) * 10);
-  return std::string(timeLabel.substr(0, cut)) + ClockText(WrapIntoDay(t));
+  return std::string(timeLabel.substr(0, cut)) + clockText(wrapIntoDay(t));
 }
 
 }  // namespace qlx

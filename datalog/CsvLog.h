@@ -24,24 +24,24 @@ namespace qlx {
 inline constexpr std::string_view kLogFileType = "FileType: QLX-Log";
 
 /// The field as written: unchanged, or in double quotes when it would not read back whole.
-std::string CsvField(std::string_view field);
+std::string csvField(std::string_view field);
 /// The fields as one line, each through CsvField, joined by ",".
-std::string CsvLine(const std::vector<std::string>& fields);
+std::string csvLine(const std::vector<std::string>& fields);
 /// Every field of the text in order, across line ends: a field ends at "," or a line end,
 /// blanks around it are dropped, a field wholly in double quotes is taken without them (a
 /// doubled quote inside stands for one). Empty lines hold no field.
-std::vector<std::string> CsvFields(std::string_view text);
+std::vector<std::string> csvFields(std::string_view text);
 
 /// "QLX-Log-yymmdd-hhmmss.csv".
-std::string ProposedLogName(const CalendarTime& time);
+std::string proposedLogName(const CalendarTime& time);
 /// The chosen path with the extension ".csv": the file name's part from its last "." on is
 /// replaced, or ".csv" appended when the file name has no ".". Folders are left alone.
-std::string CsvPath(std::string_view chosen);
+std::string csvPath(std::string_view chosen);
 /// The file name without its folder.
-std::string FileNameOf(std::string_view path);
+std::string fileNameOf(std::string_view path);
 /// Line 2 for a saved range that ends at record rangeEnd of a log whose last record,
 /// lastRecord, lies at the time of day in the last five characters of timeLabel: the label
 /// with its time moved back (lastRecord - rangeEnd) x 10 minutes, within the day.
-std::string SavedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd);
+std::string savedTimeLabel(std::string_view timeLabel, double lastRecord, double rangeEnd);
 
 }  // namespace qlx

@@ -1,10 +1,10 @@
-#include "link/Delay.h"
-#include "link/FutComm.h"
+#include "datalog/GetDataPage.h"
 #include "datalog/LogBlocks.h"
+#include "link/Delay.h"
 #include "link/Frame.h"
+#include "link/FutComm.h"
 #include "link/Requests.h"
 #include "platform/Calendar.h"
-#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -18,7 +18,7 @@ void GetDataPage::DownloadLog() {
     // Only the older generation leaves the status request unanswered.
     FutCommLog_Old_Ver();
   } else {
-    log = DecodeLogStatus(status);
+    log = decodeLogStatus(status);
   }
   form_.setVisible({Ctl::LabDownDisp}, true);
   const bool complete = readBlocks(log.count, log.wrapped);
@@ -31,19 +31,19 @@ void GetDataPage::DownloadLog() {
 bool GetDataPage::readBlocks(int count, bool wrapped) {
   const int total = wrapped ? kLogPlaces : count;
   int records = 0;
-  for (const LogBlock& block : LogBlockPlan(count, wrapped)) {
-    const auto found = BlockRecords(link_.FutComm(LogBlockRequest(block.first, block.last)));
+  for (const LogBlock& block : logBlockPlan(count, wrapped)) {
+    const auto found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
     // A reply too short for its own framing means the line or the charger has failed; asking
     // for the remaining blocks would only repeat it. The rows so far are kept, and the end
     // step makes the rest of the page agree with them.
     if (!found) {
-      form_.setText({Ctl::LabDownDisp}, ProgressText(records, total));
+      form_.setText({Ctl::LabDownDisp}, progressText(records, total));
       return false;
     }
     for (const auto& record : *found) {
       ++records;
-      form_.addLogRow(LogRecordRow(records, record));
-      if (total > 0) form_.setText({Ctl::LabDownDisp}, ProgressText(records, total));
+      form_.addLogRow(logRecordRow(records, record));
+      if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
     }
   }
   return true;
@@ -52,7 +52,7 @@ bool GetDataPage::readBlocks(int count, bool wrapped) {
 void GetDataPage::endDownload() {
   const CalendarTime now = devices_.calendar.now();
   form_.setText({Ctl::LabTime},
-                DownloadTimeLabel(devices_.calendar.shortDate(now), now.hour, now.minute));
+                downloadTimeLabel(devices_.calendar.shortDate(now), now.hour, now.minute));
   form_.setVisible({Ctl::LabDownDisp}, false);
   showLog();
 }

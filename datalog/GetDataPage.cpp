@@ -48,11 +48,11 @@ void GetDataPage::CmdGetOK_Click(int index) {
   if (index == 0) {
     // A reply too short for its four data bytes is as good as none: the field is emptied
     // rather than left showing an earlier charger's run time.
-    const auto minutes = DecodeRunTime(link_.FutComm(kRunTimeRequest));
-    form_.setText({Ctl::TxtGet, 0}, minutes ? RunTimeText(*minutes) : std::string{});
+    const auto minutes = decodeRunTime(link_.FutComm(kRunTimeRequest));
+    form_.setText({Ctl::TxtGet, 0}, minutes ? runTimeText(*minutes) : std::string{});
   } else if (index == 1) {
-    const auto readings = DecodeReadings(link_.FutComm(kReadingsRequest));
-    form_.setText({Ctl::TxtGet, 1}, readings ? ReadingsText(*readings) : std::string{});
+    const auto readings = decodeReadings(link_.FutComm(kReadingsRequest));
+    form_.setText({Ctl::TxtGet, 1}, readings ? readingsText(*readings) : std::string{});
   } else {
     form_.setText({Ctl::TxtRow, 0}, "");
     form_.setText({Ctl::TxtRow, 1}, "");
@@ -74,7 +74,7 @@ void GetDataPage::CmdGetOK_Click(int index) {
 }
 
 void GetDataPage::ComputeAmpHours() {
-  ampHours_ = CumulativeAmpHours(c_.FG1);
+  ampHours_ = cumulativeAmpHours(c_.FG1);
 }
 
 }  // namespace qlx

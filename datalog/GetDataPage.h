@@ -28,8 +28,7 @@ class GetDataPage {
   };
 
   /// `tab1` is the outer tab's place, which the window owns; the chart boxes follow it.
-  GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices,
-              const Twips& tab1);
+  GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices, const Twips& tab1);
 
   void CmdGetOK_Click(int index);
   void DownloadLog();
@@ -59,7 +58,7 @@ class GetDataPage {
   int chartLayouts() const { return chartLayouts_; }
   /// The cumulative amp-hours of each log table row (0 for the header row and the first
   /// record).
-  const std::vector<float>& AmpHours() const { return ampHours_; }
+  const std::vector<float>& ampHours() const { return ampHours_; }
   /// The older firmware's number of ten-minute records, kept between downloads.
   int M() const { return m_; }
 

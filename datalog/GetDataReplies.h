@@ -23,13 +23,13 @@ namespace qlx {
 // bat1 A, bat2 A, (unused).
 
 /// The total run time in minutes, or nothing when the reply is too short to hold it.
-std::optional<std::uint32_t> DecodeRunTime(std::string_view reply);
+std::optional<std::uint32_t> decodeRunTime(std::string_view reply);
 /// "12Hours 5Minutes" for 725 minutes.
-std::string RunTimeText(std::uint32_t minutes);
+std::string runTimeText(std::uint32_t minutes);
 
 /// The eight readings in volts and amperes, or nothing when the reply is too short.
-std::optional<std::array<float, 8>> DecodeReadings(std::string_view reply);
+std::optional<std::array<float, 8>> decodeReadings(std::string_view reply);
 /// The three display lines, joined by CR LF: charge, bat1 and bat2 voltages and currents.
-std::string ReadingsText(const std::array<float, 8>& readings);
+std::string readingsText(const std::array<float, 8>& readings);
 
 }  // namespace qlx

@@ -11,12 +11,12 @@ namespace qlx {
 
 namespace {}  // namespace
 
-LogStatus DecodeLogStatus(std::string_view reply) {
+LogStatus decodeLogStatus(std::string_view reply) {
   if (reply.find("0D") == std::string_view::npos) return {};
-  return {FutHexTo10(FrameChars(reply, 5, 8)), FrameChars(reply, 9, 10) == "01"};
+  return {FutHexTo10(frameChars(reply, 5, 8)), frameChars(reply, 9, 10) == "01"};
 }
 
-std::vector<LogBlock> LogBlockPlan(int count, bool wrapped) {
+std::vector<LogBlock> logBlockPlan(int count, bool wrapped) {
   constexpr int kLastPlace = kLogPlaces - 1;
   std::vector<LogBlock> plan;
   auto blocks = [&plan](int from, int to) {
@@ -36,7 +36,7 @@ std::vector<LogBlock> LogBlockPlan(int count, bool wrapped) {
   return plan;
 }
 
-std::optional<std::vector<std::string>> BlockRecords(std::string_view reply) {
+std::optional<std::vector<std::string>> blockRecords(std::string_view reply) {
   constexpr std::size_t kLeading = 8;
   constexpr std::size_t kClosing = 4;
   std::vector<std::string> records;
@@ -50,28 +50,28 @@ std::optional<std::vector<std::string>> BlockRecords(std::string_view reply) {
   return records;
 }
 
-int RecordNumber(std::string_view record) {
-  return FutHexTo10(FrameChars(record, 1, 4));
+int recordNumber(std::string_view record) {
+  return FutHexTo10(frameChars(record, 1, 4));
 }
 
-std::string LogRecordRow(int number, std::string_view record) {
+std::string logRecordRow(int number, std::string_view record) {
   char head[16];
   std::snprintf(head, sizeof head, "%04d", number);
   std::string row = head;
   for (std::size_t from = 5; from <= 17; from += 4) {
     row += '\t';
-    row += FixedText(FutHexTo10(FrameChars(record, from, from + 3)) / 100.0, 2);
+    row += fixedText(FutHexTo10(frameChars(record, from, from + 3)) / 100.0, 2);
   }
   return row;
 }
 
-std::string ProgressText(int done, int total) {
+std::string progressText(int done, int total) {
   const long long percent = total > 0 ? 100LL * done / total : 0;
   return "Download: " + std::to_string(percent) + "% finished";
 }
 
-std::string DownloadTimeLabel(const std::string& shortDate, int hour, int minute) {
-  return "Time: " + shortDate + " " + TwoDigits(hour) + ":" + std::to_string(minute / 10) + "0";
+std::string downloadTimeLabel(const std::string& shortDate, int hour, int minute) {
+  return "Time: " + shortDate + " " + twoDigits(hour) + ":" + std::to_string(minute / 10) + "0";
 }
 
 }  // namespace qlx

@@ -23,7 +23,7 @@ struct LogStatus {
   bool wrapped = false;
 };
 /// The status of a non-empty reply; N = 0 and no wrap when it holds no "0D".
-LogStatus DecodeLogStatus(std::string_view reply);
+LogStatus decodeLogStatus(std::string_view reply);
 
 /// Record places first..last of one block request.
 struct LogBlock {
@@ -34,14 +34,14 @@ struct LogBlock {
 /// The block requests of a download, in order. Without wrap: 0-9, 10-19 … up to N - 1. With
 /// wrap: from N + 2 up to the ring's end, then 0 up to N; place N + 1, the one being written
 /// over next, is never read. No place lies outside the ring.
-std::vector<LogBlock> LogBlockPlan(int count, bool wrapped);
+std::vector<LogBlock> logBlockPlan(int count, bool wrapped);
 
 // Block reply (0x78): 4 leading bytes (85 L 88 k), k records of 12 bytes, checksum, 0D.
 
 /// The records of a block reply, 24 digits each (a cut last record is dropped); nothing
 /// when the reply is too short to hold its framing (1 to 11 digits). An empty reply has no
 /// records.
-std::optional<std::vector<std::string>> BlockRecords(std::string_view reply);
+std::optional<std::vector<std::string>> blockRecords(std::string_view reply);
 
 // Log record (12 bytes), each value 16 bits, most significant byte first, "FFFF" read as 0:
 //
@@ -54,14 +54,14 @@ std::optional<std::vector<std::string>> BlockRecords(std::string_view reply);
 //   21-24  not used
 
 /// The record's own number (characters 1-4).
-int RecordNumber(std::string_view record);
+int recordNumber(std::string_view record);
 /// A table row: the number as "0000" (at least four digits), then the four values with two
 /// decimals, each after a tab character.
-std::string LogRecordRow(int number, std::string_view record);
+std::string logRecordRow(int number, std::string_view record);
 
 /// "Download: 37% finished": done / total of a hundred, rounded down.
-std::string ProgressText(int done, int total);
+std::string progressText(int done, int total);
 /// "Time: " + date + " hh:m0": the time of day rounded down to ten minutes.
-std::string DownloadTimeLabel(const std::string& shortDate, int hour, int minute);
+std::string downloadTimeLabel(const std::string& shortDate, int hour, int minute);
 
 }  // namespace qlx

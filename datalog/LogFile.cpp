@@ -1,10 +1,10 @@
 #include "datalog/CsvLog.h"
+#include "datalog/GetDataPage.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
 #include "platform/Calendar.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
-#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -19,11 +19,11 @@ constexpr const char* kPastEnd = "Input past end of file";
 }  // namespace
 
 void GetDataPage::CmdGetSave_Click() {
-  const std::string chosen = dialogs_.saveFileName(ProposedLogName(devices_.calendar.now()));
+  const std::string chosen = dialogs_.saveFileName(proposedLogName(devices_.calendar.now()));
   if (chosen.empty()) return;
-  const std::string path = CsvPath(chosen);
+  const std::string path = csvPath(chosen);
   if (devices_.textFiles.exists(path) &&
-      !dialogs_.ask("File '" + FileNameOf(path) + "' already exist. Overwrte it ?")) {
+      !dialogs_.ask("File '" + fileNameOf(path) + "' already exist. Overwrte it ?")) {
     return;
   }
 
@@ -34,17 +34,17 @@ void GetDataPage::CmdGetSave_Click() {
   const double lastRecord = rows > 0 ? Val(table.row(rows - 1)[0]) : 0.0;
 
   std::vector<std::string> lines{std::string(kLogFileType),
-                                 CsvField(SavedTimeLabel(c_.LabTime.caption, lastRecord, last)),
-                                 CsvField("Desc: " + c_.TxtGetDesc.text)};
+                                 csvField(savedTimeLabel(c_.LabTime.caption, lastRecord, last)),
+                                 csvField("Desc: " + c_.TxtGetDesc.text)};
   std::vector<std::string> header;
-  for (const auto& column : LogTable::Columns()) header.emplace_back(column.header);
-  lines.push_back(CsvLine(header));
+  for (const auto& column : LogTable::columns()) header.emplace_back(column.header);
+  lines.push_back(csvLine(header));
   int written = 0;
   for (int r = 1; r < rows; ++r) {
     const LogTable::Row& row = table.row(r);
     const float number = Val(row[0]);
     if (number < first || number > last) continue;
-    lines.push_back(CsvLine({std::to_string(++written), row[1], row[2], row[3], row[4]}));
+    lines.push_back(csvLine({std::to_string(++written), row[1], row[2], row[3], row[4]}));
   }
 
   std::string error;
@@ -60,7 +60,7 @@ void GetDataPage::openLog(const std::string& path) {
   std::string error;
   const auto text = devices_.textFiles.readText(path, error);
   if (!text) return dialogs_.message(error);
-  const std::vector<std::string> fields = CsvFields(*text);
+  const std::vector<std::string> fields = csvFields(*text);
   if (fields.empty()) return dialogs_.message(kPastEnd);
   if (!fields[0].ends_with(kFileTypeTail)) return dialogs_.message("File Type Error!");
 
@@ -75,7 +75,7 @@ void GetDataPage::openLog(const std::string& path) {
     if (fields.size() - f < kFieldsPerRecord) return dialogs_.message(kPastEnd);
     const float number = Val(fields[f]);
     if (!(number > 0.0f)) continue;
-    std::string row = NumberText(ShortestDouble(number));
+    std::string row = numberText(shortestDouble(number));
     for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + fields[f + k];
     form_.addLogRow(row);
   }

@@ -1,14 +1,14 @@
-#include "link/Delay.h"
-#include "link/FutComm.h"
+#include "datalog/GetDataPage.h"
 #include "datalog/GetDataReplies.h"
 #include "datalog/LogBlocks.h"
 #include "datalog/OldLogStream.h"
+#include "link/Delay.h"
+#include "link/FutComm.h"
 #include "link/HexText.h"
 #include "link/Requests.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/SerialLink.h"
-#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -31,7 +31,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
   form_.setVisible({Ctl::LabDownDisp}, true);
 
   const std::string runTime = link_.FutComm(kRunTimeRequest);
-  if (const auto minutes = DecodeRunTime(runTime)) m_ = static_cast<int>(*minutes % 65536 / 10);
+  if (const auto minutes = decodeRunTime(runTime)) m_ = static_cast<int>(*minutes % 65536 / 10);
   if (m_ == 0) return;
 
   Delay(link_.pump(), kSettleSeconds);
@@ -48,7 +48,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
       return fail();
     }
   }
-  const auto request = ChargerLink::RequestBytes(kOldLogRequest);
+  const auto request = ChargerLink::requestBytes(kOldLogRequest);
   form_.resetLog();
   if (!request || !link_.serial().write(*request)) return fail();
 
@@ -64,11 +64,11 @@ void GetDataPage::FutCommLog_Old_Ver() {
     }
     idle = 0;
     std::vector<std::string> rows;
-    const bool isLog = stream.add(ToHexText(link_.serial().readAll()), rows);
+    const bool isLog = stream.add(toHexText(link_.serial().readAll()), rows);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       form_.addLogRow(rows[k]);
       form_.setText({Ctl::LabDownDisp},
-              ProgressText(stream.rows() - static_cast<int>(rows.size() - 1 - k), m_));
+                    progressText(stream.rows() - static_cast<int>(rows.size() - 1 - k), m_));
     }
     if (!isLog) return fail();
     if (link_.pump().now() >= deadline) break;

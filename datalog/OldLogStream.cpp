@@ -19,7 +19,7 @@ bool OldLogStream::add(std::string_view hex, std::vector<std::string>& rows) {
   std::size_t at = 0;
   while (buffer_.size() - at >= kRecordDigits && made_ < wanted_) {
     const std::string_view record = std::string_view(buffer_).substr(at, kRecordDigits);
-    rows.push_back(LogRecordRow(RecordNumber(record), record));
+    rows.push_back(logRecordRow(recordNumber(record), record));
     ++made_;
     at += kRecordDigits;
   }

@@ -1,8 +1,8 @@
 #include "datalog/ChartModel.h"
 #include "datalog/ChartPainter.h"
+#include "datalog/GetDataPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "datalog/GetDataPage.h"
 
 namespace qlx {
 
@@ -23,9 +23,9 @@ void GetDataPage::CmdPrint_Click() {
     dialogs_.message(begun.message.empty() ? kNoPrinter : begun.message);
     return;
   }
-  PaintChart(devices_.printer->page(),
-             ReadChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
-             ChartParams::Page());
+  paintChart(devices_.printer->page(),
+             readChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
+             ChartParams::page());
   if (const PrintStatus ended = devices_.printer->end(); !ended.ok) dialogs_.message(ended.message);
 }
 

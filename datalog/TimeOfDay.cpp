@@ -4,14 +4,14 @@
 
 namespace qlx {
 
-int WrapIntoDay(long long minutes) {
+int wrapIntoDay(long long minutes) {
   const long long wrapped = minutes % kMinutesPerDay;
   return static_cast<int>(wrapped < 0 ? wrapped + kMinutesPerDay : wrapped);
 }
 
-std::string ClockText(int minuteOfDay) {
-  const int t = WrapIntoDay(minuteOfDay);
-  return TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
+std::string clockText(int minuteOfDay) {
+  const int t = wrapIntoDay(minuteOfDay);
+  return twoDigits(t / 60) + ":" + twoDigits(t % 60);
 }
 
 }  // namespace qlx

@@ -8,8 +8,8 @@ namespace qlx {
 inline constexpr int kMinutesPerDay = 1440;
 
 /// Minutes brought into the day by adding or taking away whole days.
-int WrapIntoDay(long long minutes);
+int wrapIntoDay(long long minutes);
 /// A time of day as two-digit hours, a colon and two-digit minutes ("07:05").
-std::string ClockText(int minuteOfDay);
+std::string clockText(int minuteOfDay);
 
 }  // namespace qlx

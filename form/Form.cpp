@@ -121,12 +121,12 @@ bool Form::setFocus(CtlId id) {
 }
 
 void Form::resetLog() {
-  c_.FG1.ResetToHeader();
+  c_.FG1.resetToHeader();
   notify({Ctl::FG1}, Prop::RowsReset);
 }
 
 void Form::addLogRow(std::string_view tabSeparated) {
-  c_.FG1.AddRow(tabSeparated);
+  c_.FG1.addRow(tabSeparated);
   notify({Ctl::FG1}, Prop::RowAdded);
 }
 

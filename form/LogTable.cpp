@@ -2,7 +2,7 @@
 
 namespace qlx {
 
-const std::array<LogTable::Column, LogTable::kColumns>& LogTable::Columns() {
+const std::array<LogTable::Column, LogTable::kColumns>& LogTable::columns() {
   static const std::array<Column, kColumns> kColumnTable{{
       {"record", 600, Alignment::Centre},
       {"chr volt", 660, Alignment::RightTop},
@@ -13,13 +13,13 @@ const std::array<LogTable::Column, LogTable::kColumns>& LogTable::Columns() {
   return kColumnTable;
 }
 
-void LogTable::ResetToHeader() {
+void LogTable::resetToHeader() {
   Row header;
-  for (int c = 0; c < kColumns; ++c) header[c] = std::string(Columns()[c].header);
+  for (int c = 0; c < kColumns; ++c) header[c] = std::string(columns()[c].header);
   rows_.assign(1, header);
 }
 
-void LogTable::AddRow(std::string_view tabSeparated) {
+void LogTable::addRow(std::string_view tabSeparated) {
   Row row;
   for (int c = 0; c < kColumns; ++c) {
     const auto tab = tabSeparated.find('\t');

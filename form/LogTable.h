@@ -21,14 +21,14 @@ class LogTable {
     Alignment alignment;
   };
   /// The five columns: record number, charger voltage, current, battery 1 and 2 voltages.
-  static const std::array<Column, kColumns>& Columns();
+  static const std::array<Column, kColumns>& columns();
   /// The table's width.
   static constexpr int kWidthTwips = 3780;
 
   /// Keeps only the header row.
-  void ResetToHeader();
+  void resetToHeader();
   /// Appends a row from a text whose cells are separated by tab characters.
-  void AddRow(std::string_view tabSeparated);
+  void addRow(std::string_view tabSeparated);
   /// Row 0 is the header.
   int rowCount() const { return static_cast<int>(rows_.size()); }
   const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }

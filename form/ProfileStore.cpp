@@ -2,7 +2,7 @@
 
 namespace qlx {
 
-ProfileStore ProfileStore::Initial() {
+ProfileStore ProfileStore::initial() {
   ProfileStore store;
   for (int p = 0; p < 2; ++p) {
     store.ProfStages[p][0] = "7";

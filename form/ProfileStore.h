@@ -19,7 +19,7 @@ struct ProfileStore {
 
   /// The contents before any charger has been read: seven stages, every condition "0",
   /// everything else empty.
-  static ProfileStore Initial();
+  static ProfileStore initial();
 };
 
 }  // namespace qlx

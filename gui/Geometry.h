@@ -11,22 +11,22 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr double kPixelsPerMm = 96.0 / 25.4;
 
 /// A length in twips as whole pixels, rounded to the nearest.
-inline int TwipsToPixels(int twips) {
+inline int twipsToPixels(int twips) {
   return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
 }
 
 /// A length in pixels as twips.
-inline int PixelsToTwips(int pixels) {
+inline int pixelsToTwips(int pixels) {
   return pixels * kTwipsPerPixel;
 }
 
 /// A rectangle given in twips, in pixels.
-inline QRect TwipsRect(int left, int top, int width, int height) {
-  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+inline QRect twipsRect(int left, int top, int width, int height) {
+  return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
 /// A length in millimetres as whole pixels, rounded to the nearest.
-inline int MmToPixels(double mm) {
+inline int mmToPixels(double mm) {
   return static_cast<int>(std::lround(mm * kPixelsPerMm));
 }
 

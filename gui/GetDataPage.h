@@ -16,7 +16,6 @@ namespace qlx::gui {
 /// panel with the record range, the description, "Save" and "Open". Designed positions are
 /// relative to the outer tab, whose coordinates the page's top-left corner has at origin. The
 /// chart surface shows what the model draws on `chart`.
-void BuildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
-                      QtImageSurface& chart);
+void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets, QtImageSurface& chart);
 
 }  // namespace qlx::gui

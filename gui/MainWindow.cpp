@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "form/ControlTable.h"
 #include "gui/ChartView.h"
 #include "gui/Geometry.h"
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
-#include "form/ControlTable.h"
 
 namespace qlx::gui {
 
@@ -28,7 +28,7 @@ namespace {
 
 /// A Qt key as the key code the handlers know: Enter is 13, letters and digits their
 /// character code.
-int KeyCode(int key) {
+int keyCode(int key) {
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -51,11 +51,11 @@ constexpr int kDesignedPointSize = 8;
 constexpr int kDesignedClientWidthTwips = 13995;
 constexpr int kDesignedClientHeightTwips = 8520;
 
-QString ToQString(const std::string& text) {
+QString toQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QColor ToQColor(Colour colour, const QWidget* w) {
+QColor toQColor(Colour colour, const QWidget* w) {
   const QPalette system = QApplication::palette(w);
   switch (colour) {
     case Colour::ButtonText:
@@ -76,9 +76,9 @@ QColor ToQColor(Colour colour, const QWidget* w) {
 
 // Text colours are set for the active and inactive window only: a disabled control keeps the
 // platform's greyed text, as a disabled control does everywhere else on the desktop.
-void SetFore(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, Colour colour) {
+void setFore(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, Colour colour) {
   QPalette palette = w->palette();
-  const QColor c = ToQColor(colour, w);
+  const QColor c = toQColor(colour, w);
   for (const auto role : roles) {
     palette.setColor(QPalette::Active, role, c);
     palette.setColor(QPalette::Inactive, role, c);
@@ -87,9 +87,9 @@ void SetFore(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, Colou
 }
 
 // The background is the model's in every state: it greys a disabled field on purpose.
-void SetBack(QWidget* w, Colour colour) {
+void setBack(QWidget* w, Colour colour) {
   QPalette palette = w->palette();
-  palette.setColor(QPalette::Base, ToQColor(colour, w));
+  palette.setColor(QPalette::Base, toQColor(colour, w));
   w->setPalette(palette);
 }
 
@@ -110,9 +110,9 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   QFont designed = font();
   designed.setPointSize(kDesignedPointSize);
   setFont(designed);
-  resize(TwipsToPixels(kDesignedClientWidthTwips), TwipsToPixels(kDesignedClientHeightTwips));
+  resize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips));
 
-  BuildPortStrip(this, widgets_);
+  buildPortStrip(this, widgets_);
 
   auto* tab = new QTabWidget(this);
   auto* profile = new QWidget;
@@ -122,8 +122,8 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   widgets_.add({Ctl::Tab1}, tab);
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
-  BuildProfilePage(profile, origin, widgets_);
-  BuildGetDataPage(getData, origin, widgets_, chartSurface);
+  buildProfilePage(profile, origin, widgets_);
+  buildGetDataPage(getData, origin, widgets_, chartSurface);
 }
 
 void MainWindow::connectWidgets() {
@@ -187,7 +187,7 @@ void MainWindow::mirrorAll() {
 void MainWindow::mirror(CtlId id, Prop prop) {
   if (id.ctl == Ctl::Caption) {
     if (const Label* caption = findLabel(model_.controls(), id); caption && prop == Prop::Text) {
-      setWindowTitle(ToQString(caption->caption));
+      setWindowTitle(toQString(caption->caption));
     }
     return;
   }
@@ -208,7 +208,7 @@ void MainWindow::mirror(CtlId id, Prop prop) {
 bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
   if (!model_.getData().hasChartBox(id.ctl)) return false;
   const Twips box = model_.getData().chartBox(id.ctl);
-  QRect at = TwipsRect(box.left, box.top, box.width, box.height);
+  QRect at = twipsRect(box.left, box.top, box.width, box.height);
   // PP lies inside PB; the others lie on the page, whose corner is the tab's below its tabs.
   if (id.ctl != Ctl::PP) {
     const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
@@ -228,7 +228,7 @@ void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
   auto* lines = qobject_cast<QPlainTextEdit*>(w);
   switch (prop) {
     case Prop::Text: {
-      const QString text = ToQString(field->text);
+      const QString text = toQString(field->text);
       // Unchanged text is left alone so the cursor stays where the user is typing.
       if (edit && edit->text() != text) edit->setText(text);
       if (lines) {
@@ -245,10 +245,10 @@ void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
       w->setVisible(field->visible);
       break;
     case Prop::Fore:
-      SetFore(w, {QPalette::Text}, field->fore);
+      setFore(w, {QPalette::Text}, field->fore);
       break;
     case Prop::Back:
-      SetBack(w, field->back);
+      setBack(w, field->back);
       break;
     case Prop::Focus:
       w->setFocus(Qt::OtherFocusReason);
@@ -265,7 +265,7 @@ void MainWindow::mirrorList(CtlId id, QComboBox* list, Prop prop) {
   switch (prop) {
     case Prop::Entries: {
       QStringList entries;
-      for (const auto& entry : box->entries) entries << ToQString(entry);
+      for (const auto& entry : box->entries) entries << toQString(entry);
       list->clear();
       list->addItems(entries);
       list->setCurrentIndex(box->index);
@@ -282,10 +282,10 @@ void MainWindow::mirrorList(CtlId id, QComboBox* list, Prop prop) {
       break;
     case Prop::Fore:
       // A closed list draws its text in the button colour, its drop-down in the text colour.
-      SetFore(list, {QPalette::Text, QPalette::ButtonText}, box->fore);
+      setFore(list, {QPalette::Text, QPalette::ButtonText}, box->fore);
       break;
     case Prop::Back:
-      SetBack(list, box->back);
+      setBack(list, box->back);
       break;
     case Prop::Focus:
       list->setFocus(Qt::OtherFocusReason);
@@ -301,7 +301,7 @@ void MainWindow::mirrorTab(QTabWidget* tab, Prop prop) {
     case Prop::Entries:
       for (int page = 0; page < tab->count() && page < static_cast<int>(c.Tab1.entries.size());
            ++page) {
-        tab->setTabText(page, ToQString(c.Tab1.entries[page]));
+        tab->setTabText(page, toQString(c.Tab1.entries[page]));
       }
       break;
     case Prop::Index:
@@ -309,7 +309,7 @@ void MainWindow::mirrorTab(QTabWidget* tab, Prop prop) {
       break;
     case Prop::Geometry: {
       const Twips& g = model_.tab1Geometry();
-      tab->setGeometry(TwipsRect(g.left, g.top, g.width, g.height));
+      tab->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
       break;
     }
     default:
@@ -321,7 +321,7 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
   if (prop != Prop::Entries && prop != Prop::RowsReset && prop != Prop::RowAdded) return;
   // Row 0 of the log table is its header; the records follow it.
   const LogTable& log = model_.controls().FG1;
-  const auto& columns = LogTable::Columns();
+  const auto& columns = LogTable::columns();
   const int records = std::max(0, log.rowCount() - 1);
   // A download adds one row at a time: only the new row is built, so a log of thousands of
   // records does not rebuild the whole grid for every record.
@@ -331,17 +331,17 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
     table->setColumnCount(LogTable::kColumns);
     for (int c = 0; c < LogTable::kColumns; ++c) {
       const QString header = log.rowCount() > 0
-                                 ? ToQString(log.row(0)[c])
+                                 ? toQString(log.row(0)[c])
                                  : QString::fromUtf8(columns[c].header.data(),
                                                      static_cast<int>(columns[c].header.size()));
       table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
-      table->setColumnWidth(c, TwipsToPixels(columns[c].widthTwips));
+      table->setColumnWidth(c, twipsToPixels(columns[c].widthTwips));
     }
   }
   table->setRowCount(records);
   for (int r = from; r < records; ++r) {
     for (int c = 0; c < LogTable::kColumns; ++c) {
-      auto* item = new QTableWidgetItem(ToQString(log.row(r + 1)[c]));
+      auto* item = new QTableWidgetItem(toQString(log.row(r + 1)[c]));
       item->setTextAlignment(columns[c].alignment == LogTable::Alignment::Centre
                                  ? Qt::AlignCenter
                                  : (Qt::AlignRight | Qt::AlignTop));
@@ -357,15 +357,15 @@ void MainWindow::mirrorLabel(CtlId id, QLabel* label, Prop prop) {
   switch (prop) {
     case Prop::Text:
       // The picture of the profile is a framed caption naming the profile.
-      label->setText(id.ctl == Ctl::Image1 ? QStringLiteral("Profile ") + ToQString(l->caption)
-                                           : ToQString(l->caption));
+      label->setText(id.ctl == Ctl::Image1 ? QStringLiteral("Profile ") + toQString(l->caption)
+                                           : toQString(l->caption));
       break;
     case Prop::Visible:
       label->setVisible(l->visible);
       for (QWidget* companion : widgets_.companions(id)) companion->setVisible(l->visible);
       break;
     case Prop::Fore:
-      SetFore(label, {QPalette::WindowText}, l->colour);
+      setFore(label, {QPalette::WindowText}, l->colour);
       break;
     default:
       break;
@@ -377,7 +377,7 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
   if (b == nullptr) return;
   switch (prop) {
     case Prop::Text:
-      button->setText(ToQString(b->caption));
+      button->setText(toQString(b->caption));
       break;
     case Prop::Enabled:
       button->setEnabled(b->enabled);
@@ -390,7 +390,8 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
       break;
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
-      if (id.ctl == Ctl::CmdPrint) button->move(MmToPixels(model_.getData().cmdPrintLeftMm()), button->y());
+      if (id.ctl == Ctl::CmdPrint)
+        button->move(mmToPixels(model_.getData().cmdPrintLeftMm()), button->y());
       break;
     default:
       break;
@@ -420,8 +421,8 @@ void MainWindow::resized() {
   // tab then fills the client area the same way everywhere.
   constexpr int kFrameWidthTwips = 200;
   constexpr int kFrameHeightTwips = 555;
-  model_.Form_Resize(PixelsToTwips(width()) + kFrameWidthTwips,
-                     PixelsToTwips(height()) + kFrameHeightTwips);
+  model_.Form_Resize(pixelsToTwips(width()) + kFrameWidthTwips,
+                     pixelsToTwips(height()) + kFrameHeightTwips);
 }
 
 // Every focus change, key release and button press of every widget passes through one of
@@ -436,7 +437,7 @@ void MainWindow::focusLost(CtlId id) {
 }
 
 void MainWindow::keyReleased(CtlId id, int key) {
-  model_.form().userKeyUp(id, KeyCode(key));
+  model_.form().userKeyUp(id, keyCode(key));
 }
 
 void MainWindow::pressed(CtlId id) {

@@ -5,16 +5,16 @@
 
 namespace qlx::gui {
 
-void BuildPortStrip(QWidget* window, ControlWidgets& widgets) {
-  auto* ports = MakeList(window, TwipsRect(1920, 60, 1605, 0));
+void buildPortStrip(QWidget* window, ControlWidgets& widgets) {
+  auto* ports = makeList(window, twipsRect(1920, 60, 1605, 0));
   widgets.add({Ctl::CboPort}, ports);
   // The caption arrives with the mirror, so it takes all the room up to the list.
-  widgets.add({Ctl::Label0, 0}, MakeCaptionBefore(window, ports, 0));
+  widgets.add({Ctl::Label0, 0}, makeCaptionBefore(window, ports, 0));
   // Wider than designed so "Connection OK" and "No Connection" are never cut.
-  widgets.add({Ctl::Label0, 1}, MakeLabel(window, TwipsRect(3660, 120, 1500, 195)));
+  widgets.add({Ctl::Label0, 1}, makeLabel(window, twipsRect(3660, 120, 1500, 195)));
 
   // The notice takes the rest of the strip, in up to two lines, above the tab's top edge.
-  auto* notice = MakeLabel(window, TwipsRect(5280, 30, 13995 - 5280 - 120, 480));
+  auto* notice = makeLabel(window, twipsRect(5280, 30, 13995 - 5280 - 120, 480));
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   widgets.add({Ctl::PortNotice}, notice);

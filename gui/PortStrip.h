@@ -8,6 +8,6 @@ namespace qlx::gui {
 
 /// Builds the port strip above the outer tab: "COM Ports :", the port list, the connection
 /// label and the notice that names a device refused for lack of permission.
-void BuildPortStrip(QWidget* window, ControlWidgets& widgets);
+void buildPortStrip(QWidget* window, ControlWidgets& widgets);
 
 }  // namespace qlx::gui

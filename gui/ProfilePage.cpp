@@ -33,74 +33,74 @@ constexpr ConditionRow kConditionRows[] = {
     {5, "Charging time of this section above (Minute)"},
 };
 
-int ColumnLeft(int column) {
+int columnLeft(int column) {
   return kColumnLeft + column * kColumnWidth;
 }
 
-void BuildSettings(QWidget* frame, ControlWidgets& widgets) {
+void buildSettings(QWidget* frame, ControlWidgets& widgets) {
   auto* stages = new QGroupBox(QStringLiteral("Stages setting"), frame);
   stages->setGeometry(12, 26, 200, 54);
-  auto* count = MakeCaption(stages, {10, 26}, QStringLiteral("Number of stages :"));
-  widgets.add({Ctl::Cmb2Total}, MakeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0)));
+  auto* count = makeCaption(stages, {10, 26}, QStringLiteral("Number of stages :"));
+  widgets.add({Ctl::Cmb2Total}, makeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0)));
 
   auto* protection = new QGroupBox(QStringLiteral("Protection setting"), frame);
   protection->setGeometry(224, 26, 420, 54);
-  auto* maxTime = MakeCaption(protection, {10, 26},
+  auto* maxTime = makeCaption(protection, {10, 26},
                               QStringLiteral("Maximum total charging time of all stages :"));
-  auto* field = MakeField(protection, QRect(maxTime->geometry().right() + 8, 22, 44, 0));
+  auto* field = makeField(protection, QRect(maxTime->geometry().right() + 8, 22, 44, 0));
   widgets.add({Ctl::Txt1, 4}, field);
-  MakeCaption(protection, {field->geometry().right() + 6, 26}, QStringLiteral("H  (4 - 24)"));
+  makeCaption(protection, {field->geometry().right() + 6, 26}, QStringLiteral("H  (4 - 24)"));
 }
 
-void BuildStages(QWidget* frame, ControlWidgets& widgets) {
-  MakeCaption(frame, {24, kStageTop + 21}, QStringLiteral("Charging voltage :"));
-  MakeCaption(frame, {24, kStageTop + 47}, QStringLiteral("Charging current :"));
+void buildStages(QWidget* frame, ControlWidgets& widgets) {
+  makeCaption(frame, {24, kStageTop + 21}, QStringLiteral("Charging voltage :"));
+  makeCaption(frame, {24, kStageTop + 47}, QStringLiteral("Charging current :"));
   for (int s = 1; s <= kStages; ++s) {
-    const int left = ColumnLeft(s - 1);
-    auto* voltage = MakeField(frame, QRect(left, kStageTop + 18, kFieldWidth, 0));
-    auto* current = MakeField(frame, QRect(left, kStageTop + 44, kFieldWidth, 0));
-    auto* volts = MakeCaption(frame, {left + kFieldWidth + 4, kStageTop + 21}, QStringLiteral("V"));
-    auto* amps = MakeCaption(frame, {left + kFieldWidth + 4, kStageTop + 47}, QStringLiteral("A"));
+    const int left = columnLeft(s - 1);
+    auto* voltage = makeField(frame, QRect(left, kStageTop + 18, kFieldWidth, 0));
+    auto* current = makeField(frame, QRect(left, kStageTop + 44, kFieldWidth, 0));
+    auto* volts = makeCaption(frame, {left + kFieldWidth + 4, kStageTop + 21}, QStringLiteral("V"));
+    auto* amps = makeCaption(frame, {left + kFieldWidth + 4, kStageTop + 47}, QStringLiteral("A"));
     widgets.add({Ctl::Txt2, 2 * s - 2}, voltage);
     widgets.add({Ctl::Txt2, 2 * s - 1}, current);
-    widgets.add({Ctl::LabStage, s - 1}, MakeLabel(frame, QRect(left, kStageTop, 120, 0)),
+    widgets.add({Ctl::LabStage, s - 1}, makeLabel(frame, QRect(left, kStageTop, 120, 0)),
                 {volts, amps});
   }
 }
 
-void BuildConditions(QWidget* frame, ControlWidgets& widgets) {
+void buildConditions(QWidget* frame, ControlWidgets& widgets) {
   auto* table = new QGroupBox(QStringLiteral("CONDITIONS OF MOVE TO NEXT STAGE"), frame);
   table->setGeometry(12, kTableTop, frame->width() - 24, 164);
   // The table's columns line up with the stage columns of the frame.
   const int shift = table->x();
-  MakeCaption(table, {10, 24}, QStringLiteral("Conditions"));
+  makeCaption(table, {10, 24}, QStringLiteral("Conditions"));
   for (int k = 0; k < kStages; ++k) {
-    widgets.add({Ctl::LabNext, k}, MakeLabel(table, QRect(ColumnLeft(k) - shift, 24, 120, 0)));
+    widgets.add({Ctl::LabNext, k}, makeLabel(table, QRect(columnLeft(k) - shift, 24, 120, 0)));
   }
   for (int row = 0; row < static_cast<int>(std::size(kConditionRows)); ++row) {
     const int top = kRowTop + row * kRowPitch;
-    MakeCaption(table, {10, top + 3}, QString::fromLatin1(kConditionRows[row].caption));
+    makeCaption(table, {10, top + 3}, QString::fromLatin1(kConditionRows[row].caption));
     for (int k = 0; k < kStages; ++k) {
       const int e = 8 * k + kConditionRows[row].kind;
-      const int left = ColumnLeft(k) - shift;
-      widgets.add({Ctl::Cmb3Type, e}, MakeList(table, QRect(left, top, kCombinerWidth, 0)));
+      const int left = columnLeft(k) - shift;
+      widgets.add({Ctl::Cmb3Type, e}, makeList(table, QRect(left, top, kCombinerWidth, 0)));
       widgets.add({Ctl::Txt3, e},
-                  MakeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0)));
+                  makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0)));
     }
   }
 }
 
 }  // namespace
 
-void BuildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
+void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   auto at = [&](int left, int top, int width, int height) {
-    return TwipsRect(left, top, width, height).translated(-origin);
+    return twipsRect(left, top, width, height).translated(-origin);
   };
-  auto* nominal = MakeList(page, at(2010, 630, 1095, 0));
+  auto* nominal = makeList(page, at(2010, 630, 1095, 0));
   widgets.add({Ctl::Cmb0NV}, nominal);
-  MakeCaptionBefore(page, nominal, at(360, 690, 0, 0).left(),
+  makeCaptionBefore(page, nominal, at(360, 690, 0, 0).left(),
                     QStringLiteral("Nominal bat Voltage :"));
-  auto* rating = MakeLabel(page, at(3240, 690, 5895, 435));
+  auto* rating = makeLabel(page, at(3240, 690, 5895, 435));
   rating->setWordWrap(true);
   rating->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   widgets.add({Ctl::Label1}, rating);
@@ -110,20 +110,20 @@ void BuildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   frame->setGeometry(at(360, 1260, 12945, 5415));
   // The profile number sits in the frame's caption, right after its text.
   const int titleWidth = frame->fontMetrics().horizontalAdvance(title);
-  widgets.add({Ctl::CmbPN}, MakeList(frame, QRect(titleWidth + 10, 0, 44, 0)));
+  widgets.add({Ctl::CmbPN}, makeList(frame, QRect(titleWidth + 10, 0, 44, 0)));
 
-  auto* image = MakeLabel(frame, QRect(frame->width() - 12 - 100, 26, 100, 54));
+  auto* image = makeLabel(frame, QRect(frame->width() - 12 - 100, 26, 100, 54));
   image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   image->setAlignment(Qt::AlignCenter);
   widgets.add({Ctl::Image1}, image);
 
-  BuildSettings(frame, widgets);
-  BuildStages(frame, widgets);
-  BuildConditions(frame, widgets);
+  buildSettings(frame, widgets);
+  buildStages(frame, widgets);
+  buildConditions(frame, widgets);
 
-  widgets.add({Ctl::Lab0, 0}, MakeLabel(page, at(360, 6840, 10500, 195)));
-  widgets.add({Ctl::Lab0, 12}, MakeLabel(page, at(360, 7200, 10500, 195)));
-  widgets.add({Ctl::CmdOK}, MakeButton(page, at(11280, 6900, 1155, 375)));
+  widgets.add({Ctl::Lab0, 0}, makeLabel(page, at(360, 6840, 10500, 195)));
+  widgets.add({Ctl::Lab0, 12}, makeLabel(page, at(360, 7200, 10500, 195)));
+  widgets.add({Ctl::CmdOK}, makeButton(page, at(11280, 6900, 1155, 375)));
 }
 
 }  // namespace qlx::gui

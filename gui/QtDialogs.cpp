@@ -11,7 +11,7 @@ namespace {
 
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
 
-QString Title() {
+QString title() {
   return QGuiApplication::applicationDisplayName();
 }
 
@@ -22,11 +22,11 @@ QtDialogs::~QtDialogs() {
 }
 
 void QtDialogs::message(const std::string& text) {
-  QMessageBox::information(parent_, Title(), QString::fromStdString(text), QMessageBox::Ok);
+  QMessageBox::information(parent_, title(), QString::fromStdString(text), QMessageBox::Ok);
 }
 
 bool QtDialogs::ask(const std::string& text) {
-  return QMessageBox::question(parent_, Title(), QString::fromStdString(text),
+  return QMessageBox::question(parent_, title(), QString::fromStdString(text),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }

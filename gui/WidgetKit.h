@@ -15,7 +15,7 @@ namespace qlx::gui {
 
 /// A label, at least one line of text high; fixed captions are given here, model captions
 /// arrive through the mirror.
-inline QLabel* MakeLabel(QWidget* parent, QRect at, const QString& text = {}) {
+inline QLabel* makeLabel(QWidget* parent, QRect at, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
   // The designed heights fit a smaller font than some desktops use; never cut a line.
   at.setHeight(std::max(at.height(), label->fontMetrics().height() + 2));
@@ -24,7 +24,7 @@ inline QLabel* MakeLabel(QWidget* parent, QRect at, const QString& text = {}) {
 }
 
 /// A fixed caption as wide as its text.
-inline QLabel* MakeCaption(QWidget* parent, QPoint at, const QString& text) {
+inline QLabel* makeCaption(QWidget* parent, QPoint at, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(QRect(at, label->sizeHint()));
   return label;
@@ -32,11 +32,11 @@ inline QLabel* MakeCaption(QWidget* parent, QPoint at, const QString& text) {
 
 /// A caption that ends just before the control it names, right-aligned from its designed
 /// left edge; a wider text starts further left rather than run under the control.
-inline QLabel* MakeCaptionBefore(QWidget* parent, const QWidget* control, int left,
+inline QLabel* makeCaptionBefore(QWidget* parent, const QWidget* control, int left,
                                  const QString& text = {}) {
   constexpr int kGap = 4;
   const int right = control->x() - kGap;
-  auto* label = MakeLabel(parent, QRect(QPoint(0, 0), QSize(0, 0)), text);
+  auto* label = makeLabel(parent, QRect(QPoint(0, 0), QSize(0, 0)), text);
   const int width = std::max(right - left, label->sizeHint().width());
   label->setGeometry(right - width, control->y(), width, control->height());
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,7 +44,7 @@ inline QLabel* MakeCaptionBefore(QWidget* parent, const QWidget* control, int le
 }
 
 /// A single-line entry field.
-inline QLineEdit* MakeField(QWidget* parent, QRect at) {
+inline QLineEdit* makeField(QWidget* parent, QRect at) {
   auto* field = new QLineEdit(parent);
   if (at.height() == 0) at.setHeight(field->sizeHint().height());
   field->setGeometry(at);
@@ -52,7 +52,7 @@ inline QLineEdit* MakeField(QWidget* parent, QRect at) {
 }
 
 /// A drop-down selection list (entries arrive through the mirror).
-inline QComboBox* MakeList(QWidget* parent, QRect at) {
+inline QComboBox* makeList(QWidget* parent, QRect at) {
   auto* list = new QComboBox(parent);
   if (at.height() == 0) at.setHeight(list->sizeHint().height());
   list->setGeometry(at);
@@ -60,7 +60,7 @@ inline QComboBox* MakeList(QWidget* parent, QRect at) {
 }
 
 /// A push button (its caption arrives through the mirror).
-inline QPushButton* MakeButton(QWidget* parent, QRect at) {
+inline QPushButton* makeButton(QWidget* parent, QRect at) {
   auto* button = new QPushButton(parent);
   if (at.height() == 0) at.setHeight(button->sizeHint().height());
   button->setGeometry(at);

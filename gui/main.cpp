@@ -10,12 +10,12 @@
 
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
+#include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
-#include "platform/Calendar.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 #include "qlx/Version.h"
@@ -35,7 +35,7 @@ struct Options {
   QString log;
 };
 
-std::optional<Options> ParseOptions(const QApplication& app, std::string* error) {
+std::optional<Options> parseOptions(const QApplication& app, std::string* error) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Configuration and data tool for multi-stage battery chargers on a serial line."));
@@ -95,14 +95,14 @@ int main(int argc, char* argv[]) {
                                           .arg(QLX_VERSION_PATCH));
 
   std::string error;
-  const auto options = ParseOptions(app, &error);
+  const auto options = parseOptions(app, &error);
   if (!options) {
     std::cerr << "qlx: " << error << '\n';
     return kExitUsage;
   }
   const std::optional<std::string_view> mapOption =
       options->portMap ? std::optional<std::string_view>(*options->portMap) : std::nullopt;
-  auto map = qlx::ResolvePortMap(mapOption, &error);
+  auto map = qlx::resolvePortMap(mapOption, &error);
   if (!map) {
     std::cerr << "qlx: " << error << '\n';
     return kExitUsage;

@@ -6,17 +6,17 @@
 
 namespace qlx {
 
-std::string_view FrameChars(std::string_view hex, std::size_t from, std::size_t to) {
+std::string_view frameChars(std::string_view hex, std::size_t from, std::size_t to) {
   if (from < 1 || from > hex.size() || to < from) return {};
   return hex.substr(from - 1, to - from + 1);
 }
 
-std::string_view FrameByte(std::string_view hex, std::size_t offset) {
-  return FrameChars(hex, 2 * offset + 1, 2 * offset + 2);
+std::string_view frameByte(std::string_view hex, std::size_t offset) {
+  return frameChars(hex, 2 * offset + 1, 2 * offset + 2);
 }
 
-bool IsWellFormedFrame(std::string_view hex) {
-  const auto bytes = ParseHexText(hex);
+bool isWellFormedFrame(std::string_view hex) {
+  const auto bytes = parseHexText(hex);
   if (!bytes || bytes->size() < 5) return false;
   const auto& b = *bytes;
   const std::size_t length = b[1];
@@ -26,12 +26,12 @@ bool IsWellFormedFrame(std::string_view hex) {
   return static_cast<std::uint8_t>(sum) == b[length + 1];
 }
 
-bool IsRunTimeReply(std::string_view hex) {
-  return hex.size() == 18 && IsWellFormedFrame(hex) && FrameByte(hex, 1) == "06" &&
-         HexDigitValue(hex[4]) * 16 + HexDigitValue(hex[5]) == kRunTimeReplyCommand;
+bool isRunTimeReply(std::string_view hex) {
+  return hex.size() == 18 && isWellFormedFrame(hex) && frameByte(hex, 1) == "06" &&
+         hexDigitValue(hex[4]) * 16 + hexDigitValue(hex[5]) == kRunTimeReplyCommand;
 }
 
-std::string LogBlockRequest(int first, int last) {
+std::string logBlockRequest(int first, int last) {
   return "850678AA" + Format00(static_cast<long>(first), 2) + Format00(static_cast<long>(last), 2) +
          "0D";
 }

@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-std::optional<std::vector<std::uint8_t>> ChargerLink::RequestBytes(std::string_view request) {
+std::optional<std::vector<std::uint8_t>> ChargerLink::requestBytes(std::string_view request) {
   // Halves round to the even neighbour: 13 digits give 6 bytes, 15 give 8.
   const std::size_t pairs = request.size() / 2;
   const bool halfLeft = request.size() % 2 == 1;
@@ -18,7 +18,7 @@ std::optional<std::vector<std::uint8_t>> ChargerLink::RequestBytes(std::string_v
     const std::string_view pair = request.substr(2 * i, 2);
     int value = 0;
     for (char c : pair) {
-      const int digit = HexDigitValue(c);
+      const int digit = hexDigitValue(c);
       if (digit < 0) return std::nullopt;
       value = value * 16 + digit;
     }
@@ -41,7 +41,7 @@ std::string ChargerLink::FutComm(std::string_view request) {
   serial_.clearReceive();
   serial_.clearSend();
   if (!serial_.isOpen() && !serial_.open().ok()) return {};
-  const auto bytes = RequestBytes(request);
+  const auto bytes = requestBytes(request);
   if (!bytes || !serial_.write(*bytes)) return {};
 
   const double started = pump_.now();
@@ -67,7 +67,7 @@ std::string ChargerLink::FutComm(std::string_view request) {
   std::string text;
   text.reserve(reply.size() * 2);
   for (auto b : reply) {
-    AppendHexByte(text, b);
+    appendHexByte(text, b);
     pump_.processEvents();
   }
   return text;

@@ -34,7 +34,7 @@ class ChargerLink {
 
   /// The bytes of a request text: the length halved with halves to even, each pair read as
   /// hexadecimal, a single last character as one digit; nothing when a pair is not hex.
-  static std::optional<std::vector<std::uint8_t>> RequestBytes(std::string_view request);
+  static std::optional<std::vector<std::uint8_t>> requestBytes(std::string_view request);
 
  private:
   SerialLink& serial_;

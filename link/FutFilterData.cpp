@@ -8,9 +8,9 @@
 namespace qlx {
 
 std::string FutFilterData(std::string_view text, int mode) {
-  const double v = ShortestDouble(Val(text));
-  if (mode == 0 || v == std::trunc(v)) return FixedText(v, 0);
-  return FixedText(v, 1);
+  const double v = shortestDouble(Val(text));
+  if (mode == 0 || v == std::trunc(v)) return fixedText(v, 0);
+  return fixedText(v, 1);
 }
 
 }  // namespace qlx

@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-std::string NumberText(double value) {
+std::string numberText(double value) {
   if (value == 0.0 || !std::isfinite(value)) return "0";
   const int integerDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
   int decimals = 7 - integerDigits;
@@ -23,20 +23,20 @@ std::string NumberText(double value) {
   return text;
 }
 
-std::string TwoDigits(long value) {
+std::string twoDigits(long value) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "%02ld", value);
   return buffer;
 }
 
-double ShortestDouble(float value) {
+double shortestDouble(float value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
   *result.ptr = '\0';
   return std::strtod(buffer, nullptr);
 }
 
-std::string FixedText(double value, int decimals) {
+std::string fixedText(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   // Round on the shortest decimal form so that 2.45 gives 2.5, as a person reads it.
   char shortest[64];

@@ -6,13 +6,13 @@ namespace qlx {
 
 /// A number as the window writes it into a field: at most seven significant digits,
 /// a decimal point, no trailing zeros ("14.4", "12", "-273", "17.8").
-std::string NumberText(double value);
+std::string numberText(double value);
 /// A whole number with at least two digits, a leading zero below ten ("07", "12").
-std::string TwoDigits(long value);
+std::string twoDigits(long value);
 /// A single-precision value as the double its shortest decimal text stands for
 /// (12.34f gives 12.34, not 12.340000152…).
-double ShortestDouble(float value);
+double shortestDouble(float value);
 /// A number with exactly the given count of decimals, halves away from zero ("0.00").
-std::string FixedText(double value, int decimals);
+std::string fixedText(double value, int decimals);
 
 }  // namespace qlx

@@ -6,7 +6,7 @@ namespace qlx {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
@@ -14,7 +14,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-PortMap PortMap::FromDevices(const std::vector<std::string>& devices) {
+PortMap PortMap::fromDevices(const std::vector<std::string>& devices) {
   PortMap map;
   int n = kFirstPort;
   for (const auto& device : devices) {
@@ -24,8 +24,8 @@ PortMap PortMap::FromDevices(const std::vector<std::string>& devices) {
   return map;
 }
 
-std::optional<int> PortMap::PortNumber(std::string_view entry) {
-  entry = Trim(entry);
+std::optional<int> PortMap::portNumber(std::string_view entry) {
+  entry = trim(entry);
   if (entry.size() < 4 || entry.size() > 5) return std::nullopt;
   auto lower = [](char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -42,23 +42,23 @@ std::optional<int> PortMap::PortNumber(std::string_view entry) {
   return n;
 }
 
-std::optional<PortMap> PortMap::Parse(std::string_view text, std::string* error) {
+std::optional<PortMap> PortMap::parse(std::string_view text, std::string* error) {
   PortMap map;
   auto fail = [&](std::string message) -> std::optional<PortMap> {
     if (error) *error = std::move(message);
     return std::nullopt;
   };
-  while (!Trim(text).empty()) {
+  while (!trim(text).empty()) {
     const auto comma = text.find(',');
-    const std::string_view item = Trim(text.substr(0, comma));
+    const std::string_view item = trim(text.substr(0, comma));
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     if (item.empty()) continue;
     const auto equals = item.find('=');
     if (equals == std::string_view::npos) {
       return fail("port map entry '" + std::string(item) + "' is not ComN=DEVICE");
     }
-    const auto port = PortNumber(item.substr(0, equals));
-    const std::string_view device = Trim(item.substr(equals + 1));
+    const auto port = portNumber(item.substr(0, equals));
+    const std::string_view device = trim(item.substr(equals + 1));
     if (!port) {
       return fail("port map entry '" + std::string(item) + "' does not name Com1 to Com32");
     }

@@ -15,11 +15,11 @@ class PortMap {
   static constexpr int kLastPort = 32;
 
   /// The system's serial devices, in the given (stable) order, as Com1, Com2, …
-  static PortMap FromDevices(const std::vector<std::string>& devices);
+  static PortMap fromDevices(const std::vector<std::string>& devices);
   /// Parses "Com3=/dev/pts/7,Com7=/dev/ttyUSB0"; on bad text gives nothing and sets error.
-  static std::optional<PortMap> Parse(std::string_view text, std::string* error = nullptr);
+  static std::optional<PortMap> parse(std::string_view text, std::string* error = nullptr);
   /// The port number of an entry text "ComN" (any letter case), or nothing.
-  static std::optional<int> PortNumber(std::string_view entry);
+  static std::optional<int> portNumber(std::string_view entry);
 
   /// The device behind port n; empty when none.
   std::string device(int n) const;

@@ -12,8 +12,8 @@ struct PrintStatus {
   bool ok = true;
   std::string message;
 
-  static PrintStatus Done() { return {}; }
-  static PrintStatus Failed(std::string why) { return {false, std::move(why)}; }
+  static PrintStatus done() { return {}; }
+  static PrintStatus failed(std::string why) { return {false, std::move(why)}; }
 };
 
 /// The system's default printer, one landscape page per document.

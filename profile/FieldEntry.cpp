@@ -1,10 +1,10 @@
+#include "form/Keys.h"
 #include "link/FutFilterData.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
 #include "platform/Dialogs.h"
 #include "profile/FieldLimits.h"
 #include "profile/ProfileEditor.h"
-#include "form/Keys.h"
 
 namespace qlx {
 
@@ -55,7 +55,7 @@ void ProfileEditor::Txt3_KeyUp(int i, int keyCode) {
   if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
   const CtlId id{Ctl::Txt3, i};
   // A longer time than a day never stays in the field, not even while it is typed.
-  if (i % 8 == 5 && Above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
+  if (i % 8 == 5 && above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
     form_.setText(id, std::to_string(kMaxStageMinutes));
     form_.setSelection(id, static_cast<int>(c_.Txt3[i].text.size()), 0);
   }
@@ -69,8 +69,8 @@ void ProfileEditor::Txt1_LostFocus(int i) {
   if (i != 4) return;
   const CtlId id{Ctl::Txt1, 4};
   form_.setText(id, FutFilterData(c_.Txt1[4].text, kNoDecimals));
-  if (Below(Val(c_.Txt1[4].text), 4)) form_.setText(id, "4");
-  if (Above(Val(c_.Txt1[4].text), 24)) form_.setText(id, "24");
+  if (below(Val(c_.Txt1[4].text), 4)) form_.setText(id, "4");
+  if (above(Val(c_.Txt1[4].text), 24)) form_.setText(id, "24");
 }
 
 void ProfileEditor::Txt2_LostFocus(int i) {
@@ -87,8 +87,9 @@ void ProfileEditor::Txt2_LostFocus(int i) {
       form_.setText(id, "0");
       return;
     }
-    if (Below(value(), 2)) form_.setText(id, "2");
-    if (Above(value(), charger_.RatedCurrent)) form_.setText(id, std::to_string(charger_.RatedCurrent));
+    if (below(value(), 2)) form_.setText(id, "2");
+    if (above(value(), charger_.RatedCurrent))
+      form_.setText(id, std::to_string(charger_.RatedCurrent));
     return;
   }
 
@@ -98,11 +99,11 @@ void ProfileEditor::Txt2_LostFocus(int i) {
     const float nominal = Val(c_.Cmb0NV.text());
     const float protectionCeiling = Val(c_.Txt1[1].text) - q_.VoltMargin;
     const float absoluteCeiling = 8.0f * static_cast<float>(1 << (nominalEntry + 1));
-    if (Below(value(), nominal)) form_.setText(id, NumberText(nominal));
-    if (Above(value(), protectionCeiling)) form_.setText(id, NumberText(protectionCeiling));
-    if (Above(value(), absoluteCeiling)) form_.setText(id, NumberText(absoluteCeiling));
+    if (below(value(), nominal)) form_.setText(id, numberText(nominal));
+    if (above(value(), protectionCeiling)) form_.setText(id, numberText(protectionCeiling));
+    if (above(value(), absoluteCeiling)) form_.setText(id, numberText(absoluteCeiling));
   }
-  if (Below(value(), 0)) form_.setText(id, "0");
+  if (below(value(), 0)) form_.setText(id, "0");
 }
 
 void ProfileEditor::Txt3_LostFocus(int i) {
@@ -119,12 +120,12 @@ void ProfileEditor::Txt3_LostFocus(int i) {
         form_.setText(id, "0");
       } else {
         const float stageCeiling = Val(c_.Txt2[2 * k].text) - q_.VoltMargin;
-        if (Below(value(), q_.CondVoltMin)) form_.setText(id, NumberText(q_.CondVoltMin));
-        if (Above(value(), q_.CondVoltMax)) form_.setText(id, NumberText(q_.CondVoltMax));
-        if (Above(value(), stageCeiling)) form_.setText(id, NumberText(stageCeiling));
+        if (below(value(), q_.CondVoltMin)) form_.setText(id, numberText(q_.CondVoltMin));
+        if (above(value(), q_.CondVoltMax)) form_.setText(id, numberText(q_.CondVoltMax));
+        if (above(value(), stageCeiling)) form_.setText(id, numberText(stageCeiling));
         form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
       }
-      if (Below(value(), 0)) form_.setText(id, "0");
+      if (below(value(), 0)) form_.setText(id, "0");
       return;
     }
     case 4: {
@@ -133,8 +134,8 @@ void ProfileEditor::Txt3_LostFocus(int i) {
         return;
       }
       const float stageCeiling = Val(c_.Txt2[2 * k + 1].text) - 1.0f;
-      if (Below(value(), 1)) form_.setText(id, "1");
-      if (Above(value(), stageCeiling)) form_.setText(id, NumberText(stageCeiling));
+      if (below(value(), 1)) form_.setText(id, "1");
+      if (above(value(), stageCeiling)) form_.setText(id, numberText(stageCeiling));
       form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
       return;
     }
@@ -142,10 +143,10 @@ void ProfileEditor::Txt3_LostFocus(int i) {
       form_.setText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
       long sum = 0;
       for (int j = 0; j < 7 && c_.Txt3[8 * j + 5].visible; ++j) {
-        sum += WholeMinutes(c_.Txt3[8 * j + 5].text);
+        sum += wholeMinutes(c_.Txt3[8 * j + 5].text);
       }
       // The value stays as entered: the check marks the times and keeps "OK" disabled.
-      if (Below(60.0 * Val(c_.Txt1[4].text), static_cast<double>(sum))) {
+      if (below(60.0 * Val(c_.Txt1[4].text), static_cast<double>(sum))) {
         dialogs_.message(kTotalTimeMessage);
       }
       return;

@@ -11,22 +11,22 @@ namespace qlx {
 namespace {
 
 // Seven significant digits leave at most half a unit of the seventh digit.
-double Tolerance(double limit) {
+double tolerance(double limit) {
   return 1e-6 * std::max(1.0, std::fabs(limit));
 }
 
 }  // namespace
 
-bool Above(double value, double limit) {
-  return value > limit + Tolerance(limit);
+bool above(double value, double limit) {
+  return value > limit + tolerance(limit);
 }
 
-bool Below(double value, double limit) {
-  return value < limit - Tolerance(limit);
+bool below(double value, double limit) {
+  return value < limit - tolerance(limit);
 }
 
-long WholeMinutes(std::string_view text) {
-  return std::lround(ShortestDouble(Val(text)));
+long wholeMinutes(std::string_view text) {
+  return std::lround(shortestDouble(Val(text)));
 }
 
 }  // namespace qlx

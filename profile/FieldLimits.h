@@ -10,10 +10,10 @@ namespace qlx {
 // value from counting as beyond the limit it was corrected to.
 
 /// True when the value lies above the limit by more than the rounding of a field's text.
-bool Above(double value, double limit);
+bool above(double value, double limit);
 /// True when the value lies below the limit by more than the rounding of a field's text.
-bool Below(double value, double limit);
+bool below(double value, double limit);
 /// A time condition's text as whole minutes, rounded as the field's own correction rounds it.
-long WholeMinutes(std::string_view text);
+long wholeMinutes(std::string_view text);
 
 }  // namespace qlx

@@ -4,6 +4,13 @@
 
 namespace qlx {
 
+void ProfileEditor::selectNominal(float volts) {
+  const float kEntries[] = {12.0f, 24.0f, 48.0f};
+  for (int i = 0; i < 3; ++i) {
+    if (volts == kEntries[i]) form_.selectEntry({Ctl::Cmb0NV}, i);
+  }
+}
+
 void ProfileEditor::Cmb0NV_Click() {
   const int i = c_.Cmb0NV.index;
   static const char* const kProtection[] = {"0", "18", "36", "72"};

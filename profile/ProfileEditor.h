@@ -94,6 +94,8 @@ class ProfileEditor {
   int profileIndex() const { return form_.controls().CmbPN.index; }
   void loadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
   void selectStoredTargets(int p);
+  /// Selects the nominal-voltage entry of 12, 24 or 48 V; any other voltage selects nothing.
+  void selectNominal(float volts);
   void applyCombiner(Ctl combiners, Ctl values, int i);
   void selectWholeText(CtlId id);
   bool writeStagesPage();
@@ -106,7 +108,7 @@ class ProfileEditor {
   ChargerLink& link_;
   Dialogs& dialogs_;
   const ChargerIdentity& charger_;
-  ProfileStore store_ = ProfileStore::Initial();
+  ProfileStore store_ = ProfileStore::initial();
   Quantities q_;
   bool writingAll_ = false;
   bool lastWriteSucceeded_ = false;

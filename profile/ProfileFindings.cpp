@@ -52,7 +52,7 @@ ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limit
   };
 
   const double totalHours = Val(c.Txt1[4].text);
-  judge({Ctl::Txt1, 4}, Below(totalHours, 4) || Above(totalHours, 24), ProfileRule::TotalTime);
+  judge({Ctl::Txt1, 4}, below(totalHours, 4) || above(totalHours, 24), ProfileRule::TotalTime);
   if (c.Cmb2Total.index < 0) {
     judge({Ctl::Cmb2Total}, true, ProfileRule::StageCount);
     return f;
@@ -65,10 +65,10 @@ ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limit
   for (int j = 0; j < 2 * n; ++j) {
     const double v = Val(c.Txt2[j].text);
     if (j % 2 == 0) {
-      judge({Ctl::Txt2, j}, Below(v, nominal) || Above(v, protectionCeiling) || Above(v, 8 * m),
+      judge({Ctl::Txt2, j}, below(v, nominal) || above(v, protectionCeiling) || above(v, 8 * m),
             ProfileRule::StageVoltage);
     } else {
-      judge({Ctl::Txt2, j}, Below(v, 2) || Above(v, limits.RatedCurrent),
+      judge({Ctl::Txt2, j}, below(v, 2) || above(v, limits.RatedCurrent),
             ProfileRule::StageCurrent);
     }
   }
@@ -82,13 +82,11 @@ ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limit
     if (kind == 0 && used) {
       const double stageCeiling = Val(c.Txt2[2 * k].text) - limits.VoltMargin;
       judge({Ctl::Txt3, e},
-            Below(v, limits.CondVoltMin) || Above(v, limits.CondVoltMax) ||
-                Above(v, stageCeiling),
+            below(v, limits.CondVoltMin) || above(v, limits.CondVoltMax) || above(v, stageCeiling),
             ProfileRule::VoltageCondition);
     } else if (kind == 4 && used) {
       const double stageCeiling = Val(c.Txt2[2 * k + 1].text) - 1.0;
-      judge({Ctl::Txt3, e}, Below(v, 1) || Above(v, stageCeiling),
-            ProfileRule::CurrentCondition);
+      judge({Ctl::Txt3, e}, below(v, 1) || above(v, stageCeiling), ProfileRule::CurrentCondition);
     } else if (kind != 0 && kind != 4 && kind != 5) {
       // A transition may move on only by voltage, current or time. The time condition's own
       // test is the time sum below, over the same transitions and the last.
@@ -112,8 +110,8 @@ ProfileFindings findProfileConflicts(const Controls& c, const CheckLimits& limit
   }
 
   long minutes = 0;
-  for (int k = 0; k < n; ++k) minutes += WholeMinutes(c.Txt3[8 * k + 5].text);
-  const bool tooLong = Above(static_cast<double>(minutes), 60.0 * totalHours);
+  for (int k = 0; k < n; ++k) minutes += wholeMinutes(c.Txt3[8 * k + 5].text);
+  const bool tooLong = above(static_cast<double>(minutes), 60.0 * totalHours);
   for (int k = 0; k < n; ++k) {
     judge({Ctl::Txt3, 8 * k + 5}, tooLong && Val(c.Txt3[8 * k + 5].text) > 0.0f,
           ProfileRule::TimeSum);

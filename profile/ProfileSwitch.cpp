@@ -13,10 +13,7 @@ void ProfileEditor::CmbPN_Click() {
 
   // A known charger fixes the nominal voltage; otherwise the profile's own one is shown.
   if (charger_.ModelCode.empty()) {
-    const float nominal = Val(store_.ProfGeneral[p][0]);
-    if (nominal == 12.0f) form_.selectEntry({Ctl::Cmb0NV}, 0);
-    if (nominal == 24.0f) form_.selectEntry({Ctl::Cmb0NV}, 1);
-    if (nominal == 48.0f) form_.selectEntry({Ctl::Cmb0NV}, 2);
+    selectNominal(Val(store_.ProfGeneral[p][0]));
   }
 
   for (int i = 1; i <= 5; ++i) form_.setText({Ctl::Txt0, i}, store_.ProfGeneral[p][i]);
@@ -27,8 +24,8 @@ void ProfileEditor::CmbPN_Click() {
   const float stages = Val(store_.ProfStages[p][0]);
   const int entries = static_cast<int>(c_.Cmb2Total.entries.size());
   form_.selectEntry({Ctl::Cmb2Total}, stages <= static_cast<float>(entries)
-                                    ? static_cast<int>(std::nearbyint(stages)) - 1
-                                    : entries - 1);
+                                          ? static_cast<int>(std::nearbyint(stages)) - 1
+                                          : entries - 1);
 
   const int shownStages = static_cast<int>(Val(c_.Cmb2Total.text()));
   for (int i = 0; i < 14; ++i) {
@@ -40,7 +37,8 @@ void ProfileEditor::CmbPN_Click() {
   q_.Loading = false;
 }
 
-void ProfileEditor::loadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored) {
+void ProfileEditor::loadConditions(Ctl combiners, Ctl values,
+                                   const std::array<std::string, 56>& stored) {
   for (int e = 0; e < 56; ++e) {
     // Copy: selecting the combiner may store into the same element.
     const std::string text = stored[e];

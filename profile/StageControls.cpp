@@ -30,7 +30,8 @@ void ProfileEditor::Cmb2Total_Click() {
     if (k <= n - 1) {
       // The last active stage returns to stage 1.
       const int to = k < n - 1 ? k + 2 : 1;
-      form_.setText({Ctl::LabNext, k}, "Stage " + std::to_string(k + 1) + " to " + std::to_string(to));
+      form_.setText({Ctl::LabNext, k},
+                    "Stage " + std::to_string(k + 1) + " to " + std::to_string(to));
       form_.setVisible({Ctl::LabNext, k}, true);
       for (int c : {0, 2, 4, 5}) {
         form_.setVisible({Ctl::Cmb3Type, 8 * k + c}, true);
@@ -66,7 +67,8 @@ void ProfileEditor::applyCombiner(Ctl combiners, Ctl values, int i) {
   const int p = profileIndex();
   if (!q_.Loading && p >= 0) {
     auto& stored = combiners == Ctl::Cmb3Type ? store_.ProfNext[p] : store_.ProfAny[p];
-    stored[i] = std::to_string(combiner.index) + NumberText(Val(findTextField(c_, {values, i})->text));
+    stored[i] =
+        std::to_string(combiner.index) + numberText(Val(findTextField(c_, {values, i})->text));
   }
 }
 

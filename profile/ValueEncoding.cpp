@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxIntegerDigits = 12;
 
 /// The rounded, scaled value in a wide type; nothing when it is far out of any range.
-std::optional<long long> Rounded(std::string_view text, int decimalShift, Rounding rounding) {
+std::optional<long long> rounded(std::string_view text, int decimalShift, Rounding rounding) {
   const float value = Val(text);
   char buffer[128];
   // The shortest fixed-point text that reads back as the same float: the decimal value the
@@ -69,7 +69,7 @@ std::optional<long long> Rounded(std::string_view text, int decimalShift, Roundi
   return negative ? -magnitude : magnitude;
 }
 
-std::optional<std::int16_t> Fit16(std::optional<long long> value) {
+std::optional<std::int16_t> fit16(std::optional<long long> value) {
   if (!value || *value < std::numeric_limits<std::int16_t>::min() ||
       *value > std::numeric_limits<std::int16_t>::max()) {
     return std::nullopt;
@@ -79,15 +79,15 @@ std::optional<std::int16_t> Fit16(std::optional<long long> value) {
 
 }  // namespace
 
-std::optional<std::int16_t> ScaledValue(std::string_view text, int decimalShift,
+std::optional<std::int16_t> scaledValue(std::string_view text, int decimalShift,
                                         Rounding rounding) {
-  return Fit16(Rounded(text, decimalShift, rounding));
+  return fit16(rounded(text, decimalShift, rounding));
 }
 
-std::optional<std::int16_t> KelvinValue(std::string_view text) {
-  auto degrees = Rounded(text, 0, Rounding::HalfAwayFromZero);
+std::optional<std::int16_t> kelvinValue(std::string_view text) {
+  auto degrees = rounded(text, 0, Rounding::HalfAwayFromZero);
   if (degrees) *degrees += 273;
-  return Fit16(degrees);
+  return fit16(degrees);
 }
 
 }  // namespace qlx

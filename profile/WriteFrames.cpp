@@ -26,7 +26,7 @@ namespace {
 /// A value of a field: its two's complement digits, or nothing when it does not fit.
 using Encoded = std::optional<std::int16_t>;
 
-std::string Frame(std::string_view command, const std::string& data) {
+std::string frame(std::string_view command, const std::string& data) {
   const long length = static_cast<long>(data.size() / 2) + 2;
   return "85" + Format00(length, 1) + std::string(command) + data + "000D";
 }
@@ -37,7 +37,7 @@ class FrameData {
   /// A count as two decimal digits.
   void count(int value, std::string_view what) {
     if (value < 0 || value > 99) return fail(what, std::to_string(value));
-    data_ += TwoDigits(value);
+    data_ += twoDigits(value);
   }
   void word(Encoded value, std::string_view field, std::string_view text) {
     if (!value) return fail(field, text);
@@ -52,7 +52,7 @@ class FrameData {
 
   FrameBuild finish(std::string_view command) const {
     if (!error_.empty()) return {{}, error_};
-    return {Frame(command, data_), {}};
+    return {frame(command, data_), {}};
   }
 
  private:
@@ -66,57 +66,57 @@ class FrameData {
   std::string error_;
 };
 
-std::string Name(std::string_view array, int index) {
+std::string name(std::string_view array, int index) {
   return std::string(array) + "(" + std::to_string(index) + ")";
 }
 
-Encoded Scaled(const std::string& text, int decimalShift) {
-  return ScaledValue(text, decimalShift, Rounding::HalfEven);
+Encoded scaled(const std::string& text, int decimalShift) {
+  return scaledValue(text, decimalShift, Rounding::HalfEven);
 }
 
-Encoded ConditionValue(int kind, const std::string& text, bool modelCodeKnown) {
+Encoded conditionValue(int kind, const std::string& text, bool modelCodeKnown) {
   switch (kind) {
     case 0:
-      return Scaled(text, 2);
+      return scaled(text, 2);
     case 1:
     case 3:
-      return Scaled(text, 1);
+      return scaled(text, 1);
     case 2:
-      return KelvinValue(text);
+      return kelvinValue(text);
     case 4:
-      return modelCodeKnown ? ScaledValue(text, 1, Rounding::HalfAwayFromZero)
-                            : ScaledValue(text, 0, Rounding::Down);
+      return modelCodeKnown ? scaledValue(text, 1, Rounding::HalfAwayFromZero)
+                            : scaledValue(text, 0, Rounding::Down);
     default:
-      return Scaled(text, 0);
+      return scaled(text, 0);
   }
 }
 
 }  // namespace
 
-FrameBuild GeneralFrame(int profile, std::string_view nominal,
+FrameBuild generalFrame(int profile, std::string_view nominal,
                         const std::array<std::string, 6>& txt0) {
   FrameData d;
   d.count(profile, "CmbPN");
-  d.word(Scaled(std::string(nominal), 2), "Cmb0NV", nominal);
-  d.word(Scaled(txt0[1], 0), Name("Txt0", 1), txt0[1]);
-  d.word(Scaled(txt0[2], 0), Name("Txt0", 2), txt0[2]);
-  d.word(Scaled(txt0[3], 1), Name("Txt0", 3), txt0[3]);
-  d.byte(Scaled(txt0[4], 0), Name("Txt0", 4), txt0[4]);
-  d.word(Scaled(txt0[5], 1), Name("Txt0", 5), txt0[5]);
+  d.word(scaled(std::string(nominal), 2), "Cmb0NV", nominal);
+  d.word(scaled(txt0[1], 0), name("Txt0", 1), txt0[1]);
+  d.word(scaled(txt0[2], 0), name("Txt0", 2), txt0[2]);
+  d.word(scaled(txt0[3], 1), name("Txt0", 3), txt0[3]);
+  d.byte(scaled(txt0[4], 0), name("Txt0", 4), txt0[4]);
+  d.word(scaled(txt0[5], 1), name("Txt0", 5), txt0[5]);
   return d.finish("51");
 }
 
-FrameBuild ProtectFrame(int profile, const std::array<std::string, 5>& txt1) {
+FrameBuild protectFrame(int profile, const std::array<std::string, 5>& txt1) {
   FrameData d;
   d.count(profile, "CmbPN");
-  d.word(KelvinValue(txt1[0]), Name("Txt1", 0), txt1[0]);
-  d.word(Scaled(txt1[1], 2), Name("Txt1", 1), txt1[1]);
+  d.word(kelvinValue(txt1[0]), name("Txt1", 0), txt1[0]);
+  d.word(scaled(txt1[1], 2), name("Txt1", 1), txt1[1]);
   d.raw("FFFFFF");
-  d.word(Scaled(txt1[4], 0), Name("Txt1", 4), txt1[4]);
+  d.word(scaled(txt1[4], 0), name("Txt1", 4), txt1[4]);
   return d.finish("52");
 }
 
-FrameBuild StagesFrame(int profile, int stages, const std::array<std::string, 14>& txt2) {
+FrameBuild stagesFrame(int profile, int stages, const std::array<std::string, 14>& txt2) {
   FrameData d;
   d.count(profile, "CmbPN");
   if (stages < 1 || stages > 7) return {{}, "Cmb2Total = " + std::to_string(stages)};
@@ -124,13 +124,13 @@ FrameBuild StagesFrame(int profile, int stages, const std::array<std::string, 14
   for (int s = 1; s <= stages; ++s) {
     const int voltage = 2 * s - 2;
     const int current = 2 * s - 1;
-    d.word(Scaled(txt2[voltage], 2), Name("Txt2", voltage), txt2[voltage]);
-    d.word(Scaled(txt2[current], 1), Name("Txt2", current), txt2[current]);
+    d.word(scaled(txt2[voltage], 2), name("Txt2", voltage), txt2[voltage]);
+    d.word(scaled(txt2[current], 1), name("Txt2", current), txt2[current]);
   }
   return d.finish("53");
 }
 
-FrameBuild ConditionFrame(ConditionTable table, int profile, int stage, int lead,
+FrameBuild conditionFrame(ConditionTable table, int profile, int stage, int lead,
                           const ConditionRow& row, bool modelCodeKnown) {
   const bool next = table == ConditionTable::Next;
   const std::string_view combiners = next ? "Cmb3Type" : "Cmb4Type";
@@ -138,11 +138,11 @@ FrameBuild ConditionFrame(ConditionTable table, int profile, int stage, int lead
   FrameData d;
   d.count(profile, "CmbPN");
   d.count(stage, "stage");
-  d.count(lead, next ? "lead" : Name("Cmb4SN", stage));
+  d.count(lead, next ? "lead" : name("Cmb4SN", stage));
   for (int k = 0; k < 8; ++k) {
     const int e = 8 * stage + k;
-    d.count(row.combiners[k], Name(combiners, e));
-    d.word(ConditionValue(k, row.values[k], modelCodeKnown), Name(values, e), row.values[k]);
+    d.count(row.combiners[k], name(combiners, e));
+    d.word(conditionValue(k, row.values[k], modelCodeKnown), name(values, e), row.values[k]);
   }
   return d.finish(next ? "54" : "55");
 }

@@ -5,8 +5,8 @@
 #include "link/Requests.h"
 #include "link/Val.h"
 #include "platform/Dialogs.h"
-#include "profile/WriteFrames.h"
 #include "profile/ProfileEditor.h"
+#include "profile/WriteFrames.h"
 
 namespace qlx {
 
@@ -19,7 +19,7 @@ constexpr double kRowPauseSeconds = 0.1;
 constexpr int kRowAttempts = 3;
 
 template <std::size_t N>
-std::array<std::string, N> Texts(const std::array<TextField, N>& fields) {
+std::array<std::string, N> texts(const std::array<TextField, N>& fields) {
   std::array<std::string, N> texts;
   for (std::size_t i = 0; i < N; ++i) texts[i] = fields[i].text;
   return texts;
@@ -33,20 +33,17 @@ bool ProfileEditor::acknowledged(const FrameBuild& build, std::string_view ack) 
 }
 
 void ProfileEditor::CmdOK0_Click() {
-  const FrameBuild build = GeneralFrame(profileIndex(), c_.Cmb0NV.text(), Texts(c_.Txt0));
+  const FrameBuild build = generalFrame(profileIndex(), c_.Cmb0NV.text(), texts(c_.Txt0));
   if (!acknowledged(build, kAckGeneral)) {
     q_.WriteMessage = kFail;
     return;
   }
   // The list shows the voltage just written; selecting it again is a no-op on the model.
-  const float nominal = Val(c_.Cmb0NV.text());
-  if (nominal == 12.0f) form_.selectEntry({Ctl::Cmb0NV}, 0);
-  if (nominal == 24.0f) form_.selectEntry({Ctl::Cmb0NV}, 1);
-  if (nominal == 48.0f) form_.selectEntry({Ctl::Cmb0NV}, 2);
+  selectNominal(Val(c_.Cmb0NV.text()));
 }
 
 void ProfileEditor::CmdOK1_Click() {
-  if (!acknowledged(ProtectFrame(profileIndex(), Texts(c_.Txt1)), kAckProtect)) {
+  if (!acknowledged(protectFrame(profileIndex(), texts(c_.Txt1)), kAckProtect)) {
     q_.WriteMessage = kFail;
   }
 }
@@ -70,7 +67,7 @@ bool ProfileEditor::writeStagesPage() {
     }
   }
   // Recorded like pages 1 and 2, so that a refused stage table is never reported as written.
-  if (!acknowledged(StagesFrame(profileIndex(), n, Texts(c_.Txt2)), kAckStages)) {
+  if (!acknowledged(stagesFrame(profileIndex(), n, texts(c_.Txt2)), kAckStages)) {
     q_.WriteMessage = kFail;
   }
   return true;
@@ -106,7 +103,7 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
     const ListBox& target = c_.Cmb4SN[s];
     const int lead = anyStage && target.index >= 0 ? static_cast<int>(Val(target.text())) - 1 : 0;
     const FrameBuild build =
-        ConditionFrame(table, profileIndex(), s, lead, row, !charger_.ModelCode.empty());
+        conditionFrame(table, profileIndex(), s, lead, row, !charger_.ModelCode.empty());
     if (!build.ok()) {
       // The rest of the table is not sent: a half-written table is what the charger has anyway
       // after a refusal, and the user learns which value is at fault.
@@ -156,8 +153,10 @@ bool ProfileEditor::writeAllPages() {
   if (failed()) return false;
 
   // The any-stage conditions are not used by this editor: they go out cleared.
-  for (int s = 0; s < static_cast<int>(c_.Cmb4SN.size()); ++s) form_.selectEntry({Ctl::Cmb4SN, s}, -1);
-  for (int e = 0; e < static_cast<int>(c_.Cmb4Type.size()); ++e) form_.selectEntry({Ctl::Cmb4Type, e}, 0);
+  for (int s = 0; s < static_cast<int>(c_.Cmb4SN.size()); ++s)
+    form_.selectEntry({Ctl::Cmb4SN, s}, -1);
+  for (int e = 0; e < static_cast<int>(c_.Cmb4Type.size()); ++e)
+    form_.selectEntry({Ctl::Cmb4Type, e}, 0);
   CmdOK4_Click();
   dialogs_.message(q_.WriteMessage.empty() ? kDone : q_.WriteMessage);
   return q_.WriteMessage.empty();

@@ -5,6 +5,6 @@
 namespace qlx {
 
 /// "QLX V" with major and minor version, and ".revision" when the revision is not 0.
-std::string WindowCaption(int major, int minor, int revision);
+std::string windowCaption(int major, int minor, int revision);
 
 }  // namespace qlx

@@ -13,7 +13,7 @@ void FrmMain::Form_Load() {
   form_.selectEntry({Ctl::Tab1}, 0);
   loadLanguageList();
   profile_.setLoading(true);
-  profile_.replaceStore(ProfileStore::Initial());
+  profile_.replaceStore(ProfileStore::initial());
   profile_.emptyProfileFields();
 
   serial_.close();
@@ -30,11 +30,11 @@ void FrmMain::Form_Load() {
   form_.selectEntry({Ctl::CmbPN}, 0);
   form_.resetLog();
   profile_.setLoading(false);
-  form_.setText({Ctl::Caption}, WindowCaption(version_.major, version_.minor, version_.revision));
+  form_.setText({Ctl::Caption}, windowCaption(version_.major, version_.minor, version_.revision));
 }
 
 void FrmMain::loadLanguageList() {
-  const LanguageList list = PrepareLanguageList(files_);
+  const LanguageList list = prepareLanguageList(files_);
   form_.setEntries({Ctl::CmbLang}, list.entries);
   form_.selectEntry({Ctl::CmbLang}, list.selected);
 }
@@ -72,7 +72,7 @@ void FrmMain::detectCharger() {
     serial_.selectPort(static_cast<int>(Val(text.size() > 3 ? text.substr(3) : "")));
     if (!serial_.open().ok()) continue;
     const std::string reply = link_.FutComm(kRunTimeRequest);
-    if (IsRunTimeReply(reply)) {
+    if (isRunTimeReply(reply)) {
       form_.selectEntry({Ctl::CboPort}, entry);
       return;
     }

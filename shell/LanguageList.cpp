@@ -4,7 +4,7 @@
 
 namespace qlx {
 
-std::string FirstField(std::string_view line) {
+std::string firstField(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   line.remove_prefix(i);
@@ -19,19 +19,19 @@ std::string FirstField(std::string_view line) {
   return value;
 }
 
-void EnsureEnglishLang(Files& files) {
+void ensureEnglishLang(Files& files) {
   if (!files.exists(kEnglishLangFile)) files.writeLines(kEnglishLangFile, {});
 }
 
-LanguageList PrepareLanguageList(Files& files) {
+LanguageList prepareLanguageList(Files& files) {
   std::string remembered;
   if (!files.exists(kDefaultLangFile)) {
     files.writeLines(kDefaultLangFile, {"English"});
     remembered = "English";
   } else if (const auto lines = files.readLines(kDefaultLangFile); lines && !lines->empty()) {
-    remembered = FirstField(lines->front());
+    remembered = firstField(lines->front());
   }
-  if (!files.exists(kEnglishLangFile)) EnsureEnglishLang(files);
+  if (!files.exists(kEnglishLangFile)) ensureEnglishLang(files);
 
   LanguageList list;
   for (const auto& name : files.list(".lang")) {

@@ -20,12 +20,12 @@ struct LanguageList {
 
 /// The first value of a line as delimited text input reads it: leading blanks skipped, a
 /// quoted value without its quotes, an unquoted one up to a comma or the line's end.
-std::string FirstField(std::string_view line);
+std::string firstField(std::string_view line);
 /// Creates an empty "English.lang" in the program folder when it is missing.
-void EnsureEnglishLang(Files& files);
+void ensureEnglishLang(Files& files);
 /// Makes sure the settings file and the default language file exist, then lists the
 /// program folder's language files with the remembered one selected. A step that fails is
 /// skipped.
-LanguageList PrepareLanguageList(Files& files);
+LanguageList prepareLanguageList(Files& files);
 
 }  // namespace qlx

@@ -32,7 +32,7 @@ double CycleMinutesOfRecord(std::uint64_t q) {
 
 ChargerModel::ChargerModel(const ModelConfig& config)
     : config_(config),
-      rating_(config.modelCode ? RatingOf(*config.modelCode) : ModelRating{}),
+      rating_(config.modelCode ? ratingOf(*config.modelCode) : ModelRating{}),
       profiles_(DefaultProfiles(rating_)) {
   const int records = std::clamp(config.records, 0, kLogPlaces);
   // With wrap, the latest record was written at place `records`, so the ring went round once.

@@ -13,7 +13,7 @@ struct StageSpec {
   double amps;
 };
 
-std::uint16_t Scaled(double value, double factor) {
+std::uint16_t scaled(double value, double factor) {
   return static_cast<std::uint16_t>(value * factor + 0.5);
 }
 
@@ -36,8 +36,8 @@ Profile Common(int m, std::uint16_t capacityAh, int tempC) {
 void SetStages(Profile& p, int m, std::initializer_list<StageSpec> stages) {
   std::size_t s = 0;
   for (const auto& st : stages) {
-    p.stageVoltage[s] = Scaled(st.volts12, 100.0 * m);
-    p.stageCurrent[s] = Scaled(st.amps, 10.0);
+    p.stageVoltage[s] = scaled(st.volts12, 100.0 * m);
+    p.stageCurrent[s] = scaled(st.amps, 10.0);
     ++s;
   }
 }
@@ -53,13 +53,13 @@ std::array<Profile, 2> DefaultProfiles(const ModelRating& rating) {
   const double amps = rating.ratedAmps;
   const double floatAmps = std::max(2.0, amps / 5);
   // Tail current that ends the absorption stage: a tenth of the rating, at least 1 A.
-  const auto tailAmpsX10 = Scaled(std::max(1.0, amps / 10), 10.0);
+  const auto tailAmpsX10 = scaled(std::max(1.0, amps / 10), 10.0);
 
   // Profile 1: bulk at full current to 14.4 V, absorption at 14.4 V until the current tails off,
   // float at 13.6 V; every stage also ends on time.
   Profile flooded = Common(m, 100, 50);
   SetStages(flooded, m, {{14.4, amps}, {14.4, amps}, {13.6, floatAmps}});
-  Set(flooded.next[0], kVoltageAbove, kOr, Scaled(14.1, 100.0 * m));
+  Set(flooded.next[0], kVoltageAbove, kOr, scaled(14.1, 100.0 * m));
   Set(flooded.next[0], kTimeAbove, kOr, 360);
   Set(flooded.next[1], kCurrentBelow, kOr, tailAmpsX10);
   Set(flooded.next[1], kTimeAbove, kOr, 180);
@@ -74,7 +74,7 @@ std::array<Profile, 2> DefaultProfiles(const ModelRating& rating) {
   // tails off after at least two hours, float at 13.8 V, then storage at 13.2 V.
   Profile sealed = Common(m, 80, 45);
   SetStages(sealed, m, {{14.7, amps}, {14.7, amps}, {13.8, floatAmps}, {13.2, 2.0}});
-  Set(sealed.next[0], kVoltageAbove, kAnd, Scaled(14.4, 100.0 * m));
+  Set(sealed.next[0], kVoltageAbove, kAnd, scaled(14.4, 100.0 * m));
   Set(sealed.next[0], kTimeAbove, kAnd, 60);
   Set(sealed.next[1], kCurrentBelow, kAnd, tailAmpsX10);
   Set(sealed.next[1], kTimeAbove, kAnd, 120);

@@ -29,7 +29,7 @@ constexpr std::array<Entry, 12> kModels{{
 
 }  // namespace
 
-ModelRating RatingOf(std::uint16_t modelCode) {
+ModelRating ratingOf(std::uint16_t modelCode) {
   for (const auto& e : kModels) {
     if (e.code == modelCode) return {e.volts, e.amps, true};
   }

@@ -12,6 +12,6 @@ struct ModelRating {
 };
 
 /// Rating of a model code; an unknown code is treated as a 12 V, 10 A charger.
-ModelRating RatingOf(std::uint16_t modelCode);
+ModelRating ratingOf(std::uint16_t modelCode);
 
 }  // namespace qlx::sim

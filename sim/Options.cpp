@@ -34,19 +34,19 @@ class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
-  ParsedOptions Run() {
+  ParsedOptions run() {
     while (i_ < args_.size() && out_.error.empty()) Option(args_[i_++]);
     return out_;
   }
 
  private:
-  void Fail(const std::string& what) {
+  void fail(const std::string& what) {
     if (out_.error.empty()) out_.error = what;
   }
 
   std::optional<std::string> Value(const std::string& name) {
     if (i_ >= args_.size()) {
-      Fail(name + " needs a value");
+      fail(name + " needs a value");
       return std::nullopt;
     }
     return args_[i_++];
@@ -57,7 +57,7 @@ class Parser {
     if (!text) return std::nullopt;
     const auto value = Number(*text);
     if (!value || *value < low || *value > high) {
-      Fail(name + ": expected a whole number from " + std::to_string(low) + " to " +
+      fail(name + ": expected a whole number from " + std::to_string(low) + " to " +
            std::to_string(high) + ", got \"" + *text + "\"");
       return std::nullopt;
     }
@@ -67,7 +67,7 @@ class Parser {
   std::optional<std::uint8_t> Code(const std::string& name, const std::string& text) {
     const auto code = CommandCode(text);
     if (!code)
-      Fail(name + ": expected a hexadecimal command code such as 57, got \"" + text + "\"");
+      fail(name + ": expected a hexadecimal command code such as 57, got \"" + text + "\"");
     return code;
   }
 
@@ -77,14 +77,14 @@ class Parser {
     const auto colon = text->find(':');
     const auto code = Code(name, text->substr(0, colon));
     if (!code) return;
-    if (!IsWrite(*code)) return Fail(name + ": " + *text + " is not a write command (51 to 55)");
+    if (!IsWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
     AckFault rule{*code, FaultRepeat::kAlways};
     if (colon != std::string::npos) {
       const auto repeat = text->substr(colon + 1);
       if (repeat == "once") {
         rule.repeat = FaultRepeat::kOnce;
       } else if (repeat != "always") {
-        return Fail(name + ": expected CMD, CMD:once or CMD:always, got \"" + *text + "\"");
+        return fail(name + ": expected CMD, CMD:once or CMD:always, got \"" + *text + "\"");
       }
     }
     rules.push_back(rule);
@@ -94,11 +94,11 @@ class Parser {
     const auto text = Value("--cut");
     if (!text) return;
     const auto colon = text->find(':');
-    if (colon == std::string::npos) return Fail("--cut: expected CMD:K, got \"" + *text + "\"");
+    if (colon == std::string::npos) return fail("--cut: expected CMD:K, got \"" + *text + "\"");
     const auto code = Code("--cut", text->substr(0, colon));
     const auto keep = Number(text->substr(colon + 1));
     if (!code) return;
-    if (!keep || *keep < 0) return Fail("--cut: expected CMD:K, got \"" + *text + "\"");
+    if (!keep || *keep < 0) return fail("--cut: expected CMD:K, got \"" + *text + "\"");
     out_.options.faults.cutByCommand[*code] = static_cast<std::size_t>(*keep);
   }
 
@@ -111,7 +111,7 @@ class Parser {
     }
     const auto value = Number(*text);
     if (!value || *value < 0 || *value > 0xFFFF) {
-      return Fail("--model: expected a model code such as 6801 or none, got \"" + *text + "\"");
+      return fail("--model: expected a model code such as 6801 or none, got \"" + *text + "\"");
     }
     out_.options.model.modelCode = static_cast<std::uint16_t>(*value);
   }
@@ -168,7 +168,7 @@ class Parser {
     } else if (arg == "--seed") {
       if (auto v = Whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
     } else {
-      Fail("unknown option \"" + arg + "\" (see --help)");
+      fail("unknown option \"" + arg + "\" (see --help)");
     }
   }
 
@@ -179,8 +179,8 @@ class Parser {
 
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed = Parser(args).Run();
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed = Parser(args).run();
   const Options& o = parsed.options;
   if (parsed.error.empty() && o.model.wrap && o.model.records >= kLogPlaces) {
     parsed.error = "--records: with --wrap the latest place is at most 4319";

@@ -29,7 +29,7 @@ struct ParsedOptions {
 };
 
 /// Reads the arguments after the program name.
-ParsedOptions ParseOptions(const std::vector<std::string>& args);
+ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string HelpText();

@@ -52,7 +52,7 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
       int number = 0;
       std::string hex;
       if (fields >> number >> hex && (number == 1 || number == 2)) {
-        const auto bytes = qlx::ParseHexText(hex);
+        const auto bytes = qlx::parseHexText(hex);
         ok = bytes && ProfileFromBytes(*bytes, profiles[static_cast<std::size_t>(number - 1)]);
       }
     } else if (key == "place") {
@@ -60,7 +60,7 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
       std::string hex;
       LogRecord record;
       if (fields >> place >> hex && place >= 0 && place < kLogPlaces) {
-        const auto bytes = qlx::ParseHexText(hex);
+        const auto bytes = qlx::parseHexText(hex);
         ok = bytes && ParseRecord(*bytes, record);
         if (ok) log.SetPlace(place, record);
       }
@@ -84,7 +84,7 @@ bool SaveState(const std::string& path, const ChargerModel& model, std::string& 
     out << "run-time " << model.RunTimeMinutes() << '\n';
     out << "log-written " << model.Log().Written() << '\n';
     for (std::size_t p = 0; p < 2; ++p) {
-      out << "profile " << p + 1 << ' ' << qlx::ToHexText(ProfileToBytes(model.Profiles()[p]))
+      out << "profile " << p + 1 << ' ' << qlx::toHexText(ProfileToBytes(model.Profiles()[p]))
           << '\n';
     }
     const auto used = model.Log().Written() < static_cast<std::uint64_t>(kLogPlaces)
@@ -93,7 +93,7 @@ bool SaveState(const std::string& path, const ChargerModel& model, std::string& 
     for (int place = 0; place < used; ++place) {
       Bytes record;
       AppendRecord(record, model.Log().Place(place));
-      out << "place " << place << ' ' << qlx::ToHexText(record) << '\n';
+      out << "place " << place << ' ' << qlx::toHexText(record) << '\n';
     }
     out.flush();
     if (!out) {

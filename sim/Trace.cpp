@@ -13,7 +13,7 @@ Trace::~Trace() {
 
 void Trace::Line(double seconds, const char* direction, const Bytes& bytes) {
   if (file_ == nullptr || bytes.empty()) return;
-  std::fprintf(file_, "%.3f %s %s\n", seconds, direction, qlx::ToHexText(bytes).c_str());
+  std::fprintf(file_, "%.3f %s %s\n", seconds, direction, qlx::toHexText(bytes).c_str());
   std::fflush(file_);
 }
 

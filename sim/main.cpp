@@ -12,7 +12,7 @@
 
 namespace {
 
-int Fail(const std::string& what, int status) {
+int fail(const std::string& what, int status) {
   std::fprintf(stderr, "qlx-sim: %s\n", what.c_str());
   return status;
 }
@@ -21,22 +21,22 @@ int Fail(const std::string& what, int status) {
 
 int main(int argc, char** argv) {
   using namespace qlx::sim;
-  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
-  if (!parsed.error.empty()) return Fail(parsed.error, 2);
+  if (!parsed.error.empty()) return fail(parsed.error, 2);
   const Options& options = parsed.options;
 
   ChargerModel model(options.model);
   std::string error;
   if (!options.statePath.empty() &&
       LoadState(options.statePath, model, error) == StateLoad::kInvalid) {
-    return Fail(error, 2);
+    return fail(error, 2);
   }
   Trace trace = options.tracePath.empty() ? Trace() : Trace(options.tracePath);
-  if (!trace.Ok()) return Fail(options.tracePath + ": cannot write the trace", 2);
+  if (!trace.Ok()) return fail(options.tracePath + ": cannot write the trace", 2);
 
   Faults faults(options.faults);
   const double turnaroundMs =
@@ -44,14 +44,14 @@ int main(int argc, char** argv) {
   Session session(model, faults, turnaroundMs, options.holdTime);
 
   PtyServer server;
-  if (!server.Open(options.linkPath, error)) return Fail(error, 1);
+  if (!server.Open(options.linkPath, error)) return fail(error, 1);
   std::printf("%s\n", server.ClientPath().c_str());
   std::fflush(stdout);
 
   const auto save = [&] {
     if (options.statePath.empty()) return;
     std::string saveError;
-    if (!SaveState(options.statePath, model, saveError)) Fail(saveError, 1);
+    if (!SaveState(options.statePath, model, saveError)) fail(saveError, 1);
   };
   auto savedWrites = model.WriteCount();
   const ServeEnd end = server.Serve(session, trace, options.baud, !options.ignoreStdin, [&] {
@@ -62,5 +62,5 @@ int main(int argc, char** argv) {
   });
   server.Close();
   save();
-  return end == ServeEnd::kError ? Fail("the terminal failed", 1) : 0;
+  return end == ServeEnd::kError ? fail("the terminal failed", 1) : 0;
 }

@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-OpenError MapOpenError(QSerialPort::SerialPortError error, const std::string& device) {
+OpenError mapOpenError(QSerialPort::SerialPortError error, const std::string& device) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
       return OpenError::Missing;
@@ -81,7 +81,7 @@ OpenResult QtSerialLink::open() {
   }
   serial_.setPortName(QString::fromStdString(result.device));
   if (!serial_.open(QIODevice::ReadWrite)) {
-    result.error = MapOpenError(serial_.error(), result.device);
+    result.error = mapOpenError(serial_.error(), result.device);
     result.reason = result.device + ": " + serial_.errorString().toStdString();
     if (result.error == OpenError::Busy) result.reason += " (in use by another program)";
     serial_.clearError();

@@ -7,21 +7,21 @@ namespace qlx {
 
 namespace {
 
-QString Path(const std::string& path) {
+QString qtPath(const std::string& path) {
   return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 }  // namespace
 
 bool QtTextFiles::exists(const std::string& path) const {
-  return QFileInfo(Path(path)).isFile();
+  return QFileInfo(qtPath(path)).isFile();
 }
 
 bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
   // Written in place rather than through a save file: a log is the user's data, and the lines
   // written before a failure are worth more on disk than nothing.
-  QFile file(Path(path));
+  QFile file(qtPath(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     error = file.errorString().toStdString();
     return false;
@@ -47,7 +47,7 @@ bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::str
 
 std::optional<std::string> QtTextFiles::readText(const std::string& path,
                                                  std::string& error) const {
-  QFile file(Path(path));
+  QFile file(qtPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
     error = file.errorString().toStdString();
     return std::nullopt;

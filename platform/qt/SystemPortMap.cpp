@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-PortMap SystemPortMap() {
+PortMap systemPortMap() {
   std::vector<std::string> devices;
 #ifdef Q_OS_WIN
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
@@ -22,10 +22,10 @@ PortMap SystemPortMap() {
   std::sort(devices.begin(), devices.end());
   devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
 #endif
-  return PortMap::FromDevices(devices);
+  return PortMap::fromDevices(devices);
 }
 
-std::optional<PortMap> ResolvePortMap(std::optional<std::string_view> option, std::string* error) {
+std::optional<PortMap> resolvePortMap(std::optional<std::string_view> option, std::string* error) {
   std::string source;
   std::string text;
   if (option) {
@@ -35,10 +35,10 @@ std::optional<PortMap> ResolvePortMap(std::optional<std::string_view> option, st
     source = kPortMapVariable;
     text = qEnvironmentVariable(kPortMapVariable).toStdString();
   } else {
-    return SystemPortMap();
+    return systemPortMap();
   }
   std::string why;
-  auto map = PortMap::Parse(text, &why);
+  auto map = PortMap::parse(text, &why);
   if (!map && error) *error = source + ": " + why;
   return map;
 }

@@ -13,12 +13,12 @@ inline constexpr const char* kPortMapVariable = "QLX_PORT_MAP";
 
 /// The default map: COMn on Windows; elsewhere the system's serial devices, sorted by path,
 /// as Com1, Com2, …
-PortMap SystemPortMap();
+PortMap systemPortMap();
 
 /// The port map in force: the option text when given, else QLX_PORT_MAP when set and not
-/// empty, else SystemPortMap(). On bad text gives nothing and a one-line message naming
+/// empty, else systemPortMap(). On bad text gives nothing and a one-line message naming
 /// where the text came from.
-std::optional<PortMap> ResolvePortMap(std::optional<std::string_view> option,
+std::optional<PortMap> resolvePortMap(std::optional<std::string_view> option,
                                       std::string* error = nullptr);
 
 }  // namespace qlx

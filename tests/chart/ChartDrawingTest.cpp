@@ -44,7 +44,7 @@ std::vector<std::string> TextsEndingIn(const RecordingSurface& s, const std::str
 
 class ChartDrawingTest : public ::testing::Test {
  protected:
-  void draw(const ChartData& data) { PaintChart(screen, data, ChartParams::Screen()); }
+  void draw(const ChartData& data) { paintChart(screen, data, ChartParams::screen()); }
   void draw(const std::vector<Record>& records, const std::string& stamp = "Time: 2026-05-04 14:30",
             const std::string& description = "") {
     draw(DataOf(records, stamp, description));
@@ -293,7 +293,7 @@ TEST_F(ChartDrawingTest, TheDrawingEndsSolidAndOnePixelWide) {
 
 TEST_F(ChartDrawingTest, ASurfaceSmallerThanTheMarginsIsDrawnWithoutError) {
   RecordingSurface tiny({40, 30});
-  PaintChart(tiny, DataOf(RealisticCharge()), ChartParams::Screen());
+  paintChart(tiny, DataOf(RealisticCharge()), ChartParams::screen());
   EXPECT_FALSE(tiny.ops(Kind::Line).empty());
 }
 

@@ -8,7 +8,7 @@ namespace qlx::test {
 std::vector<Record> Records(const std::vector<double>& volts, const std::vector<double>& amps) {
   std::vector<Record> records;
   for (std::size_t k = 0; k < volts.size() && k < amps.size(); ++k) {
-    records.push_back({FixedText(volts[k], 2), FixedText(amps[k], 2)});
+    records.push_back({fixedText(volts[k], 2), fixedText(amps[k], 2)});
   }
   return records;
 }
@@ -23,10 +23,10 @@ std::vector<Record> RealisticCharge() {
 
 LogTable TableOf(const std::vector<Record>& records) {
   LogTable table;
-  table.ResetToHeader();
+  table.resetToHeader();
   int number = 1;
   for (const auto& r : records) {
-    table.AddRow(std::to_string(number++) + "\t" + r.volts + "\t" + r.amps + "\t" + r.volts + "\t" +
+    table.addRow(std::to_string(number++) + "\t" + r.volts + "\t" + r.amps + "\t" + r.volts + "\t" +
                  r.volts);
   }
   return table;
@@ -35,7 +35,7 @@ LogTable TableOf(const std::vector<Record>& records) {
 ChartData DataOf(const std::vector<Record>& records, const std::string& timeStamp,
                  const std::string& description) {
   const LogTable table = TableOf(records);
-  return ReadChartData(table, CumulativeAmpHours(table), timeStamp, description);
+  return readChartData(table, cumulativeAmpHours(table), timeStamp, description);
 }
 
 void OpenRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers) {

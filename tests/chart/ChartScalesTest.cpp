@@ -40,7 +40,7 @@ TEST(ChartScalesTest, DivisionsAndScalesFollowTheLog) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChartScales s = ComputeScales(c.data);
+    const ChartScales s = computeScales(c.data);
     EXPECT_EQ(s.divisions, c.expected.divisions);
     EXPECT_EQ(s.vBot, c.expected.vBot);
     EXPECT_EQ(s.vTop, c.expected.vTop);
@@ -67,10 +67,10 @@ TEST(ChartScalesTest, TheTimeOfTheLastRecordComesFromTheStampsLastFiveCharacters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stamp);
-    EXPECT_EQ(LastMinuteOfDay(c.stamp), c.minute);
+    EXPECT_EQ(lastMinuteOfDay(c.stamp), c.minute);
   }
-  EXPECT_EQ(ClockText(0), "00:00");
-  EXPECT_EQ(ClockText(23 * 60 + 5), "23:05");
+  EXPECT_EQ(clockText(0), "00:00");
+  EXPECT_EQ(clockText(23 * 60 + 5), "23:05");
 }
 
 TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
@@ -79,7 +79,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
   };
   auto withCurrentFallAt = [&](int n, int k, double to) {
     auto records = flat(n);
-    for (int i = k; i < n; ++i) records[i].amps = FixedText(to, 2);
+    for (int i = k; i < n; ++i) records[i].amps = fixedText(to, 2);
     return records;
   };
   struct Case {
@@ -106,7 +106,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PhaseMarks marks = FindPhaseMarks(DataOf(c.records));
+    const PhaseMarks marks = findPhaseMarks(DataOf(c.records));
     EXPECT_EQ(marks.constantCurrentEnd, c.cc);
     EXPECT_EQ(marks.constantVoltageEnd, c.cv);
   }
@@ -115,7 +115,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
 TEST(ChartScalesTest, AFallInVoltageAtTheRecordThatEndsConstantCurrentIsNotCountedTwice) {
   auto records = Records(std::vector<double>(12, 14.4), std::vector<double>(12, 10.0));
   for (int i = 6; i < 12; ++i) records[i] = {"13.60", "2.00"};
-  const PhaseMarks marks = FindPhaseMarks(DataOf(records));
+  const PhaseMarks marks = findPhaseMarks(DataOf(records));
   EXPECT_EQ(marks.constantCurrentEnd, 5);
   EXPECT_EQ(marks.constantVoltageEnd, std::nullopt);
 }

@@ -151,8 +151,8 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
     std::size_t pages;
   };
   const Case cases[] = {
-      {"cannot start", PrintStatus::Failed("The printer is offline."), PrintStatus::Done(), 0},
-      {"cannot finish", PrintStatus::Done(), PrintStatus::Failed("The printer is offline."), 0},
+      {"cannot start", PrintStatus::failed("The printer is offline."), PrintStatus::done(), 0},
+      {"cannot finish", PrintStatus::done(), PrintStatus::failed("The printer is offline."), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

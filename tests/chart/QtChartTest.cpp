@@ -44,15 +44,15 @@ bool HueNear(const QImage& image, QPointF at, Hue hue) {
 const std::vector<Record> kTwo = {{"12.20", "2.00"}, {"14.60", "20.00"}};
 
 TEST(QtChartTest, TheCurvesArePaintedWhereTheScalesPutThem) {
-  QtImageSurface png(QtImageSurface::PixelsFor({250, 150}));
+  QtImageSurface png(QtImageSurface::pixelsFor({250, 150}));
   const ChartData data = DataOf(kTwo);
   png.clear();
-  PaintChart(png, data, ChartParams::Screen());
+  paintChart(png, data, ChartParams::screen());
   const QImage image = png.image();
-  ASSERT_EQ(image.size(), QtImageSurface::PixelsFor({250, 150}));
+  ASSERT_EQ(image.size(), QtImageSurface::pixelsFor({250, 150}));
 
-  const ChartScales s = ComputeScales(data);
-  const PlotArea plot = PlotAreaOf({250, 150}, ChartParams::Screen());
+  const ChartScales s = computeScales(data);
+  const PlotArea plot = plotAreaOf({250, 150}, ChartParams::screen());
   auto pixel = [&](float xMm, float value, float bottom, float top) {
     const double y = plot.bottom - (value - bottom) * plot.height() / (top - bottom);
     return QPointF(xMm * kScreenDotsPerMm, y * kScreenDotsPerMm);
@@ -86,7 +86,7 @@ TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
   const SizeMm page = pdf.page().innerSize();
   EXPECT_NEAR(page.width, 297 - 10, 0.5) << "landscape";
   EXPECT_NEAR(page.height, 210 - 10, 0.5);
-  PaintChart(pdf.page(), DataOf(RealisticCharge()), ChartParams::Page());
+  paintChart(pdf.page(), DataOf(RealisticCharge()), ChartParams::page());
   ASSERT_TRUE(pdf.end().ok);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -109,17 +109,17 @@ TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
   rig.open(kTwo);
 
   const Twips pp = rig.window.getData().chartBox(Ctl::PP);
-  EXPECT_EQ(view->size(), QSize(gui::TwipsToPixels(pp.width), gui::TwipsToPixels(pp.height)));
+  EXPECT_EQ(view->size(), QSize(gui::twipsToPixels(pp.width), gui::twipsToPixels(pp.height)));
   const QImage picture = view->picture();
   EXPECT_EQ(picture.deviceIndependentSize().toSize(), view->size());
   const SizeMm size = chart.innerSize();
-  const PlotArea plot = PlotAreaOf(size, ChartParams::Screen());
+  const PlotArea plot = plotAreaOf(size, ChartParams::screen());
   const QPointF start(plot.left * kScreenDotsPerMm, plot.bottom * kScreenDotsPerMm);
   EXPECT_TRUE(HueNear(picture, start + QPointF(2, -1), Hue::Green)) << "amp-hours start at 0";
 
   auto* print = qobject_cast<QPushButton*>(window.widget({Ctl::CmdPrint}));
   ASSERT_NE(print, nullptr);
-  EXPECT_EQ(print->x(), gui::MmToPixels(size.width - 20));
+  EXPECT_EQ(print->x(), gui::mmToPixels(size.width - 20));
   print->click();
   EXPECT_EQ(rig.printer.printed.size(), 1u);
 }
@@ -139,7 +139,7 @@ TEST(QtChartTest, TheDefaultPrinterPrintsOnePage) {
   const PrintStatus begun = printer.begin();
   ASSERT_TRUE(begun.ok) << begun.message;
   EXPECT_GT(printer.page().innerSize().width, printer.page().innerSize().height) << "landscape";
-  PaintChart(printer.page(), DataOf(RealisticCharge()), ChartParams::Page());
+  paintChart(printer.page(), DataOf(RealisticCharge()), ChartParams::page());
   const PrintStatus ended = printer.end();
   EXPECT_TRUE(ended.ok) << ended.message;
   if (outDir.isEmpty()) return;

@@ -17,8 +17,8 @@ class ProfileReplyTest : public ::testing::Test {
     for (std::size_t i = 0; i < values.size(); ++i) bytes[offset + i] = values[i];
   }
   ProfileStore read(bool modelCodeKnown = true) {
-    ProfileStore store = ProfileStore::Initial();
-    ReadProfileReply(ToHexText(bytes), modelCodeKnown, store);
+    ProfileStore store = ProfileStore::initial();
+    readProfileReply(toHexText(bytes), modelCodeKnown, store);
     return store;
   }
 
@@ -126,9 +126,9 @@ TEST_F(ProfileReplyTest, ShortRepliesFillTheRestWithZeros) {
     std::size_t chars;
   };
   for (const Case c : {Case{"empty", 0}, Case{"99 characters", 99}, Case{"header only", 8}}) {
-    ProfileStore s = ProfileStore::Initial();
+    ProfileStore s = ProfileStore::initial();
     s.ProfGeneral[1][1] = "kept?";
-    ReadProfileReply(ToHexText(bytes).substr(0, c.chars), true, s);
+    readProfileReply(toHexText(bytes).substr(0, c.chars), true, s);
     EXPECT_EQ(s.ProfGeneral[1][1], "0") << c.name << ": nothing of the old store is kept";
     EXPECT_EQ(s.ProfProtect[0][0], "-273") << c.name;
     EXPECT_EQ(s.ProfStages[0][0], c.chars >= 92 ? "1" : "0") << c.name;
@@ -137,8 +137,8 @@ TEST_F(ProfileReplyTest, ShortRepliesFillTheRestWithZeros) {
     EXPECT_EQ(s.ProfTarget[1][6], "0") << c.name;
   }
   // 99 characters reach into byte 49: the first stage is complete, the second is cut.
-  ProfileStore s = ProfileStore::Initial();
-  ReadProfileReply(ToHexText(bytes).substr(0, 99), true, s);
+  ProfileStore s = ProfileStore::initial();
+  readProfileReply(toHexText(bytes).substr(0, 99), true, s);
   EXPECT_EQ(s.ProfGeneral[0][0], "12");
   EXPECT_EQ(s.ProfStages[0][1], "14.4");
   EXPECT_EQ(s.ProfStages[0][2], "20");

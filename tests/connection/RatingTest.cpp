@@ -28,10 +28,10 @@ TEST(Rating, ModelCodesGiveTheirRatingAndNominalVoltage) {
       {"06801", "Rating : 0V 0A 0W.", 0, -1},
   };
   for (const auto& c : cases) {
-    const Rating rating = RatingOf(c.code);
+    const Rating rating = ratingOf(c.code);
     EXPECT_EQ(rating.text, c.rating) << c.code;
     EXPECT_EQ(rating.current, c.current) << c.code;
-    EXPECT_EQ(NominalEntryOf(c.code), c.nominalEntry) << c.code;
+    EXPECT_EQ(nominalEntryOf(c.code), c.nominalEntry) << c.code;
   }
 }
 
@@ -49,7 +49,7 @@ TEST(Rating, ModelCodeIsCutFromDataBytesThreeAndFour) {
       {"8505", "0"},
       {"0D", "0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ModelCodeOf(c.reply), c.code) << c.reply;
+  for (const auto& c : cases) EXPECT_EQ(modelCodeOf(c.reply), c.code) << c.reply;
 }
 
 }  // namespace

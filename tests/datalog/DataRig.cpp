@@ -37,8 +37,8 @@ std::string LogCharger::OldStream(int records) {
 
 Responder LogCharger::responder() const {
   return [charger = *this](const Bytes& request) -> std::vector<Chunk> {
-    const std::string text = ToHexText(request);
-    auto reply = [](const std::string& hex) { return std::vector<Chunk>{{0.005, FromHex(hex)}}; };
+    const std::string text = toHexText(request);
+    auto reply = [](const std::string& hex) { return std::vector<Chunk>{{0.005, fromHex(hex)}}; };
     if (text == "850357AA000D") {
       const std::uint32_t t = charger.runTimeMinutes;
       std::string data;
@@ -47,7 +47,7 @@ Responder LogCharger::responder() const {
     }
     if (charger.oldFirmware) {
       if (text != "850356AA000D") return {};
-      const Bytes stream = FromHex(OldStream(charger.streamRecords));
+      const Bytes stream = fromHex(OldStream(charger.streamRecords));
       if (charger.chunkBytes == 0) return {{0.005, stream}};
       std::vector<Chunk> chunks;
       for (std::size_t at = 0; at < stream.size(); at += charger.chunkBytes) {
@@ -75,7 +75,7 @@ Responder LogCharger::responder() const {
 
 std::vector<std::string> DataRig::requests() const {
   std::vector<std::string> out;
-  for (const auto& [port, bytes] : serial.writes()) out.push_back(ToHexText(bytes));
+  for (const auto& [port, bytes] : serial.writes()) out.push_back(toHexText(bytes));
   return out;
 }
 

@@ -22,7 +22,7 @@ struct ProgressLog {
 
 std::vector<std::string> BlockRequests(const std::vector<LogBlock>& blocks) {
   std::vector<std::string> out;
-  for (const auto& b : blocks) out.push_back(LogBlockRequest(b.first, b.last));
+  for (const auto& b : blocks) out.push_back(logBlockRequest(b.first, b.last));
   return out;
 }
 
@@ -48,7 +48,7 @@ TEST(DownloadLog, ReadsTheBlocksOfTheStatusAndFillsThePage) {
   EXPECT_EQ(rig.c().TxtRow[1].text, "0025");
   EXPECT_TRUE(rig.c().CmdGetSave.enabled);
   EXPECT_TRUE(rig.c().CmdPrint.visible);
-  EXPECT_EQ(rig.window.getData().AmpHours().size(), 26u);
+  EXPECT_EQ(rig.window.getData().ampHours().size(), 26u);
 }
 
 TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
@@ -84,7 +84,7 @@ TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
 
 TEST(DownloadLog, StatusWithoutEndByteAsksForNoRecords) {
   DataRig rig;
-  rig.connect(ReplyTable({{kStatus, "8504001901"}}));
+  rig.connect(replyTable({{kStatus, "8504001901"}}));
   rig.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(rig.requests(), std::vector<std::string>{kStatus});
   EXPECT_EQ(rig.c().FG1.rowCount(), 1);
@@ -99,10 +99,10 @@ TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRi
   rig.window.getData().CmdGetOK_Click(2);
   const auto requests = rig.requests();
   ASSERT_EQ(requests.size(), 1u + 433u);
-  EXPECT_EQ(requests[1], LogBlockRequest(102, 111));
-  EXPECT_EQ(requests[422], LogBlockRequest(4312, 4319));
-  EXPECT_EQ(requests[423], LogBlockRequest(0, 9));
-  EXPECT_EQ(requests.back(), LogBlockRequest(100, 100));
+  EXPECT_EQ(requests[1], logBlockRequest(102, 111));
+  EXPECT_EQ(requests[422], logBlockRequest(4312, 4319));
+  EXPECT_EQ(requests[423], logBlockRequest(0, 9));
+  EXPECT_EQ(requests.back(), logBlockRequest(100, 100));
   EXPECT_EQ(rig.c().FG1.rowCount(), 1 + 4319);
   // Row numbers run over the whole download, not by place.
   EXPECT_EQ(rig.c().FG1.row(1)[0], "0001");

@@ -35,7 +35,7 @@ TEST(LogBlockPlan, ReadsEveryPlaceOnceInTheChargersOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto plan = LogBlockPlan(c.count, c.wrapped);
+    const auto plan = logBlockPlan(c.count, c.wrapped);
     ASSERT_EQ(plan.size(), c.blocks);
     for (const auto& [index, block] : c.some) EXPECT_EQ(plan[index], block) << index;
   }
@@ -43,7 +43,7 @@ TEST(LogBlockPlan, ReadsEveryPlaceOnceInTheChargersOrder) {
 
 TEST(LogBlockPlan, WrappedRingSkipsOnlyThePlaceAfterTheLatest) {
   std::vector<int> times(kLogPlaces, 0);
-  for (const auto& b : LogBlockPlan(100, true)) {
+  for (const auto& b : logBlockPlan(100, true)) {
     for (int p = b.first; p <= b.last; ++p) ++times[static_cast<std::size_t>(p)];
   }
   for (int p = 0; p < kLogPlaces; ++p)
@@ -51,9 +51,9 @@ TEST(LogBlockPlan, WrappedRingSkipsOnlyThePlaceAfterTheLatest) {
 }
 
 TEST(LogBlockRequest, CarriesBothPlacesAsFourDigits) {
-  EXPECT_EQ(LogBlockRequest(0, 9), "850678AA000000090D");
-  EXPECT_EQ(LogBlockRequest(10, 19), "850678AA000A00130D");
-  EXPECT_EQ(LogBlockRequest(20, 24), "850678AA001400180D");
+  EXPECT_EQ(logBlockRequest(0, 9), "850678AA000000090D");
+  EXPECT_EQ(logBlockRequest(10, 19), "850678AA000A00130D");
+  EXPECT_EQ(logBlockRequest(20, 24), "850678AA001400180D");
 }
 
 TEST(LogStatus, CountAndWrapComeFromAReplyThatHoldsTheEndByte) {
@@ -69,7 +69,7 @@ TEST(LogStatus, CountAndWrapComeFromAReplyThatHoldsTheEndByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
-    const LogStatus status = DecodeLogStatus(c.reply);
+    const LogStatus status = decodeLogStatus(c.reply);
     EXPECT_EQ(status.count, c.count);
     EXPECT_EQ(status.wrapped, c.wrapped);
   }
@@ -91,7 +91,7 @@ TEST(BlockRecords, CutsTheRecordsOutOfTheirFraming) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto records = BlockRecords(c.reply);
+    const auto records = blockRecords(c.reply);
     ASSERT_EQ(records.has_value(), c.records.has_value());
     if (records) {
       ASSERT_EQ(records->size(), *c.records);
@@ -112,18 +112,18 @@ TEST(LogRecordRow, NumberWithFourDigitsThenTheValuesWithTwoDecimals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    EXPECT_EQ(LogRecordRow(c.number, c.record), c.row);
+    EXPECT_EQ(logRecordRow(c.number, c.record), c.row);
   }
-  EXPECT_EQ(RecordNumber("0019FFFF0000FFFF00010000"), 25);
+  EXPECT_EQ(recordNumber("0019FFFF0000FFFF00010000"), 25);
 }
 
 TEST(DownloadLabels, ProgressRoundsDownAndTheTimeToTenMinutes) {
-  EXPECT_EQ(ProgressText(37, 100), "Download: 37% finished");
-  EXPECT_EQ(ProgressText(29, 100), "Download: 29% finished");
-  EXPECT_EQ(ProgressText(1, 3), "Download: 33% finished");
-  EXPECT_EQ(ProgressText(25, 25), "Download: 100% finished");
-  EXPECT_EQ(DownloadTimeLabel("17.12.2026", 14, 39), "Time: 17.12.2026 14:30");
-  EXPECT_EQ(DownloadTimeLabel("17.12.2026", 0, 5), "Time: 17.12.2026 00:00");
+  EXPECT_EQ(progressText(37, 100), "Download: 37% finished");
+  EXPECT_EQ(progressText(29, 100), "Download: 29% finished");
+  EXPECT_EQ(progressText(1, 3), "Download: 33% finished");
+  EXPECT_EQ(progressText(25, 25), "Download: 100% finished");
+  EXPECT_EQ(downloadTimeLabel("17.12.2026", 14, 39), "Time: 17.12.2026 14:30");
+  EXPECT_EQ(downloadTimeLabel("17.12.2026", 0, 5), "Time: 17.12.2026 00:00");
 }
 
 }  // namespace

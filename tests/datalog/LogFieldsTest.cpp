@@ -8,8 +8,8 @@ namespace {
 
 LogTable TableOfCurrents(const std::vector<const char*>& currents) {
   LogTable table;
-  table.ResetToHeader();
-  for (const char* i : currents) table.AddRow(std::string("1\t13.5\t") + i + "\t12.8\t12.7");
+  table.resetToHeader();
+  for (const char* i : currents) table.addRow(std::string("1\t13.5\t") + i + "\t12.8\t12.7");
   return table;
 }
 
@@ -26,7 +26,7 @@ TEST(AmpHours, AddTheSumOfNeighbouringCurrentsTimesOneSixth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto a = CumulativeAmpHours(TableOfCurrents(c.currents));
+    const auto a = cumulativeAmpHours(TableOfCurrents(c.currents));
     ASSERT_EQ(a.size(), c.ampHours.size());
     for (std::size_t r = 0; r < a.size(); ++r) EXPECT_FLOAT_EQ(a[r], c.ampHours[r]) << r;
   }

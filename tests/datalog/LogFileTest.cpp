@@ -9,8 +9,8 @@ namespace {
 const std::string kHeader = "record,chr volt,curr,bat1 volt,bat2 volt";
 
 TEST(LogFileName, ProposedFromTheCalendarAndGivenTheCsvExtension) {
-  EXPECT_EQ(ProposedLogName({2026, 12, 17, 14, 30, 5}), "QLX-Log-261217-143005.csv");
-  EXPECT_EQ(ProposedLogName({2031, 1, 2, 0, 0, 9}), "QLX-Log-310102-000009.csv");
+  EXPECT_EQ(proposedLogName({2026, 12, 17, 14, 30, 5}), "QLX-Log-261217-143005.csv");
+  EXPECT_EQ(proposedLogName({2031, 1, 2, 0, 0, 9}), "QLX-Log-310102-000009.csv");
   const struct {
     const char* chosen;
     const char* path;
@@ -22,8 +22,8 @@ TEST(LogFileName, ProposedFromTheCalendarAndGivenTheCsvExtension) {
       {"/home/a.b/report", "/home/a.b/report.csv"},
       {"C:\\data.old\\report.TXT", "C:\\data.old\\report.csv"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CsvPath(c.chosen), c.path) << c.chosen;
-  EXPECT_EQ(FileNameOf("/home/a.b/report.csv"), "report.csv");
+  for (const auto& c : cases) EXPECT_EQ(csvPath(c.chosen), c.path) << c.chosen;
+  EXPECT_EQ(fileNameOf("/home/a.b/report.csv"), "report.csv");
 }
 
 TEST(LogFileTimeStamp, EndsAtTheLastSavedRecordWithinTheDay) {
@@ -42,7 +42,7 @@ TEST(LogFileTimeStamp, EndsAtTheLastSavedRecordWithinTheDay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(SavedTimeLabel(c.label, c.lastRecord, c.rangeEnd), c.saved);
+    EXPECT_EQ(savedTimeLabel(c.label, c.lastRecord, c.rangeEnd), c.saved);
   }
 }
 
@@ -62,12 +62,12 @@ TEST(CsvFields, ReadsAsThePlatformsCommaSeparatedInputDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CsvFields(c.text), c.fields);
+    EXPECT_EQ(csvFields(c.text), c.fields);
   }
-  EXPECT_EQ(CsvField("plain text"), "plain text");
-  EXPECT_EQ(CsvField("a, b"), "\"a, b\"");
-  EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-  EXPECT_EQ(CsvField("Desc: trailing "), "\"Desc: trailing \"");
+  EXPECT_EQ(csvField("plain text"), "plain text");
+  EXPECT_EQ(csvField("a, b"), "\"a, b\"");
+  EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(csvField("Desc: trailing "), "\"Desc: trailing \"");
 }
 
 // A window holding a downloaded log of the given records, made at the given time of day.
@@ -150,7 +150,8 @@ TEST(SaveLog, CancelNoAndFailuresWriteNothingOrSaySo) {
   // A window that was given no files says so instead of pretending to save.
   DataRig bare;
   NoTextFiles none;
-  FrmMain window{{bare.serial, bare.pump, bare.dialogs, bare.files, none, bare.calendar}, Version{}};
+  FrmMain window{{bare.serial, bare.pump, bare.dialogs, bare.files, none, bare.calendar},
+                 Version{}};
   bare.dialogs.fileNames.push_back("x.csv");
   window.getData().CmdGetSave_Click();
   ASSERT_EQ(bare.dialogs.messages.size(), 1u);
@@ -176,7 +177,7 @@ TEST(OpenLog, ReadsASavedLogBackWithPlainRecordNumbers) {
   EXPECT_EQ(rig.c().TxtRow[1].text, "4");
   EXPECT_TRUE(rig.c().CmdGetSave.enabled);
   EXPECT_TRUE(rig.c().CmdPrint.visible);
-  EXPECT_EQ(rig.window.getData().AmpHours().size(), 5u);
+  EXPECT_EQ(rig.window.getData().ampHours().size(), 5u);
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
 

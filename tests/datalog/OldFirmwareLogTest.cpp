@@ -51,7 +51,7 @@ TEST(OldFirmwareLog, RunTimeBelowTenMinutesOrUnansweredAsksForNoStream) {
   DataRig kept;
   kept.connect(OlderLog(30, 3));
   kept.window.getData().CmdGetOK_Click(2);
-  kept.serial.addPort(2, ReplyTable({{kOldLog, LogCharger::OldStream(5)}}));
+  kept.serial.addPort(2, replyTable({{kOldLog, LogCharger::OldStream(5)}}));
   kept.serial.selectPort(2);
   kept.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(kept.window.getData().M(), 3);
@@ -66,12 +66,12 @@ TEST(OldFirmwareLog, AStreamWithoutRecordOneEndsWithNoRows) {
     stream.replace(at, 4, "0002");
   }
   rig.connect([&](const Bytes& request) -> std::vector<Chunk> {
-    const std::string text = ToHexText(request);
+    const std::string text = toHexText(request);
     if (text == kRunTime)
-      return {{0.005, FromHex("850667"
+      return {{0.005, fromHex("850667"
                               "7D000000"
                               "000D")}};
-    if (text == kOldLog) return {{0.005, FromHex(stream)}};
+    if (text == kOldLog) return {{0.005, fromHex(stream)}};
     return {};
   });
   rig.window.getData().CmdGetOK_Click(2);
@@ -86,13 +86,13 @@ TEST(OldFirmwareLog, ALineThatNeverFallsQuietStillEndsTheDownload) {
   // After its stream the line keeps delivering a stray byte every half second, for ever: six
   // empty polls in a row never come.
   rig.connect([&](const Bytes& request) -> std::vector<Chunk> {
-    const std::string text = ToHexText(request);
+    const std::string text = toHexText(request);
     if (text == kRunTime)
-      return {{0.005, FromHex("850667"
+      return {{0.005, fromHex("850667"
                               "7D000000"
                               "000D")}};
     if (text != kOldLog) return {};
-    std::vector<Chunk> chunks{{0.005, FromHex(LogCharger::OldStream(12))}};
+    std::vector<Chunk> chunks{{0.005, fromHex(LogCharger::OldStream(12))}};
     for (int k = 0; k < 100000; ++k) chunks.push_back({0.5, {0x55}});
     return chunks;
   });

@@ -28,16 +28,16 @@ TEST(RunTime, MinutesShowAsHoursAndMinutes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const auto minutes = DecodeRunTime(RunTimeReply(c.data));
+    const auto minutes = decodeRunTime(RunTimeReply(c.data));
     ASSERT_TRUE(minutes);
-    EXPECT_EQ(RunTimeText(*minutes), c.text);
+    EXPECT_EQ(runTimeText(*minutes), c.text);
   }
 }
 
 TEST(Readings, WordsShowWithTheirDecimalsAndSign) {
   // 05 46 = 13.50, FF CE = -0.50; the unused words hold values that must never appear.
   const auto readings =
-      DecodeReadings(ReadingsReply("0546"
+      decodeReadings(ReadingsReply("0546"
                                    "0208"
                                    "04FB"
                                    "FFCE"
@@ -46,7 +46,7 @@ TEST(Readings, WordsShowWithTheirDecimalsAndSign) {
                                    "FFCE"
                                    "8888"));
   ASSERT_TRUE(readings);
-  EXPECT_EQ(ReadingsText(*readings),
+  EXPECT_EQ(readingsText(*readings),
             "charge:13.5V  5.2A\r\n"
             "bat1:  12.75V  2.60A\r\n"
             "bat2:  -0.50V  -0.50A");
@@ -66,8 +66,8 @@ TEST(RunTimeAndReadings, RepliesTooShortForTheirDataAreNotDecoded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeRunTime(c.reply).has_value(), c.runTime);
-    EXPECT_EQ(DecodeReadings(c.reply).has_value(), c.readings);
+    EXPECT_EQ(decodeRunTime(c.reply).has_value(), c.runTime);
+    EXPECT_EQ(decodeReadings(c.reply).has_value(), c.readings);
   }
 }
 
@@ -92,7 +92,7 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
     SCOPED_TRACE(c.name);
     DataRig rig;
     const std::string request = c.index == 0 ? "850357AA000D" : "850358AA000D";
-    rig.connect(ReplyTable({{request, c.reply}}));
+    rig.connect(replyTable({{request, c.reply}}));
     // An earlier answer must not survive a failed one.
     rig.window.form().setText({Ctl::TxtGet, c.index}, "earlier");
     rig.window.getData().CmdGetOK_Click(c.index);
@@ -107,7 +107,7 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
 
 TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
   DataRig rig;
-  rig.connect(ReplyTable({{"850357AA000D", RunTimeReply("3C000000")}}));
+  rig.connect(replyTable({{"850357AA000D", RunTimeReply("3C000000")}}));
   bool disabledDuringWait = false;
   rig.pump.after(0.05, [&] { disabledDuringWait = !rig.c().CmdGetOK[0].enabled; });
   rig.window.getData().CmdGetOK_Click(0);

@@ -28,7 +28,7 @@ class ParseOptions : public ::testing::TestWithParam<OptionsCase> {};
 TEST_P(ParseOptions, SplitsOptionsCommandAndArguments) {
   const OptionsCase& c = GetParam();
   std::string error;
-  const auto options = ParseGlobalOptions(c.args, &error);
+  const auto options = parseGlobalOptions(c.args, &error);
   ASSERT_EQ(options.has_value(), c.ok) << error;
   if (!options) {
     EXPECT_FALSE(error.empty());
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ParseOptionsHelp, HelpNeedsNoCommand) {
-  const auto options = ParseGlobalOptions({"--help"});
+  const auto options = parseGlobalOptions({"--help"});
   ASSERT_TRUE(options);
   EXPECT_TRUE(options->help);
 }
@@ -102,10 +102,10 @@ class ChoosePortCase : public ::testing::TestWithParam<PortCase> {};
 
 TEST_P(ChoosePortCase, ResolvesThroughTheMap) {
   const PortCase& c = GetParam();
-  auto map = PortMap::Parse(c.map);
+  auto map = PortMap::parse(c.map);
   ASSERT_TRUE(map);
   std::string error;
-  EXPECT_EQ(ChoosePort(*map, c.port, &error), c.number) << error;
+  EXPECT_EQ(choosePort(*map, c.port, &error), c.number) << error;
   EXPECT_EQ(map->text(), c.mapAfter);
   if (!c.number) {
     EXPECT_FALSE(error.empty());
@@ -130,9 +130,9 @@ TEST(PortChoiceFull, NewDeviceIsRefusedWhenAllPortsAreTaken) {
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
     devices.push_back("/dev/d" + std::to_string(n));
   }
-  PortMap map = PortMap::FromDevices(devices);
+  PortMap map = PortMap::fromDevices(devices);
   std::string error;
-  EXPECT_EQ(ChoosePort(map, "/dev/other", &error), std::nullopt);
+  EXPECT_EQ(choosePort(map, "/dev/other", &error), std::nullopt);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(map.portOf("/dev/other"), std::nullopt);
 }

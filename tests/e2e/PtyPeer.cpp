@@ -25,7 +25,7 @@ constexpr auto kFloodTick = std::chrono::milliseconds(2);
 }  // namespace
 
 PtyPeer::Answer PtyPeer::Reply(const std::string& hex) {
-  return Answer{{Chunk{std::chrono::milliseconds(0), ParseHexText(hex).value_or(Bytes{})}}};
+  return Answer{{Chunk{std::chrono::milliseconds(0), parseHexText(hex).value_or(Bytes{})}}};
 }
 
 PtyPeer::PtyPeer() {

@@ -10,7 +10,7 @@ namespace qlx {
 namespace {
 
 QString Program(const char* name) {
-  return QString::fromStdString(test::BinDir()) + QStringLiteral("/") + QString::fromLatin1(name);
+  return QString::fromStdString(test::binDir()) + QStringLiteral("/") + QString::fromLatin1(name);
 }
 
 }  // namespace

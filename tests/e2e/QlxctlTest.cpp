@@ -39,7 +39,7 @@ TEST_P(Qlxctl, ExitsAndPrintsAsDocumented) {
   EXPECT_EQ(outcome.out, c.out);
   if (c.exitCode == 0) {
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(ToHexText(peer.received()), "850350AA000D");
+    EXPECT_EQ(toHexText(peer.received()), "850350AA000D");
   } else {
     // One line that names the problem, prefixed with the program's name.
     EXPECT_EQ(outcome.err.rfind("qlxctl: ", 0), 0u) << outcome.err;

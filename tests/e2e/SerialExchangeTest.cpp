@@ -76,7 +76,7 @@ TEST_P(BytesThroughThePty, ArriveUnchanged) {
   const BytesCase& c = GetParam();
   peer.script({PtyPeer::Reply(c.reply)});
   EXPECT_EQ(link.FutComm(c.request), c.reply);
-  EXPECT_EQ(ToHexText(peer.received()), c.bytesWritten);
+  EXPECT_EQ(toHexText(peer.received()), c.bytesWritten);
   EXPECT_TRUE(serial.isOpen()) << "the line stays open after an exchange";
 }
 
@@ -103,7 +103,7 @@ TEST_F(SerialExchange, SilentLineGivesTheEmptyTextAfterTheIdlePollsWhileSleeping
   const double wall = pump.now() - wallBefore;
   const double cpu = CpuSeconds() - cpuBefore;
   EXPECT_LT(cpu, 0.3 * wall) << "cpu " << cpu << " s over " << wall << " s of waiting";
-  EXPECT_EQ(ToHexText(peer.received()), "850357AA000D850357AA000D850357AA000D");
+  EXPECT_EQ(toHexText(peer.received()), "850357AA000D850357AA000D850357AA000D");
 }
 
 TEST_F(SerialExchange, ReplyCutByALongPauseLeavesItsRestToBeDroppedByTheNextExchange) {
@@ -151,7 +151,7 @@ TEST(SerialExchangeVanish, VanishedDeviceCountsAsClosedAndTheNextExchangeReopens
   EXPECT_FALSE(serial.isOpen());
 
   EXPECT_EQ(link.FutComm("850350AA000D"), "85036201660D");
-  EXPECT_EQ(ToHexText(second.received()), "850350AA000D");
+  EXPECT_EQ(toHexText(second.received()), "850350AA000D");
 }
 
 TEST_F(SerialExchange, PortHeldByAnotherLineIsBusy) {

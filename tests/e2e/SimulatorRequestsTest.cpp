@@ -45,7 +45,7 @@ TEST(SimulatorRequests, EveryRequestGetsAWellFormedReply) {
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     ASSERT_FALSE(outcome.out.empty());
     const std::string reply = outcome.out.substr(0, outcome.out.size() - 1);
-    EXPECT_TRUE(IsWellFormedFrame(reply)) << reply;
+    EXPECT_TRUE(isWellFormedFrame(reply)) << reply;
     if (!c.expected.empty()) {
       EXPECT_EQ(reply, c.expected);
     }
@@ -59,7 +59,7 @@ TEST(SimulatorRequests, ProfileReplyCarriesBothProfilesAndClosesItsFrame) {
   const Outcome outcome =
       RunQlxctl({"--port", "{pty}", "raw", "850359AA000D"}, "", charger.device());
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-  const auto bytes = ParseHexText(outcome.out.substr(0, outcome.out.size() - 1));
+  const auto bytes = parseHexText(outcome.out.substr(0, outcome.out.size() - 1));
   ASSERT_TRUE(bytes);
   ASSERT_GE(bytes->size(), 802u);
   EXPECT_EQ(bytes->front(), 0x85);

@@ -10,7 +10,7 @@
 namespace qlx {
 namespace {
 
-std::vector<std::string> Texts(const QJsonObject& object, const char* key, int profile) {
+std::vector<std::string> texts(const QJsonObject& object, const char* key, int profile) {
   std::vector<std::string> texts;
   for (const auto& value : object.value(QLatin1String(key)).toArray().at(profile).toArray()) {
     texts.push_back(value.toString().toStdString());
@@ -88,19 +88,19 @@ TEST(StartUpCommands, ProfilesPrintsTheStoreTextsOfBothProfiles) {
   EXPECT_EQ(store.value("connection").toString(), "Connection OK");
   using V = std::vector<std::string>;
   // The simulator's two lead-acid profiles for a 12 V, 10 A charger.
-  EXPECT_EQ(Texts(store, "ProfGeneral", 0), (V{"12", "100", "18", "25", "1", "40"}));
-  EXPECT_EQ(Texts(store, "ProfGeneral", 1), (V{"12", "80", "18", "25", "1", "40"}));
-  EXPECT_EQ(Texts(store, "ProfProtect", 0), (V{"50", "18", "0", "0", "16"}));
-  EXPECT_EQ(Texts(store, "ProfStages", 0), (V{"3", "14.4", "10", "14.4", "10", "13.6", "2", "0",
+  EXPECT_EQ(texts(store, "ProfGeneral", 0), (V{"12", "100", "18", "25", "1", "40"}));
+  EXPECT_EQ(texts(store, "ProfGeneral", 1), (V{"12", "80", "18", "25", "1", "40"}));
+  EXPECT_EQ(texts(store, "ProfProtect", 0), (V{"50", "18", "0", "0", "16"}));
+  EXPECT_EQ(texts(store, "ProfStages", 0), (V{"3", "14.4", "10", "14.4", "10", "13.6", "2", "0",
                                               "0", "0", "0", "0", "0", "0", "0"}));
-  EXPECT_EQ(Texts(store, "ProfStages", 1).at(0), "4");
-  const V next = Texts(store, "ProfNext", 0);
+  EXPECT_EQ(texts(store, "ProfStages", 1).at(0), "4");
+  const V next = texts(store, "ProfNext", 0);
   ASSERT_EQ(next.size(), 56u);
   EXPECT_EQ(next[0], "214.1") << "stage 1 to 2: voltage above 14.1 V, or";
   EXPECT_EQ(next[5], "2360") << "stage 1 to 2: time above 360 min, or";
   EXPECT_EQ(next[8 + 4], "21") << "stage 2 to 3: current below 1 A, or";
-  EXPECT_EQ(Texts(store, "ProfAny", 0).size(), 56u);
-  EXPECT_EQ(Texts(store, "ProfTarget", 0).at(0), "2");
+  EXPECT_EQ(texts(store, "ProfAny", 0).size(), 56u);
+  EXPECT_EQ(texts(store, "ProfTarget", 0).at(0), "2");
 }
 
 TEST(StartUpCommands, AWriteIsReadBackFromTheCharger) {
@@ -113,7 +113,7 @@ TEST(StartUpCommands, AWriteIsReadBackFromTheCharger) {
   const Outcome read = RunQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
   ASSERT_EQ(read.exitCode, 0) << read.err;
   const auto store = QJsonDocument::fromJson(QByteArray::fromStdString(read.out)).object();
-  EXPECT_EQ(Texts(store, "ProfProtect", 0), (std::vector<std::string>{"45", "18", "0", "0", "10"}));
+  EXPECT_EQ(texts(store, "ProfProtect", 0), (std::vector<std::string>{"45", "18", "0", "0", "10"}));
 }
 
 }  // namespace

@@ -383,8 +383,8 @@ TEST_F(MirrorTest, PressingAButtonRunsItsHandler) {
 // A charger with a log of twelve records, 13.00 V rising by 0.01 V a record.
 Responder ChargerWithLog() {
   return [](const Bytes& request) -> std::vector<Chunk> {
-    const std::string hex = ToHexText(request);
-    if (hex == "850375AA000D") return {{0.005, FromHex("8504000C00100D")}};
+    const std::string hex = toHexText(request);
+    if (hex == "850375AA000D") return {{0.005, fromHex("8504000C00100D")}};
     if (hex.rfind("850678AA", 0) == 0) {
       const int first = std::stoi(hex.substr(8, 4), nullptr, 16);
       const int last = std::stoi(hex.substr(12, 4), nullptr, 16);
@@ -394,7 +394,7 @@ Responder ChargerWithLog() {
         std::snprintf(record, sizeof record, "0000%04X03E804C404C10000", 1300 + r);
         reply += record;
       }
-      return {{0.005, FromHex(reply + "000D")}};
+      return {{0.005, fromHex(reply + "000D")}};
     }
     return ChargerScript{}.responder()(request);
   };
@@ -438,7 +438,7 @@ TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* tab = as<QTabWidget>({Ctl::Tab1});
-  const QSize designed(gui::TwipsToPixels(13995), gui::TwipsToPixels(8520));
+  const QSize designed(gui::twipsToPixels(13995), gui::twipsToPixels(8520));
   for (const QSize size : {designed, QSize(1100, 700), QSize(800, 500)}) {
     SCOPED_TRACE(size.width());
     window.resize(size);
@@ -446,13 +446,13 @@ TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {
     // Whatever frame the window system draws, the tab leaves the same margins of the client
     // area: at the designed size it is the designed tab of 13695 x 7815 twips.
     const Twips& g = model.tab1Geometry();
-    EXPECT_EQ(g.width, gui::PixelsToTwips(size.width()) - 300);
-    EXPECT_EQ(g.height, gui::PixelsToTwips(size.height()) - 705);
+    EXPECT_EQ(g.width, gui::pixelsToTwips(size.width()) - 300);
+    EXPECT_EQ(g.height, gui::pixelsToTwips(size.height()) - 705);
     if (size == designed) {
       EXPECT_EQ(g.width, 13695);
       EXPECT_EQ(g.height, 7815);
     }
-    EXPECT_EQ(tab->geometry(), gui::TwipsRect(g.left, g.top, g.width, g.height));
+    EXPECT_EQ(tab->geometry(), gui::twipsRect(g.left, g.top, g.width, g.height));
   }
 }
 
@@ -474,7 +474,7 @@ TEST_F(MirrorTest, TheLogGridShowsTheTablesHeaderAndRows) {
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headers[c]);
   }
-  EXPECT_EQ(grid->columnWidth(0), gui::TwipsToPixels(600));
+  EXPECT_EQ(grid->columnWidth(0), gui::twipsToPixels(600));
 }
 
 }  // namespace

@@ -87,15 +87,15 @@ TEST(NumberText, WritesAtMostSevenSignificantDigits) {
       {14.4, "14.4"},         {12.0, "12"},           {-273.0, "-273"}, {0.0, "0"},
       {1440.0 / 100, "14.4"}, {18.0f - 0.2f, "17.8"}, {0.1f, "0.1"},    {65535.0 / 10, "6553.5"},
       {1234567.0, "1234567"}, {11.8f, "11.8"},        {-0.5, "-0.5"},   {5.9f, "5.9"}};
-  for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.expected) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.expected) << c.value;
 }
 
 TEST(FixedText, RoundsToExactlyTheGivenDecimals) {
-  EXPECT_EQ(FixedText(13.5, 2), "13.50");
-  EXPECT_EQ(FixedText(-0.5, 2), "-0.50");
-  EXPECT_EQ(FixedText(13.5, 1), "13.5");
-  EXPECT_EQ(FixedText(0.0, 2), "0.00");
-  EXPECT_EQ(FixedText(-0.001, 2), "0.00");
+  EXPECT_EQ(fixedText(13.5, 2), "13.50");
+  EXPECT_EQ(fixedText(-0.5, 2), "-0.50");
+  EXPECT_EQ(fixedText(13.5, 1), "13.5");
+  EXPECT_EQ(fixedText(0.0, 2), "0.00");
+  EXPECT_EQ(fixedText(-0.001, 2), "0.00");
 }
 
 }  // namespace

@@ -23,31 +23,31 @@ TEST(Frame, RunTimeReplyIsAnyWellFormedFrameOfCommand67) {
       {"", false},
       {"85036101650D", false},  // a well-formed frame of another kind
   };
-  for (const auto& c : cases) EXPECT_EQ(IsRunTimeReply(c.reply), c.expected) << c.reply;
+  for (const auto& c : cases) EXPECT_EQ(isRunTimeReply(c.reply), c.expected) << c.reply;
 }
 
 TEST(Frame, WellFormedFrameChecksTheSumOfLengthCommandAndData) {
-  EXPECT_TRUE(IsWellFormedFrame("85036101650D"));
-  EXPECT_TRUE(IsWellFormedFrame("85036501690D"));
-  EXPECT_FALSE(IsWellFormedFrame("85036101660D"));
-  EXPECT_FALSE(IsWellFormedFrame("850361"));
-  EXPECT_FALSE(IsWellFormedFrame("85036101650"));
+  EXPECT_TRUE(isWellFormedFrame("85036101650D"));
+  EXPECT_TRUE(isWellFormedFrame("85036501690D"));
+  EXPECT_FALSE(isWellFormedFrame("85036101660D"));
+  EXPECT_FALSE(isWellFormedFrame("850361"));
+  EXPECT_FALSE(isWellFormedFrame("85036101650"));
 }
 
 TEST(Frame, CutsBytesAndCharactersAsFarAsTheTextReaches) {
-  EXPECT_EQ(FrameByte("85036101650D", 0), "85");
-  EXPECT_EQ(FrameByte("85036101650D", 5), "0D");
-  EXPECT_EQ(FrameByte("85036101650D", 6), "");
-  EXPECT_EQ(FrameByte("850", 1), "0");
-  EXPECT_EQ(FrameChars("8503501A910D", 7, 10), "1A91");
-  EXPECT_EQ(FrameChars("8503501A9", 7, 10), "1A9");
-  EXPECT_EQ(FrameChars("850350", 7, 10), "");
+  EXPECT_EQ(frameByte("85036101650D", 0), "85");
+  EXPECT_EQ(frameByte("85036101650D", 5), "0D");
+  EXPECT_EQ(frameByte("85036101650D", 6), "");
+  EXPECT_EQ(frameByte("850", 1), "0");
+  EXPECT_EQ(frameChars("8503501A910D", 7, 10), "1A91");
+  EXPECT_EQ(frameChars("8503501A9", 7, 10), "1A9");
+  EXPECT_EQ(frameChars("850350", 7, 10), "");
 }
 
 TEST(Frame, LogBlockRequestCarriesBothPlaces) {
-  EXPECT_EQ(LogBlockRequest(0, 9), "850678AA000000090D");
-  EXPECT_EQ(LogBlockRequest(10, 19), "850678AA000A00130D");
-  EXPECT_EQ(LogBlockRequest(4312, 4319), "850678AA10D810DF0D");
+  EXPECT_EQ(logBlockRequest(0, 9), "850678AA000000090D");
+  EXPECT_EQ(logBlockRequest(10, 19), "850678AA000A00130D");
+  EXPECT_EQ(logBlockRequest(4312, 4319), "850678AA10D810DF0D");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using test::Bytes;
 using test::Chunk;
-using test::FromHex;
+using test::fromHex;
 
 // One charger on port 1 of a scripted line, on the virtual clock.
 class FutCommTest : public ::testing::Test {
@@ -42,21 +42,21 @@ TEST(RequestBytes, ConvertsRequestTexts) {
       {"85 3", nullptr},
   };
   for (const auto& c : cases) {
-    const auto bytes = ChargerLink::RequestBytes(c.request);
+    const auto bytes = ChargerLink::requestBytes(c.request);
     if (c.bytes == nullptr) {
       EXPECT_FALSE(bytes) << c.request;
     } else {
       ASSERT_TRUE(bytes) << c.request;
-      EXPECT_EQ(ToHexText(*bytes), c.bytes) << c.request;
+      EXPECT_EQ(toHexText(*bytes), c.bytes) << c.request;
     }
   }
 }
 
 TEST_F(FutCommTest, SendsTheRequestAndReturnsTheReplyAsUpperCaseHex) {
-  answer(test::ReplyTable({{"850350AA000D", "85036101650D"}}));
+  answer(test::replyTable({{"850350AA000D", "85036101650D"}}));
   EXPECT_EQ(link.FutComm("850350aa000d"), "85036101650D");
   ASSERT_EQ(serial.writes().size(), 1u);
-  EXPECT_EQ(serial.writes()[0].second, FromHex("850350AA000D"));
+  EXPECT_EQ(serial.writes()[0].second, fromHex("850350AA000D"));
   EXPECT_TRUE(serial.isOpen()) << "the line stays open after an exchange";
 }
 
@@ -77,17 +77,17 @@ TEST_F(FutCommTest, NoAnswerEndsAfterTwentyQuietPolls) {
 TEST_F(FutCommTest, QuietPollsCountOverTheWholeExchange) {
   // Five bytes after 50 ms, then nothing: 5 quiet polls before, 1 poll with news, the
   // remaining quiet polls after; the exchange lasts the reply time plus what is left of 20.
-  answer([](const Bytes&) { return std::vector<Chunk>{{0.045, FromHex("8503610165")}}; });
+  answer([](const Bytes&) { return std::vector<Chunk>{{0.045, fromHex("8503610165")}}; });
   EXPECT_EQ(link.FutComm("850351AA000D"), "8503610165");
   EXPECT_NEAR(pump.now(), 0.20, 1e-9);
 }
 
 TEST_F(FutCommTest, PauseLongerThanTheRemainingIdlePollsCutsTheReply) {
   answer([](const Bytes& request) {
-    if (request == FromHex("850357AA000D")) {
-      return std::vector<Chunk>{{0.005, FromHex("850667")}, {0.30, FromHex("2D0100009B0D")}};
+    if (request == fromHex("850357AA000D")) {
+      return std::vector<Chunk>{{0.005, fromHex("850667")}, {0.30, fromHex("2D0100009B0D")}};
     }
-    return std::vector<Chunk>{{0.005, FromHex("85036101650D")}};
+    return std::vector<Chunk>{{0.005, fromHex("85036101650D")}};
   });
   EXPECT_EQ(link.FutComm("850357AA000D"), "850667");
   // The late half arrives while nothing listens and is dropped by the next exchange.
@@ -97,13 +97,13 @@ TEST_F(FutCommTest, PauseLongerThanTheRemainingIdlePollsCutsTheReply) {
 
 TEST_F(FutCommTest, ShortPausesInsideTheReplyAreBridged) {
   answer([](const Bytes&) {
-    return std::vector<Chunk>{{0.005, FromHex("850667")}, {0.05, FromHex("2D0100009B0D")}};
+    return std::vector<Chunk>{{0.005, fromHex("850667")}, {0.05, fromHex("2D0100009B0D")}};
   });
   EXPECT_EQ(link.FutComm("850357AA000D"), "8506672D0100009B0D");
 }
 
 TEST_F(FutCommTest, PortThatCannotBeOpenedGivesTheEmptyTextAtOnce) {
-  serial.addPort(1, test::ReplyTable({{"850350AA000D", "85036101650D"}}),
+  serial.addPort(1, test::replyTable({{"850350AA000D", "85036101650D"}}),
                  OpenError::PermissionDenied);
   serial.selectPort(1);
   EXPECT_EQ(link.FutComm("850350AA000D"), "");
@@ -113,7 +113,7 @@ TEST_F(FutCommTest, PortThatCannotBeOpenedGivesTheEmptyTextAtOnce) {
 }
 
 TEST_F(FutCommTest, RequestThatIsNotHexSendsNothing) {
-  answer(test::ReplyTable({}));
+  answer(test::replyTable({}));
   EXPECT_EQ(link.FutComm("85035XAA000D"), "");
   EXPECT_TRUE(serial.writes().empty());
 }
@@ -144,7 +144,7 @@ TEST_F(FutCommTest, ASlowTrickleIsBoundedInTime) {
 
 TEST_F(FutCommTest, NestedExchangeIsRefusedAndLeavesTheOuterOneIntact) {
   answer(
-      test::ReplyTable({{"850350AA000D", "85036101650D"}, {"850357AA000D", "8506672D0100009B0D"}}));
+      test::replyTable({{"850350AA000D", "85036101650D"}, {"850357AA000D", "8506672D0100009B0D"}}));
   std::string nested = "not run";
   // A window event handled during the outer wait starts its own exchange.
   pump.at(0.002, [&] { nested = link.FutComm("850357AA000D"); });

@@ -45,7 +45,7 @@ TEST(ValueEncoding, ScalesOnTheDecimalDigitsAndRoundsAsAsked) {
       {"1e30", 0, even, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto got = ScaledValue(c.text, c.shift, c.rounding);
+    const auto got = scaledValue(c.text, c.shift, c.rounding);
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.text << "\" x10^" << c.shift;
     EXPECT_EQ(got.value_or(0), c.expected.value_or(0)) << '"' << c.text << "\" x10^" << c.shift;
   }
@@ -62,7 +62,7 @@ TEST(ValueEncoding, TemperaturesGoInKelvinFromWholeDegrees) {
       {"44.4", 317}, {"32494", 32767}, {"32495", std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto got = KelvinValue(c.text);
+    const auto got = kelvinValue(c.text);
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
     EXPECT_EQ(got.value_or(0), c.expected.value_or(0)) << c.text;
   }

@@ -23,7 +23,7 @@ struct Unframed {
 };
 
 std::optional<Unframed> Unframe(const std::string& hex) {
-  const auto bytes = ParseHexText(hex);
+  const auto bytes = parseHexText(hex);
   if (!bytes || bytes->size() < 5) return std::nullopt;
   const auto& b = *bytes;
   if (b.front() != 0x85 || b.back() != 0x0D || b[b.size() - 2] != 0x00) return std::nullopt;
@@ -59,7 +59,7 @@ void ExpectRoundTrip(const FrameBuild& built,
 }
 
 TEST(WriteFrames, ProtectionPageOfTheExample) {
-  const FrameBuild f = ProtectFrame(0, {"45", "18", "7", "3", "10"});
+  const FrameBuild f = protectFrame(0, {"45", "18", "7", "3", "10"});
   EXPECT_EQ(f.frame, NoBlanks("85 0C 52 00 01 3E 07 08 FF FF FF 00 0A 00 0D"));
 }
 
@@ -73,33 +73,33 @@ TEST(WriteFrames, FixedBytesAndEdgeValues) {
   const ConditionRow negativeRow{{1, 0, 0, 0, 0, 0, 0, 2}, {"-0.01", "", "", "", "", "", "", "-1"}};
   const Case cases[] = {
       {"general: 12V is 1200, a one-byte 300 keeps 0x2C",
-       GeneralFrame(1, "12V", {"", "100", "15", "25", "300", "40.5"}),
+       generalFrame(1, "12V", {"", "100", "15", "25", "300", "40.5"}),
        "85 0E 51 01 04B0 0064 000F 00FA 2C 0195 00 0D"},
       {"general: a negative capacity goes out in two's complement",
-       GeneralFrame(0, "48V", {"", "-1", "", "", "", ""}),
+       generalFrame(0, "48V", {"", "-1", "", "", "", ""}),
        "85 0E 51 00 12C0 FFFF 0000 0000 00 0000 00 0D"},
       {"protection: Txt1(2) and Txt1(3) never reach the charger; -20 C is 253 K",
-       ProtectFrame(1, {"-20", "36", "999", "9", "24"}),
+       protectFrame(1, {"-20", "36", "999", "9", "24"}),
        "85 0C 52 01 00FD 0E10 FFFF FF 0018 00 0D"},
       {"stages: one stage, length 08 and six data bytes",
-       StagesFrame(0, 1, {"14.4", "8", "99", "99"}), "85 08 53 00 01 05A0 0050 00 0D"},
+       stagesFrame(0, 1, {"14.4", "8", "99", "99"}), "85 08 53 00 01 05A0 0050 00 0D"},
       {"stages: four stages, length 14 and 18 data bytes",
-       StagesFrame(1, 4, {"14.4", "8", "14.2", "7.5", "13.6", "2", "13.5", "2.05", "77"}),
+       stagesFrame(1, 4, {"14.4", "8", "14.2", "7.5", "13.6", "2", "13.5", "2.05", "77"}),
        "85 14 53 01 04 05A0 0050 058C 004B 0550 0014 0546 0014 00 0D"},
       {"next stage: temperature condition -20 C is 253 K, empty ones 273 K",
-       ConditionFrame(ConditionTable::Next, 0, 3, 0, temperatureRow, true),
+       conditionFrame(ConditionTable::Next, 0, 3, 0, temperatureRow, true),
        "85 1D 54 00 03 00  00 0000 00 0000 01 00FD 00 0000 00 0000 00 0000 00 0000 00 0000"
        " 00 0D"},
       {"next stage: negative values in two's complement",
-       ConditionFrame(ConditionTable::Next, 1, 0, 0, negativeRow, true),
+       conditionFrame(ConditionTable::Next, 1, 0, 0, negativeRow, true),
        "85 1D 54 01 00 00  01 FFFF 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 02 FFFF"
        " 00 0D"},
       {"any stage: no target is lead 00",
-       ConditionFrame(ConditionTable::Any, 0, 6, 0, ConditionRow{}, true),
+       conditionFrame(ConditionTable::Any, 0, 6, 0, ConditionRow{}, true),
        "85 1D 55 00 06 00  00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
        " 00 0D"},
       {"any stage: target stage 3 is lead 02",
-       ConditionFrame(ConditionTable::Any, 1, 0, 2, ConditionRow{}, true),
+       conditionFrame(ConditionTable::Any, 1, 0, 2, ConditionRow{}, true),
        "85 1D 55 01 00 02  00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
        " 00 0D"},
   };
@@ -124,7 +124,7 @@ TEST(WriteFrames, CurrentConditionDependsOnTheModelCode) {
     ConditionRow row;
     row.combiners[4] = 1;
     row.values[4] = c.value;
-    const FrameBuild f = ConditionFrame(ConditionTable::Next, 0, 0, 0, row, c.modelCodeKnown);
+    const FrameBuild f = conditionFrame(ConditionTable::Next, 0, 0, 0, row, c.modelCodeKnown);
     // Condition 4 is the fifth triple after the three lead bytes.
     EXPECT_EQ(f.frame.substr(2 * (3 + 3 + 4 * 3 + 1), 4), c.encoded)
         << c.value << (c.modelCodeKnown ? " with" : " without") << " a model code";
@@ -140,14 +140,14 @@ TEST(WriteFrames, ValuesOutsideSixteenBitsAreRefusedNotWrapped) {
   ConditionRow big;
   big.values[6] = "70000";
   const Case cases[] = {
-      {"capacity", GeneralFrame(0, "12V", {"", "40000", "", "", "", ""}), "Txt0(1)"},
-      {"reference temperature x 10", GeneralFrame(0, "12V", {"", "", "", "3276.8", "", ""}),
+      {"capacity", generalFrame(0, "12V", {"", "40000", "", "", "", ""}), "Txt0(1)"},
+      {"reference temperature x 10", generalFrame(0, "12V", {"", "", "", "3276.8", "", ""}),
        "Txt0(3)"},
-      {"one-byte field beyond 16 bits", GeneralFrame(0, "12V", {"", "", "", "", "65536", ""}),
+      {"one-byte field beyond 16 bits", generalFrame(0, "12V", {"", "", "", "", "65536", ""}),
        "Txt0(4)"},
-      {"protection temperature", ProtectFrame(0, {"40000", "18", "", "", "10"}), "Txt1(0)"},
-      {"stage voltage", StagesFrame(0, 2, {"14.4", "8", "655.35", "2"}), "Txt2(2)"},
-      {"any-stage amount", ConditionFrame(ConditionTable::Any, 0, 1, 0, big, true), "Txt4(14)"},
+      {"protection temperature", protectFrame(0, {"40000", "18", "", "", "10"}), "Txt1(0)"},
+      {"stage voltage", stagesFrame(0, 2, {"14.4", "8", "655.35", "2"}), "Txt2(2)"},
+      {"any-stage amount", conditionFrame(ConditionTable::Any, 0, 1, 0, big, true), "Txt4(14)"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(c.built.ok()) << c.name;
@@ -181,28 +181,28 @@ TEST(WriteFrames, EveryPageReadsBackAsItsTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("profile " + std::to_string(c.profile));
-    ExpectRoundTrip(GeneralFrame(c.profile, "24V", c.txt0), [](const Unframed& r) {
+    ExpectRoundTrip(generalFrame(c.profile, "24V", c.txt0), [](const Unframed& r) {
       const auto& d = r.data;
-      return GeneralFrame(d[0], Unscaled(Word(d, 1), 2) + "V",
+      return generalFrame(d[0], Unscaled(Word(d, 1), 2) + "V",
                           {"", Unscaled(Word(d, 3), 0), Unscaled(Word(d, 5), 0),
                            Unscaled(Word(d, 7), 1), Unscaled(d[9], 0), Unscaled(Word(d, 10), 1)});
     });
-    ExpectRoundTrip(ProtectFrame(c.profile, c.txt1), [](const Unframed& r) {
+    ExpectRoundTrip(protectFrame(c.profile, c.txt1), [](const Unframed& r) {
       const auto& d = r.data;
-      return ProtectFrame(d[0], {Unscaled(Word(d, 1) - 273, 0), Unscaled(Word(d, 3), 2), "", "",
+      return protectFrame(d[0], {Unscaled(Word(d, 1) - 273, 0), Unscaled(Word(d, 3), 2), "", "",
                                  Unscaled(Word(d, 8), 0)});
     });
-    ExpectRoundTrip(StagesFrame(c.profile, c.stages, c.txt2), [](const Unframed& r) {
+    ExpectRoundTrip(stagesFrame(c.profile, c.stages, c.txt2), [](const Unframed& r) {
       const auto& d = r.data;
       std::array<std::string, 14> txt2;
       for (int s = 0; s < d[1]; ++s) {
         txt2[2 * s] = Unscaled(Word(d, 2 + 4 * static_cast<std::size_t>(s)), 2);
         txt2[2 * s + 1] = Unscaled(Word(d, 4 + 4 * static_cast<std::size_t>(s)), 1);
       }
-      return StagesFrame(d[0], d[1], txt2);
+      return stagesFrame(d[0], d[1], txt2);
     });
     for (const auto table : {ConditionTable::Next, ConditionTable::Any}) {
-      ExpectRoundTrip(ConditionFrame(table, c.profile, 1, 2, c.row, true), [&](const Unframed& r) {
+      ExpectRoundTrip(conditionFrame(table, c.profile, 1, 2, c.row, true), [&](const Unframed& r) {
         const auto& d = r.data;
         const int shifts[] = {2, 1, 0, 1, 1, 0, 0, 0};
         ConditionRow row;
@@ -211,7 +211,7 @@ TEST(WriteFrames, EveryPageReadsBackAsItsTexts) {
           const int v = Word(d, 4 + 3 * k);
           row.values[k] = k == 2 ? Unscaled(v - 273, 0) : Unscaled(v, shifts[k]);
         }
-        return ConditionFrame(r.command == 0x54 ? ConditionTable::Next : ConditionTable::Any, d[0],
+        return conditionFrame(r.command == 0x54 ? ConditionTable::Next : ConditionTable::Any, d[0],
                               d[1], d[2], row, true);
       });
     }

@@ -49,7 +49,7 @@ struct WriteRig {
   void connect(ChargerScript script = {}, const std::optional<ChargerScript>& earlier = {}) {
     if (earlier) serial.addPort(1, earlier->responder());
     serial.addPort(earlier ? 2 : 1, [this, base = script.responder()](const Bytes& request) {
-      const std::string hex = ToHexText(request);
+      const std::string hex = toHexText(request);
       if (request.size() < 3 || request[2] < 0x51 || request[2] > 0x55) return base(request);
       sent.push_back({pump.now(), hex});
       if (onWrite) onWrite(hex);
@@ -57,7 +57,7 @@ struct WriteRig {
         if (hex.starts_with(prefix) && refusal.times != 0) {
           --refusal.times;
           if (refusal.reply.empty()) return std::vector<Chunk>{};
-          return std::vector<Chunk>{{0.005, FromHex(refusal.reply)}};
+          return std::vector<Chunk>{{0.005, fromHex(refusal.reply)}};
         }
       }
       static const std::map<int, std::string_view> kAcks{{0x51, kAckGeneral},
@@ -65,7 +65,7 @@ struct WriteRig {
                                                          {0x53, kAckStages},
                                                          {0x54, kAckNext},
                                                          {0x55, kAckAny}};
-      return std::vector<Chunk>{{0.005, FromHex(std::string(kAcks.at(request[2])))}};
+      return std::vector<Chunk>{{0.005, fromHex(std::string(kAcks.at(request[2])))}};
     });
     window.Form_Load();
     if (earlier) window.form().selectEntry({Ctl::CboPort}, 1);

@@ -7,7 +7,7 @@ namespace qlx::test {
 int WindowFixture::requests(int port, const std::string& hex) const {
   int n = 0;
   for (const auto& [p, bytes] : serial.writes()) {
-    if (p == port && ToHexText(bytes) == hex) ++n;
+    if (p == port && toHexText(bytes) == hex) ++n;
   }
   return n;
 }

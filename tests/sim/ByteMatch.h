@@ -11,7 +11,7 @@ namespace qlx::sim::test {
 
 /// Bytes from hexadecimal text; a malformed text is a test bug and fails loudly.
 inline Bytes Hex(const std::string& text) {
-  auto bytes = qlx::ParseHexText(text);
+  auto bytes = qlx::parseHexText(text);
   EXPECT_TRUE(bytes.has_value()) << "bad hex in test: " << text;
   return bytes.value_or(Bytes{});
 }
@@ -19,8 +19,8 @@ inline Bytes Hex(const std::string& text) {
 /// Compares two byte strings and shows both as hexadecimal text when they differ.
 inline ::testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\n  actual:   " << qlx::ToHexText(actual)
-                                       << "\n  expected: " << qlx::ToHexText(expected);
+  return ::testing::AssertionFailure() << "\n  actual:   " << qlx::toHexText(actual)
+                                       << "\n  expected: " << qlx::toHexText(expected);
 }
 
 /// The bytes [first, first + count) of a frame, clipped to its end.

@@ -27,16 +27,16 @@ class ChargerModelTest : public ::testing::Test {
 // value; kinds not named are "none" without a value.
 std::string Row(int lead, std::initializer_list<std::tuple<int, int, int>> entries) {
   std::string text;
-  qlx::AppendHexByte(text, static_cast<std::uint8_t>(lead));
+  qlx::appendHexByte(text, static_cast<std::uint8_t>(lead));
   for (int kind = 0; kind < 8; ++kind) {
     int combiner = 0;
     int value = 0xFFFF;
     for (const auto& [k, c, v] : entries) {
       if (k == kind) combiner = c, value = v;
     }
-    qlx::AppendHexByte(text, static_cast<std::uint8_t>(combiner));
-    qlx::AppendHexByte(text, static_cast<std::uint8_t>(value >> 8));
-    qlx::AppendHexByte(text, static_cast<std::uint8_t>(value & 0xFF));
+    qlx::appendHexByte(text, static_cast<std::uint8_t>(combiner));
+    qlx::appendHexByte(text, static_cast<std::uint8_t>(value >> 8));
+    qlx::appendHexByte(text, static_cast<std::uint8_t>(value & 0xFF));
   }
   return text;
 }
@@ -161,7 +161,7 @@ std::vector<LogRecord> ReadBlocks(ChargerModel& model, int first, int last) {
                   0x0D};
     const Bytes reply = model.Reply(request);
     EXPECT_EQ(reply.size(), 6u + 12u * static_cast<std::size_t>(end - start + 1))
-        << qlx::ToHexText(request);
+        << qlx::toHexText(request);
     for (std::size_t at = 4; at + 12 + 2 <= reply.size(); at += 12) {
       const auto v = [&](std::size_t i) {
         return static_cast<std::uint16_t>((reply[at + i] << 8) | reply[at + i + 1]);
@@ -213,7 +213,7 @@ TEST(ChargerLog, OlderGenerationStreamsTheWholeLogFromRecordOne) {
   const auto expected = minutes / 10;
 
   // What an older client does: drop 29 digits, then everything before the first "0001".
-  std::string text = qlx::ToHexText(model.Reply(Hex("850356AA000D")));
+  std::string text = qlx::toHexText(model.Reply(Hex("850356AA000D")));
   text.erase(0, 29);
   const auto first = text.find("0001");
   ASSERT_NE(first, std::string::npos);

@@ -133,12 +133,12 @@ TEST(SimFaults, AcknowledgementFaultsFailTheWriteOnceOrAlways) {
     (c.wrong ? config.wrongAck : config.noAck).push_back({0x52, c.repeat});
     FaultSession s(config);
     std::vector<std::string> answers;
-    for (int i = 0; i < 3; ++i) answers.push_back(qlx::ToHexText(s.Answer(kProtect)));
+    for (int i = 0; i < 3; ++i) answers.push_back(qlx::toHexText(s.Answer(kProtect)));
     EXPECT_EQ(answers, c.answers) << c.name;
     std::uint64_t accepted = 0;
     for (const auto& a : c.answers) accepted += a == ack ? 1 : 0;
     EXPECT_EQ(s.Model().WriteCount(), accepted) << c.name << ": only acknowledged writes stick";
-    EXPECT_EQ(qlx::ToHexText(s.Answer("850E510004B00064001200FA010190000D")), "85036101650D")
+    EXPECT_EQ(qlx::toHexText(s.Answer("850E510004B00064001200FA010190000D")), "85036101650D")
         << c.name << ": other writes are not touched";
   }
 }

@@ -59,7 +59,7 @@ TEST(SimFrames, ProfileReplyCarriesTheDefaultProfilesFromOffsetFour) {
       {6861, "12C0", "16800096"},
   };
   for (const auto& c : cases) {
-    const auto profiles = DefaultProfiles(RatingOf(c.model));
+    const auto profiles = DefaultProfiles(ratingOf(c.model));
     const Bytes reply = ProfileReply(profiles[0], profiles[1]);
     ASSERT_EQ(reply.size(), kProfileReplySize);
     EXPECT_EQ(reply.front(), kStartByte);
@@ -73,7 +73,7 @@ TEST(SimFrames, ProfileReplyCarriesTheDefaultProfilesFromOffsetFour) {
 }
 
 TEST(SimFrames, DefaultProfilesCountTheirStagesByVoltage) {
-  const auto profiles = DefaultProfiles(RatingOf(6801));
+  const auto profiles = DefaultProfiles(ratingOf(6801));
   EXPECT_EQ(ActiveStageCount(profiles[0]), 3);
   EXPECT_EQ(ActiveStageCount(profiles[1]), 4);
   for (const auto& p : profiles) {
@@ -96,7 +96,7 @@ TEST(SimFrames, BlockReplyHasFourLeadingBytesTwelveBytesPerRecordAndTwoClosing) 
 
 TEST(SimFrames, ProfileBytesRoundTrip) {
   for (auto code : {6801, 6825, 6861}) {
-    const auto profiles = DefaultProfiles(RatingOf(static_cast<std::uint16_t>(code)));
+    const auto profiles = DefaultProfiles(ratingOf(static_cast<std::uint16_t>(code)));
     for (const auto& p : profiles) {
       const Bytes encoded = ProfileToBytes(p);
       Profile decoded;

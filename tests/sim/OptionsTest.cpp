@@ -9,7 +9,7 @@ namespace qlx::sim {
 namespace {
 
 TEST(SimOptions, DefaultsAreA6801WithOneDayOfLogAtNineThousandSixHundredBaud) {
-  const auto parsed = ParseOptions({});
+  const auto parsed = parseOptions({});
   ASSERT_TRUE(parsed.error.empty());
   EXPECT_EQ(parsed.options.model.modelCode, std::optional<std::uint16_t>(6801));
   EXPECT_EQ(parsed.options.model.records, 144);
@@ -19,7 +19,7 @@ TEST(SimOptions, DefaultsAreA6801WithOneDayOfLogAtNineThousandSixHundredBaud) {
 
 TEST(SimOptions, EveryOptionReachesItsSetting) {
   const auto parsed =
-      ParseOptions({"--link",      "/tmp/x",      "--model",         "none",
+      parseOptions({"--link",      "/tmp/x",      "--model",         "none",
                     "--records",   "25",          "--wrap",          "--old-firmware",
                     "--baud",      "0",           "--state",         "s.txt",
                     "--trace",     "t.txt",       "--hold-time",     "--ignore-stdin",
@@ -73,7 +73,7 @@ TEST(SimOptions, BadUsageNamesWhatIsWrong) {
       {{"--frobnicate"}, "unknown option"},
   };
   for (const auto& c : cases) {
-    const auto parsed = ParseOptions(c.args);
+    const auto parsed = parseOptions(c.args);
     EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
         << "args[0] " << c.args[0] << ": error \"" << parsed.error << "\"";
   }
@@ -85,7 +85,7 @@ TEST(SimOptions, HelpNamesEveryFaultMode) {
                            "--noise", "--wrong-ack", "--no-ack", "--flood", "--vanish-after"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
-  EXPECT_TRUE(ParseOptions({"--help"}).help);
+  EXPECT_TRUE(parseOptions({"--help"}).help);
 }
 
 }  // namespace

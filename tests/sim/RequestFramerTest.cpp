@@ -26,7 +26,7 @@ TEST_P(RequestFraming, CutsTheStreamIntoRequests) {
   for (const auto& piece : GetParam().pieces) {
     const Bytes bytes = Hex(piece);
     framer.Push(bytes.data(), bytes.size());
-    while (auto frame = framer.Next()) frames.push_back(qlx::ToHexText(*frame));
+    while (auto frame = framer.Next()) frames.push_back(qlx::toHexText(*frame));
   }
   EXPECT_EQ(frames, GetParam().frames);
 }

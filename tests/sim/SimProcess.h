@@ -18,7 +18,7 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
 
   /// The first output line: the path to open.
-  const std::string& Path() const { return path_; }
+  const std::string& path() const { return path_; }
   /// Opens the path as a raw serial line; false when it cannot be opened.
   bool OpenLine();
   /// Writes bytes to the line.

@@ -44,7 +44,7 @@ class TempDir {
 };
 
 void ExpectRunTimeReply(const Bytes& reply) {
-  ASSERT_EQ(reply.size(), 9u) << qlx::ToHexText(reply);
+  ASSERT_EQ(reply.size(), 9u) << qlx::toHexText(reply);
   EXPECT_TRUE(SameBytes(Slice(reply, 0, 3), Hex("850667")));
   EXPECT_EQ(reply[7], Checksum(reply, 1, 7));
   EXPECT_EQ(reply[8], kEndByte);
@@ -52,8 +52,8 @@ void ExpectRunTimeReply(const Bytes& reply) {
 
 TEST(SimProcess, AnswersTheRunTimeOverARealTerminalAndEndsWhenInputCloses) {
   SimProcess sim({"--baud", "0"});
-  ASSERT_FALSE(sim.Path().empty());
-  ASSERT_TRUE(sim.OpenLine()) << sim.Path();
+  ASSERT_FALSE(sim.path().empty());
+  ASSERT_TRUE(sim.OpenLine()) << sim.path();
   sim.Send(Hex("850357AA000D"));
   ExpectRunTimeReply(sim.Receive(9, kBound));
   sim.CloseInput();
@@ -85,7 +85,7 @@ TEST(SimProcess, LinkPathIsPrintedAndRemovedAtTheEnd) {
   const std::string link = dir.File("charger");
   {
     SimProcess sim({"--baud", "0", "--link", link});
-    EXPECT_EQ(sim.Path(), link);
+    EXPECT_EQ(sim.path(), link);
     ASSERT_TRUE(sim.OpenLine());
     sim.Send(Hex("850350AA000D"));
     EXPECT_TRUE(SameBytes(Slice(sim.Receive(7, kBound), 3, 2), Hex("1A91")));
@@ -112,7 +112,7 @@ TEST(SimProcess, TraceHoldsEveryByteOnTheWire) {
     EXPECT_EQ(rx, "RX");
     EXPECT_EQ(rxBytes, "850357AA000D");
     EXPECT_EQ(tx, "TX");
-    EXPECT_EQ(txBytes, qlx::ToHexText(reply));
+    EXPECT_EQ(txBytes, qlx::toHexText(reply));
     EXPECT_LE(std::stod(rxTime), std::stod(txTime));
   }
 }
@@ -207,7 +207,7 @@ TEST(SimProcessFaults, VanishClosesTheTerminalAndExits) {
 
 TEST(SimProcess, BadUsageExitsWithTwo) {
   SimProcess sim({"--records", "many"});
-  EXPECT_TRUE(sim.Path().empty());
+  EXPECT_TRUE(sim.path().empty());
   EXPECT_EQ(sim.WaitExit(kBound), 2);
 }
 

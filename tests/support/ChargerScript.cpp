@@ -4,7 +4,7 @@
 
 namespace qlx::test {
 
-std::vector<std::uint8_t> ChargerScript::DefaultProfile() {
+std::vector<std::uint8_t> ChargerScript::defaultProfile() {
   std::vector<std::uint8_t> b(802, 0);
   auto put16 = [&](std::size_t at, int v) {
     b[at] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
@@ -32,9 +32,9 @@ std::vector<std::uint8_t> ChargerScript::DefaultProfile() {
 }
 
 Responder ChargerScript::responder() const {
-  return ReplyTable({{"850350AA000D", model},
+  return replyTable({{"850350AA000D", model},
                      {"850357AA000D", runTime},
-                     {"850359AA000D", profile.empty() ? "" : ToHexText(profile)}});
+                     {"850359AA000D", profile.empty() ? "" : toHexText(profile)}});
 }
 
 }  // namespace qlx::test

@@ -4,15 +4,15 @@
 
 namespace qlx::test {
 
-Bytes FromHex(const std::string& hex) {
-  return ParseHexText(hex).value_or(Bytes{});
+Bytes fromHex(const std::string& hex) {
+  return parseHexText(hex).value_or(Bytes{});
 }
 
-Responder ReplyTable(std::map<std::string, std::string> table) {
+Responder replyTable(std::map<std::string, std::string> table) {
   return [table = std::move(table)](const Bytes& request) -> std::vector<Chunk> {
-    const auto it = table.find(ToHexText(request));
+    const auto it = table.find(toHexText(request));
     if (it == table.end() || it->second.empty()) return {};
-    return {Chunk{0.005, FromHex(it->second)}};
+    return {Chunk{0.005, fromHex(it->second)}};
   };
 }
 

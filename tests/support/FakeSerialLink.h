@@ -23,9 +23,9 @@ struct Chunk {
 using Responder = std::function<std::vector<Chunk>(const Bytes& request)>;
 
 /// Bytes of a hexadecimal text (for tables of cases).
-Bytes FromHex(const std::string& hex);
+Bytes fromHex(const std::string& hex);
 /// A responder that answers each request text in the table with its reply text at once.
-Responder ReplyTable(std::map<std::string, std::string> table);
+Responder replyTable(std::map<std::string, std::string> table);
 
 /// A scripted serial line on the virtual clock: a set of ports, each with a peer.
 class FakeSerialLink : public SerialLink {

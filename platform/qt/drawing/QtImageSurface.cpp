@@ -8,7 +8,7 @@ namespace qlx {
 
 namespace {
 
-QImage BlankImage(QSize pixels, qreal pixelRatio) {
+QImage blankImage(QSize pixels, qreal pixelRatio) {
   const QSize dots(std::max(1, static_cast<int>(std::lround(pixels.width() * pixelRatio))),
                    std::max(1, static_cast<int>(std::lround(pixels.height() * pixelRatio))));
   QImage image(dots, QImage::Format_RGB32);
@@ -24,14 +24,14 @@ QtImageSurface::QtImageSurface(QSize pixels, qreal pixelRatio, int fontPointSize
   resize(pixels, pixelRatio);
 }
 
-QSize QtImageSurface::PixelsFor(SizeMm size) {
+QSize QtImageSurface::pixelsFor(SizeMm size) {
   return {static_cast<int>(std::lround(size.width * kScreenDotsPerMm)),
           static_cast<int>(std::lround(size.height * kScreenDotsPerMm))};
 }
 
 void QtImageSurface::resize(QSize pixels, qreal pixelRatio) {
   finish();
-  QImage resized = BlankImage(pixels, pixelRatio);
+  QImage resized = blankImage(pixels, pixelRatio);
   if (!image_.isNull()) {
     QPainter copy(&resized);
     copy.drawImage(0, 0, image_);

@@ -23,7 +23,7 @@ class QtImageSurface : public QtSurface {
   // The painting ends before the image it paints on goes.
   ~QtImageSurface() override { finish(); }
   /// An image of this size in millimetres at screen resolution.
-  static QSize PixelsFor(SizeMm size);
+  static QSize pixelsFor(SizeMm size);
 
   /// Resizes the image to `pixels` screen pixels.
   void resize(QSize pixels, qreal pixelRatio = 1.0);

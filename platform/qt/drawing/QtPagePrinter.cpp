@@ -29,21 +29,21 @@ PrintStatus QtPagePrinter::begin() {
   page_.setDevice(nullptr, 1.0, {});
   std::string why;
   device_ = openDocument(&why);
-  if (!device_) return PrintStatus::Failed(why);
+  if (!device_) return PrintStatus::failed(why);
   const QRectF area = device_->pageLayout().paintRect(QPageLayout::Millimeter);
   page_.setDevice(device_.get(), device_->logicalDpiX() / kMmPerInch,
                   {area.width(), area.height()});
-  if (page_.start()) return PrintStatus::Done();
+  if (page_.start()) return PrintStatus::done();
   page_.setDevice(nullptr, 1.0, {});
   device_.reset();
-  return PrintStatus::Failed(cannotPrint());
+  return PrintStatus::failed(cannotPrint());
 }
 
 PrintStatus QtPagePrinter::end() {
   const bool printed = page_.finish();
   page_.setDevice(nullptr, 1.0, {});
   device_.reset();
-  return printed ? PrintStatus::Done() : PrintStatus::Failed(cannotPrint());
+  return printed ? PrintStatus::done() : PrintStatus::failed(cannotPrint());
 }
 
 std::unique_ptr<QPagedPaintDevice> QtDefaultPrinter::openDocument(std::string* why) {

@@ -10,16 +10,16 @@ namespace qlx {
 
 namespace {
 
-QString ToQString(std::string_view text) {
+QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QColor ToQColor(Rgb colour) {
+QColor toQColor(Rgb colour) {
   return {colour.r, colour.g, colour.b};
 }
 
 // A styled line shows its style only at one pixel; wider lines are always solid.
-Qt::PenStyle PenStyle(LineStyle style, int width) {
+Qt::PenStyle penStyle(LineStyle style, int width) {
   if (width > 1) return Qt::SolidLine;
   switch (style) {
     case LineStyle::Dotted:
@@ -73,7 +73,7 @@ void QtSurface::usePen(Rgb colour) {
   // One-pixel lines stay crisp; wide ones are smoothed and rounded at their ends so that the
   // segments of a curve join without gaps.
   const bool wide = width_ > 1;
-  QPen pen(ToQColor(colour), width_, PenStyle(style_, width_), wide ? Qt::RoundCap : Qt::FlatCap,
+  QPen pen(toQColor(colour), width_, penStyle(style_, width_), wide ? Qt::RoundCap : Qt::FlatCap,
            Qt::RoundJoin);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
@@ -112,18 +112,18 @@ void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
 void QtSurface::text(std::string_view str) {
   if (QPainter* p = painter()) {
     p->setFont(font());
-    p->setPen(ToQColor(pen_));
+    p->setPen(toQColor(pen_));
     p->setRenderHint(QPainter::TextAntialiasing, true);
     // A box far larger than any line, so the text is neither clipped nor wrapped.
     const QRectF box(device(at_), QSizeF(1e6, 1e6));
-    p->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(str));
+    p->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, toQString(str));
     drawn();
   }
 }
 
 double QtSurface::textWidthMm(std::string_view text) const {
   if (device_ == nullptr) return 0.0;
-  return QFontMetricsF(font(), device_).horizontalAdvance(ToQString(text)) / dotsPerMm_;
+  return QFontMetricsF(font(), device_).horizontalAdvance(toQString(text)) / dotsPerMm_;
 }
 
 double QtSurface::textHeightMm(std::string_view) const {
