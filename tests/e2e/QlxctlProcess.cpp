@@ -1,8 +1,5 @@
 #include "tests/e2e/QlxctlProcess.h"
 
-#include <QProcessEnvironment>
-#include <QStringList>
-
 #include "tests/support/BinDir.h"
 
 namespace qlx {
@@ -14,6 +11,24 @@ QString Program(const char* name) {
 }
 
 }  // namespace
+
+Outcome RunProgram(const char* name, const QStringList& args, const QProcessEnvironment& env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(Program(name), args);
+  Outcome outcome;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    outcome.err =
+        std::string(name) + " did not run to its end: " + process.errorString().toStdString();
+    return outcome;
+  }
+  outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  outcome.out = process.readAllStandardOutput().toStdString();
+  outcome.err = process.readAllStandardError().toStdString();
+  return outcome;
+}
 
 Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& environment,
                   const std::string& pty) {
@@ -29,20 +44,7 @@ Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& envir
   env.remove(QStringLiteral("QLX_PORT_MAP"));
   if (!environment.empty()) env.insert(QStringLiteral("QLX_PORT_MAP"), expand(environment));
 
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(Program("qlxctl"), arguments);
-  Outcome outcome;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished(5000);
-    outcome.err = "qlxctl did not run to its end: " + process.errorString().toStdString();
-    return outcome;
-  }
-  outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  outcome.out = process.readAllStandardOutput().toStdString();
-  outcome.err = process.readAllStandardError().toStdString();
-  return outcome;
+  return RunProgram("qlxctl", arguments, env);
 }
 
 SimulatedCharger::SimulatedCharger(const std::vector<std::string>& args) {

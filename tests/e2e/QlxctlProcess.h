@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ struct Outcome {
   std::string out;
   std::string err;
 };
+
+/// Runs one of the built programs, by name, with these arguments and this environment.
+Outcome RunProgram(const char* name, const QStringList& args, const QProcessEnvironment& env);
 
 /// Runs qlxctl with "{pty}" in the arguments and in the QLX_PORT_MAP value replaced by pty;
 /// an empty environment text leaves QLX_PORT_MAP unset.
