@@ -12,7 +12,7 @@
 namespace qlx {
 namespace {
 
-std::string FullProfileReply() {
+std::string fullProfileReply() {
   std::vector<std::uint8_t> bytes(802);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   return toHexText(bytes);
@@ -20,7 +20,7 @@ std::string FullProfileReply() {
 
 // Cutting the longest reply into the store happens once per connection.
 void BM_ReadProfileReply(benchmark::State& state) {
-  const std::string reply = FullProfileReply();
+  const std::string reply = fullProfileReply();
   ProfileStore store = ProfileStore::initial();
   for (auto _ : state) {
     readProfileReply(reply, true, store);
@@ -34,7 +34,7 @@ BENCHMARK(BM_ReadProfileReply);
 void BM_ProfileExchange(benchmark::State& state) {
   test::VirtualPump pump;
   test::FakeSerialLink serial{pump};
-  const test::Bytes reply = test::fromHex(FullProfileReply());
+  const test::Bytes reply = test::fromHex(fullProfileReply());
   serial.addPort(1, [&](const test::Bytes&) {
     std::vector<test::Chunk> chunks;
     for (std::size_t i = 0; i < reply.size(); i += 96) {

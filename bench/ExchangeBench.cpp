@@ -13,12 +13,12 @@ namespace {
 
 // The Qt serial line and event loop on port 1, the peer's end of a pseudo-terminal.
 struct PtyLine {
-  explicit PtyLine(const test::PtyPeer& peer) : serial(MapOf(peer)), link(serial, pump) {
+  explicit PtyLine(const test::PtyPeer& peer) : serial(mapOf(peer)), link(serial, pump) {
     serial.selectPort(1);
     serial.applySettings();
   }
   ~PtyLine() { serial.close(); }
-  static PortMap MapOf(const test::PtyPeer& peer) {
+  static PortMap mapOf(const test::PtyPeer& peer) {
     PortMap map;
     map.set(1, peer.device());
     return map;
@@ -48,7 +48,7 @@ void BM_AnsweredExchangeOverAPty(benchmark::State& state) {
     state.SkipWithError(peer.error().c_str());
     return;
   }
-  std::vector<test::PtyPeer::Answer> answers(200, test::PtyPeer::Reply("8504601A910F0D"));
+  std::vector<test::PtyPeer::Answer> answers(200, test::PtyPeer::reply("8504601A910F0D"));
   peer.script(answers);
   PtyLine line(peer);
   for (auto _ : state) benchmark::DoNotOptimize(line.link.FutComm("850350AA000D"));

@@ -37,6 +37,10 @@ std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& 
       options.help = true;
       return options;
     }
+    if (arg == "--version") {
+      options.version = true;
+      return options;
+    }
     if (arg == "--") {
       ++i;
       break;

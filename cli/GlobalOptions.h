@@ -11,6 +11,7 @@ struct GlobalOptions {
   std::optional<std::string> port;     ///< --port DEV: a device path or an entry ComN
   std::optional<std::string> portMap;  ///< --port-map MAP
   bool help = false;                   ///< --help or -h
+  bool version = false;                ///< --version
   std::string command;                 ///< empty when none was given
   std::vector<std::string> args;       ///< everything after the command, untouched
 };

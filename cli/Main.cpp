@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/GlobalOptions.h"
+#include "qlx/Version.h"
 
 namespace qlx {
 namespace {
@@ -18,6 +19,10 @@ int run(const std::vector<std::string>& args) {
   if (!options) return fail(kExitUsage, error + " (see qlxctl --help)");
   if (options->help) {
     std::cout << usageText();
+    return kExitOk;
+  }
+  if (options->version) {
+    std::cout << "qlxctl " QLX_VERSION_TEXT "\n";
     return kExitOk;
   }
   if (options->command.empty()) return fail(kExitUsage, "no command given (see qlxctl --help)");

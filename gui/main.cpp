@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
@@ -35,41 +36,76 @@ struct Options {
   QString log;
 };
 
-std::optional<Options> parseOptions(const QApplication& app, std::string* error) {
+// The window's options, declared once for the window and for --help.
+struct CommandLine {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Configuration and data tool for multi-stage battery chargers on a serial line."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption portMap(
+  QCommandLineOption help = parser.addHelpOption();
+  QCommandLineOption version = parser.addVersionOption();
+  QCommandLineOption portMap{
       QStringLiteral("port-map"),
       QStringLiteral("Devices behind the ports, as \"Com3=/dev/ttyUSB0,Com7=/dev/pts/4\" "
                      "(default: $QLX_PORT_MAP, else the system's serial devices)."),
-      QStringLiteral("MAP"));
-  const QCommandLineOption page(
+      QStringLiteral("MAP")};
+  QCommandLineOption page{
       QStringLiteral("page"),
       QStringLiteral("Show this page after start-up: 0 \"Profile\", 1 \"Get Data\"."),
-      QStringLiteral("INDEX"));
-  const QCommandLineOption screenshot(
+      QStringLiteral("INDEX")};
+  QCommandLineOption screenshot{
       QStringLiteral("screenshot"),
       QStringLiteral("Save a picture of the window after start-up to FILE (PNG) and exit."),
-      QStringLiteral("FILE"));
-  parser.addOption(portMap);
-  parser.addOption(page);
-  parser.addOption(screenshot);
-  parser.addPositionalArgument(QStringLiteral("LOG"),
-                               QStringLiteral("A saved log (CSV) to open after start-up."),
-                               QStringLiteral("[LOG]"));
-  parser.process(app);
+      QStringLiteral("FILE")};
+
+  CommandLine() {
+    parser.setApplicationDescription(QStringLiteral(
+        "Configuration and data tool for multi-stage battery chargers on a serial line."));
+    parser.addOption(portMap);
+    parser.addOption(page);
+    parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("LOG"),
+                                 QStringLiteral("A saved log (CSV) to open after start-up."),
+                                 QStringLiteral("[LOG]"));
+  }
+};
+
+void setIdentity() {
+  QCoreApplication::setApplicationName(QStringLiteral("qlx"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QLX_VERSION_TEXT));
+}
+
+// --help and --version are answered under a bare core application, before the window system
+// is opened, so that they work without a display. --help-all is left to the window
+// application, since the window system's options it lists come from there.
+void answerHelpOrVersion(int argc, char* argv[]) {
+  bool asked = false;
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    const std::string_view arg = argv[i];
+    asked = asked || arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version";
+  }
+  if (!asked) return;
+  QCoreApplication app(argc, argv);
+  setIdentity();
+  CommandLine line;
+  // Other mistakes are reported by the window's own parse; here only these two count, and
+  // only where they are options and not the value of one.
+  line.parser.parse(QCoreApplication::arguments());
+  if (line.parser.isSet(line.version)) line.parser.showVersion();
+  if (line.parser.isSet(line.help)) line.parser.showHelp(0);
+}
+
+std::optional<Options> parseOptions(const QApplication& app, std::string* error) {
+  CommandLine line;
+  const QCommandLineParser& parser = line.parser;
+  line.parser.process(app);
 
   Options options;
-  if (parser.isSet(portMap)) options.portMap = parser.value(portMap).toStdString();
-  options.screenshot = parser.value(screenshot);
-  if (parser.isSet(page)) {
+  if (parser.isSet(line.portMap)) options.portMap = parser.value(line.portMap).toStdString();
+  options.screenshot = parser.value(line.screenshot);
+  if (parser.isSet(line.page)) {
     bool ok = false;
-    const int index = parser.value(page).toInt(&ok);
+    const QString page = parser.value(line.page);
+    const int index = page.toInt(&ok);
     if (!ok || index < 0 || index > 1) {
-      *error = "--page: expected 0 or 1, got '" + parser.value(page).toStdString() + "'";
+      *error = "--page: expected 0 or 1, got '" + page.toStdString() + "'";
       return std::nullopt;
     }
     options.page = index;
@@ -86,13 +122,13 @@ std::optional<Options> parseOptions(const QApplication& app, std::string* error)
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  answerHelpOrVersion(argc, argv);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("qlx"));
+  setIdentity();
   QApplication::setApplicationDisplayName(QStringLiteral("QLX"));
-  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                          .arg(QLX_VERSION_MAJOR)
-                                          .arg(QLX_VERSION_MINOR)
-                                          .arg(QLX_VERSION_PATCH));
+  // Ties the window to its installed desktop entry, for its icon where the window system
+  // matches windows to entries by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qlx.Qlx"));
 
   std::string error;
   const auto options = parseOptions(app, &error);

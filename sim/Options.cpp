@@ -121,6 +121,8 @@ class Parser {
     FaultConfig& f = o.faults;
     if (arg == "--help" || arg == "-h") {
       out_.help = true;
+    } else if (arg == "--version") {
+      out_.version = true;
     } else if (arg == "--link") {
       if (auto v = Value(arg)) o.linkPath = *v;
     } else if (arg == "--model") {
@@ -196,6 +198,9 @@ std::string HelpText() {
 
 A simulated charger on a pseudo-terminal. The first line on standard output is the device
 path (or the --link path). It serves until SIGTERM/SIGINT or until standard input closes.
+
+  -h, --help          this text
+  --version           the program's name and version
 
 Charger:
   --link PATH         create the symlink PATH to the device and print PATH

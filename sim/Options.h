@@ -24,8 +24,9 @@ struct Options {
 /// Result of reading the command line.
 struct ParsedOptions {
   Options options;
-  bool help = false;  ///< --help was given
-  std::string error;  ///< non-empty: what is wrong, in one line
+  bool help = false;     ///< --help was given
+  bool version = false;  ///< --version was given
+  std::string error;     ///< non-empty: what is wrong, in one line
 };
 
 /// Reads the arguments after the program name.

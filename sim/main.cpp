@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "qlx/Version.h"
 #include "sim/ChargerModel.h"
 #include "sim/Faults.h"
 #include "sim/Options.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.version) {
+    std::puts("qlx-sim " QLX_VERSION_TEXT);
     return 0;
   }
   if (!parsed.error.empty()) return fail(parsed.error, 2);

@@ -27,11 +27,11 @@ constexpr double B = 125;
 
 constexpr double kHeight = RecordingSurface::kTextHeightMm;
 
-double WidthOf(const std::string& text) {
+double widthOf(const std::string& text) {
   return static_cast<double>(text.size()) * RecordingSurface::kCharWidthMm;
 }
 
-std::vector<std::string> TextsEndingIn(const RecordingSurface& s, const std::string& unit) {
+std::vector<std::string> textsEndingIn(const RecordingSurface& s, const std::string& unit) {
   std::vector<std::string> found;
   for (const auto& t : s.texts()) {
     if (t.size() > unit.size() && t.ends_with(unit) &&
@@ -47,20 +47,20 @@ class ChartDrawingTest : public ::testing::Test {
   void draw(const ChartData& data) { paintChart(screen, data, ChartParams::screen()); }
   void draw(const std::vector<Record>& records, const std::string& stamp = "Time: 2026-05-04 14:30",
             const std::string& description = "") {
-    draw(DataOf(records, stamp, description));
+    draw(dataOf(records, stamp, description));
   }
   RecordingSurface screen{{250, 150}};
 };
 
 TEST_F(ChartDrawingTest, ValueLabelsSitAtTheHeightOfTheirValues) {
-  ChartData data = DataOf(Records({12.2, 14.6}, {0.5, 20.3}));
+  ChartData data = dataOf(Records({12.2, 14.6}, {0.5, 20.3}));
   data.ampHours.back() = 37.4f;
   draw(data);
-  EXPECT_EQ(TextsEndingIn(screen, " V"),
+  EXPECT_EQ(textsEndingIn(screen, " V"),
             (std::vector<std::string>{"11 V", "12 V", "13 V", "14 V", "15 V", "16 V"}));
-  EXPECT_EQ(TextsEndingIn(screen, " A"),
+  EXPECT_EQ(textsEndingIn(screen, " A"),
             (std::vector<std::string>{"0 A", "5 A", "10 A", "15 A", "20 A", "25 A"}));
-  EXPECT_EQ(TextsEndingIn(screen, " Ah"),
+  EXPECT_EQ(textsEndingIn(screen, " Ah"),
             (std::vector<std::string>{"0 Ah", "8 Ah", "16 Ah", "24 Ah", "32 Ah", "40 Ah"}));
   struct Case {
     const char* text;
@@ -70,8 +70,8 @@ TEST_F(ChartDrawingTest, ValueLabelsSitAtTheHeightOfTheirValues) {
   };
   const double h = (B - T) / 5;
   const Case cases[] = {
-      {"11 V", L - WidthOf("11 V") - 2, B, kBlue},
-      {"16 V", L - WidthOf("16 V") - 2, T, kBlue},
+      {"11 V", L - widthOf("11 V") - 2, B, kBlue},
+      {"16 V", L - widthOf("16 V") - 2, T, kBlue},
       {"10 A", R + 2, B - 2 * h, kRed},
       {"40 Ah", R + 12, T, kGreen},
   };
@@ -87,7 +87,7 @@ TEST_F(ChartDrawingTest, ValueLabelsSitAtTheHeightOfTheirValues) {
 
 TEST_F(ChartDrawingTest, CurrentLabelsOffTheGridSitAtTheirOwnValues) {
   draw(Records({12.2, 14.6}, {5.4, 9.8}));
-  EXPECT_EQ(TextsEndingIn(screen, " A"), (std::vector<std::string>{"4 A", "7 A", "10 A", "13 A"}));
+  EXPECT_EQ(textsEndingIn(screen, " A"), (std::vector<std::string>{"4 A", "7 A", "10 A", "13 A"}));
   const DrawOp* seven = screen.findText("7 A");
   ASSERT_NE(seven, nullptr);
   EXPECT_NEAR(seven->from.y + kHeight / 2, B - (7 - 4) * (B - T) / (14 - 4), 1e-4);
@@ -133,7 +133,7 @@ TEST_F(ChartDrawingTest, TimeLabelsCountBackTenMinutesARecordOverMidnight) {
   EXPECT_EQ(times, (std::vector<std::string>{"23:35", "23:45", "23:55", "00:05", "00:15"}));
   const DrawOp* first = screen.findText("23:35");
   ASSERT_NE(first, nullptr);
-  EXPECT_NEAR(first->from.x, L - WidthOf("23:35") / 2, 1e-4);
+  EXPECT_NEAR(first->from.x, L - widthOf("23:35") / 2, 1e-4);
 }
 
 TEST_F(ChartDrawingTest, AStampWithoutATimeEndsAtMidnight) {
@@ -151,8 +151,8 @@ TEST_F(ChartDrawingTest, CrowdedTimeLabelsKeepApartAndOnlyDrawnOnesGetGridLines)
   for (const auto& op : screen.ops(Kind::Text)) {
     if (op.text.size() != 5 || op.text[2] != ':') continue;
     EXPECT_GT(op.from.x - 1, lastEnd - 1e-4) << op.text << " keeps 1 mm from the label before";
-    lastEnd = op.from.x + WidthOf(op.text);
-    labelCentres.push_back(op.from.x + WidthOf(op.text) / 2);
+    lastEnd = op.from.x + widthOf(op.text);
+    labelCentres.push_back(op.from.x + widthOf(op.text) / 2);
   }
   ASSERT_GT(labelCentres.size(), 2u);
   EXPECT_LT(labelCentres.size(), static_cast<std::size_t>(n)) << "some labels are left out";
@@ -218,7 +218,7 @@ TEST_F(ChartDrawingTest, AnEmptyDescriptionDrawsNoDescLine) {
 }
 
 TEST_F(ChartDrawingTest, EachCurveIsAPolylineFromTheLeftToTheRightEdge) {
-  const auto records = RealisticCharge();
+  const auto records = realisticCharge();
   draw(records);
   const int n = static_cast<int>(records.size());
   for (const Rgb colour : {kBlue, kRed, kGreen}) {
@@ -239,7 +239,7 @@ TEST_F(ChartDrawingTest, EachCurveIsAPolylineFromTheLeftToTheRightEdge) {
 }
 
 TEST_F(ChartDrawingTest, PhaseMarksDivideARealisticCharge) {
-  draw(RealisticCharge());
+  draw(realisticCharge());
   const double dx = (R - L) / 21;
   const double xCC = L + kChargeCcEnd * dx;
   const double xCV = L + kChargeCvEnd * dx;
@@ -263,7 +263,7 @@ TEST_F(ChartDrawingTest, PhaseMarksDivideARealisticCharge) {
     SCOPED_TRACE(n.text);
     const DrawOp* op = screen.findText(n.text);
     ASSERT_NE(op, nullptr);
-    EXPECT_NEAR(op->from.x + WidthOf(n.text) / 2, (n.left + n.right) / 2, 1e-4) << "centred";
+    EXPECT_NEAR(op->from.x + widthOf(n.text) / 2, (n.left + n.right) / 2, 1e-4) << "centred";
     EXPECT_EQ(op->from.y, T - 5);
   }
 }
@@ -286,14 +286,14 @@ TEST_F(ChartDrawingTest, FewerThanTwoRecordsDrawNothing) {
 TEST_F(ChartDrawingTest, TheDrawingEndsSolidAndOnePixelWide) {
   screen.setLineStyle(LineStyle::Dashed);
   screen.setLineWidth(7);
-  draw(RealisticCharge());
+  draw(realisticCharge());
   EXPECT_EQ(screen.lineStyle(), LineStyle::Solid);
   EXPECT_EQ(screen.lineWidth(), 1);
 }
 
 TEST_F(ChartDrawingTest, ASurfaceSmallerThanTheMarginsIsDrawnWithoutError) {
   RecordingSurface tiny({40, 30});
-  paintChart(tiny, DataOf(RealisticCharge()), ChartParams::screen());
+  paintChart(tiny, dataOf(realisticCharge()), ChartParams::screen());
   EXPECT_FALSE(tiny.ops(Kind::Line).empty());
 }
 

@@ -13,7 +13,7 @@ std::vector<Record> Records(const std::vector<double>& volts, const std::vector<
   return records;
 }
 
-std::vector<Record> RealisticCharge() {
+std::vector<Record> realisticCharge() {
   return Records({12.20, 12.60, 12.95, 13.30, 13.60, 13.90, 14.20, 14.40,  // constant current
                   14.40, 14.40, 14.41, 14.40, 14.40, 14.39, 14.40, 14.40,  // constant voltage
                   13.60, 13.60, 13.61, 13.60, 13.60, 13.60},               // float
@@ -21,7 +21,7 @@ std::vector<Record> RealisticCharge() {
                   3.90,  2.80,  2.00,  1.40, 1.00,  0.60,  0.40,  0.30,  0.30, 0.30, 0.30});
 }
 
-LogTable TableOf(const std::vector<Record>& records) {
+LogTable tableOf(const std::vector<Record>& records) {
   LogTable table;
   table.resetToHeader();
   int number = 1;
@@ -32,19 +32,19 @@ LogTable TableOf(const std::vector<Record>& records) {
   return table;
 }
 
-ChartData DataOf(const std::vector<Record>& records, const std::string& timeStamp,
+ChartData dataOf(const std::vector<Record>& records, const std::string& timeStamp,
                  const std::string& description) {
-  const LogTable table = TableOf(records);
+  const LogTable table = tableOf(records);
   return readChartData(table, cumulativeAmpHours(table), timeStamp, description);
 }
 
-void OpenRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers) {
-  logs.files["log.csv"] = CsvOf(RealisticCharge(), "Time: 2026-05-04 14:30", "");
+void openRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers) {
+  logs.files["log.csv"] = csvOf(realisticCharge(), "Time: 2026-05-04 14:30", "");
   answers.fileNames.push_back("log.csv");
   bare.getData().CmdGetOpen_Click();
 }
 
-std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
+std::string csvOf(const std::vector<Record>& records, const std::string& timeStamp,
                   const std::string& description) {
   std::string csv = "FileType: QLX-Log\r\n" + timeStamp + "\r\nDesc: " + description +
                     "\r\nrecord,chr volt,curr,bat1 volt,bat2 volt\r\n";
@@ -58,7 +58,7 @@ std::string CsvOf(const std::vector<Record>& records, const std::string& timeSta
 
 void ChartRig::open(const std::vector<Record>& records, const std::string& timeStamp,
                     const std::string& description) {
-  logFiles.files["log.csv"] = CsvOf(records, timeStamp, description);
+  logFiles.files["log.csv"] = csvOf(records, timeStamp, description);
   dialogs.fileNames.push_back("log.csv");
   window.getData().CmdGetOpen_Click();
 }

@@ -27,24 +27,24 @@ struct Record {
 std::vector<Record> Records(const std::vector<double>& volts, const std::vector<double>& amps);
 /// A charge of 22 records: constant current (records 1 to 8), constant voltage (9 to 16) and
 /// float (17 to 22).
-std::vector<Record> RealisticCharge();
+std::vector<Record> realisticCharge();
 /// The index of the last constant-current and the last constant-voltage record of it.
 inline constexpr int kChargeCcEnd = 7;
 inline constexpr int kChargeCvEnd = 15;
 
 /// The log table of these records.
-LogTable TableOf(const std::vector<Record>& records);
+LogTable tableOf(const std::vector<Record>& records);
 /// The chart's inputs for these records, with their cumulative amp-hours.
-ChartData DataOf(const std::vector<Record>& records,
+ChartData dataOf(const std::vector<Record>& records,
                  const std::string& timeStamp = "Time: 2026-05-04 14:30",
                  const std::string& description = "");
 /// A saved log file of these records.
-std::string CsvOf(const std::vector<Record>& records, const std::string& timeStamp,
+std::string csvOf(const std::vector<Record>& records, const std::string& timeStamp,
                   const std::string& description);
 
 /// Opens the realistic charge in a window that has no chart surface or printer of its own; the
 /// window's log files are `logs`.
-void OpenRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers);
+void openRealisticCharge(FrmMain& bare, MemoryTextFiles& logs, ScriptedDialogs& answers);
 
 /// A window model with a recording chart surface and a recording printer, whose log is
 /// opened from a file in memory.

@@ -7,7 +7,7 @@
 namespace qlx::test {
 namespace {
 
-ChartData Spread(std::vector<float> volts, std::vector<float> amps, float lastAmpHours) {
+ChartData spread(std::vector<float> volts, std::vector<float> amps, float lastAmpHours) {
   ChartData data;
   data.volts = std::move(volts);
   data.amps = std::move(amps);
@@ -23,20 +23,20 @@ TEST(ChartScalesTest, DivisionsAndScalesFollowTheLog) {
     ChartScales expected;
   };
   const Case cases[] = {
-      {"a 12 V charge", Spread({12.2f, 14.6f}, {0.5f, 20.3f}, 37.4f), {5, 11, 16, 0, 25, 40, 5, 8}},
-      {"a voltage range of 30", Spread({0.8f, 28.7f}, {1, 2}, 0), {15, 0, 30, 0, 15, 15, 1, 1}},
-      {"a range of 21", Spread({2.0f, 21.4f}, {1, 2}, 0), {11, 1, 23, 0, 11, 11, 1, 1}},
-      {"a range of 100", Spread({0.5f, 99.4f}, {1, 2}, 0), {13, 0, 104, 0, 13, 13, 1, 1}},
+      {"a 12 V charge", spread({12.2f, 14.6f}, {0.5f, 20.3f}, 37.4f), {5, 11, 16, 0, 25, 40, 5, 8}},
+      {"a voltage range of 30", spread({0.8f, 28.7f}, {1, 2}, 0), {15, 0, 30, 0, 15, 15, 1, 1}},
+      {"a range of 21", spread({2.0f, 21.4f}, {1, 2}, 0), {11, 1, 23, 0, 11, 11, 1, 1}},
+      {"a range of 100", spread({0.5f, 99.4f}, {1, 2}, 0), {13, 0, 104, 0, 13, 13, 1, 1}},
       {"currents off the grid",
-       Spread({12.2f, 14.6f}, {5.4f, 9.8f}, 3),
+       spread({12.2f, 14.6f}, {5.4f, 9.8f}, 3),
        {5, 11, 16, 4, 14, 5, 3, 1}},
-      {"nothing but zeros", Spread({0, 0}, {0, 0}, 0), {1, 0, 1, 0, 1, 1, 1, 1}},
-      {"all above 100 V", Spread({120.0f, 130.0f}, {1, 2}, 0), {16, 99, 131, 0, 16, 16, 1, 1}},
+      {"nothing but zeros", spread({0, 0}, {0, 0}, 0), {1, 0, 1, 0, 1, 1, 1, 1}},
+      {"all above 100 V", spread({120.0f, 130.0f}, {1, 2}, 0), {16, 99, 131, 0, 16, 16, 1, 1}},
       {"halves of amp-hours go to even",
-       Spread({12, 13}, {1, 2}, 2.5f),
+       spread({12, 13}, {1, 2}, 2.5f),
        {3, 11, 14, 0, 3, 3, 1, 1}},
       // A discharge ends below zero; the top stays at one division per amp-hour.
-      {"negative amp-hours", Spread({12, 13}, {-5, -4}, -7.5f), {3, 11, 14, 0, 3, 3, 1, 1}},
+      {"negative amp-hours", spread({12, 13}, {-5, -4}, -7.5f), {3, 11, 14, 0, 3, 3, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +88,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
     std::optional<int> cc;
     std::optional<int> cv;
   };
-  auto nineRecords = RealisticCharge();
+  auto nineRecords = realisticCharge();
   nineRecords.resize(9);
   auto tenRecords = withCurrentFallAt(10, 5, 8.0);
   auto exactTenth = withCurrentFallAt(12, 4, 9.9);
@@ -96,7 +96,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
   auto risingAgain = withCurrentFallAt(12, 4, 8.0);
   for (int i = 8; i < 12; ++i) risingAgain[i].volts = "14.50";
   const Case cases[] = {
-      {"a realistic charge", RealisticCharge(), kChargeCcEnd, kChargeCvEnd},
+      {"a realistic charge", realisticCharge(), kChargeCcEnd, kChargeCvEnd},
       {"nine records", nineRecords, std::nullopt, std::nullopt},
       {"ten records", tenRecords, 4, std::nullopt},
       {"the current never falls", flat(12), std::nullopt, std::nullopt},
@@ -106,7 +106,7 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PhaseMarks marks = findPhaseMarks(DataOf(c.records));
+    const PhaseMarks marks = findPhaseMarks(dataOf(c.records));
     EXPECT_EQ(marks.constantCurrentEnd, c.cc);
     EXPECT_EQ(marks.constantVoltageEnd, c.cv);
   }
@@ -115,13 +115,13 @@ TEST(ChartScalesTest, PhaseMarksEndEachPhaseAtTheRecordBeforeTheFirstFall) {
 TEST(ChartScalesTest, AFallInVoltageAtTheRecordThatEndsConstantCurrentIsNotCountedTwice) {
   auto records = Records(std::vector<double>(12, 14.4), std::vector<double>(12, 10.0));
   for (int i = 6; i < 12; ++i) records[i] = {"13.60", "2.00"};
-  const PhaseMarks marks = findPhaseMarks(DataOf(records));
+  const PhaseMarks marks = findPhaseMarks(dataOf(records));
   EXPECT_EQ(marks.constantCurrentEnd, 5);
   EXPECT_EQ(marks.constantVoltageEnd, std::nullopt);
 }
 
 TEST(ChartScalesTest, CellsThatAreNoNumbersReadAsZero) {
-  const ChartData data = DataOf({{"12.50", "abc"}, {"x", "3.00"}});
+  const ChartData data = dataOf({{"12.50", "abc"}, {"x", "3.00"}});
   EXPECT_EQ(data.volts, (std::vector<float>{12.5f, 0.0f}));
   EXPECT_EQ(data.amps, (std::vector<float>{0.0f, 3.0f}));
   EXPECT_EQ(data.ampsExact, (std::vector<double>{0.0, 3.0}));

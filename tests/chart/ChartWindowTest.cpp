@@ -10,7 +10,7 @@ using Kind = DrawOp::Kind;
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
-bool SameBox(const Twips& a, const Twips& b) {
+bool sameBox(const Twips& a, const Twips& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
@@ -51,11 +51,11 @@ TEST_F(ChartWindowTest, TheGetDataPageFollowsTheTabsSize) {
     rig.window.form().selectEntry({Ctl::Tab1}, 1);
     rig.window.Form_Resize(c.tabWidth + 500, c.tabHeight + 1260);
     ASSERT_EQ(rig.window.tab1Geometry().width, c.tabWidth);
-    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::FG1), c.fg1));
-    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::LabTime), c.labTime));
-    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PBL), c.pbl));
-    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PB), c.pb));
-    EXPECT_TRUE(SameBox(rig.window.getData().chartBox(Ctl::PP), c.pp));
+    EXPECT_TRUE(sameBox(rig.window.getData().chartBox(Ctl::FG1), c.fg1));
+    EXPECT_TRUE(sameBox(rig.window.getData().chartBox(Ctl::LabTime), c.labTime));
+    EXPECT_TRUE(sameBox(rig.window.getData().chartBox(Ctl::PBL), c.pbl));
+    EXPECT_TRUE(sameBox(rig.window.getData().chartBox(Ctl::PB), c.pb));
+    EXPECT_TRUE(sameBox(rig.window.getData().chartBox(Ctl::PP), c.pp));
     EXPECT_NEAR(rig.window.getData().cmdPrintLeftMm(), c.pp.width / kTwipsPerMm - 20, 1e-9);
   }
 }
@@ -66,14 +66,14 @@ TEST_F(ChartWindowTest, AStepThatWouldGiveANegativeSizeIsSkippedAndTheRestStillR
   const Twips fg1 = window.getData().chartBox(Ctl::FG1);
   const int layouts = window.getData().chartLayouts();
   resizeTabTo(4000, 3000);  // too low for the table, too narrow for the frame
-  EXPECT_TRUE(SameBox(window.getData().chartBox(Ctl::FG1), fg1));
+  EXPECT_TRUE(sameBox(window.getData().chartBox(Ctl::FG1), fg1));
   EXPECT_EQ(window.getData().chartBox(Ctl::PB).width, 9135);
   EXPECT_EQ(window.getData().chartBox(Ctl::LabTime).top, fg1.top + fg1.height + 60);
   EXPECT_EQ(window.getData().chartLayouts(), layouts + 1) << "laid out and drawn all the same";
 }
 
 TEST_F(ChartWindowTest, TheLayoutTellsTheWindowOfEveryBoxAndRedraws) {
-  open(RealisticCharge());
+  open(realisticCharge());
   screen.forget();
   std::vector<Ctl> resized;
   window.observe([&](CtlId id, Prop prop) {
@@ -87,14 +87,14 @@ TEST_F(ChartWindowTest, TheLayoutTellsTheWindowOfEveryBoxAndRedraws) {
 }
 
 TEST_F(ChartWindowTest, ResizingThePageNotShownLeavesTheChartAlone) {
-  open(RealisticCharge());
+  open(realisticCharge());
   screen.forget();
   resizeTabTo(15000, 9000);
   EXPECT_TRUE(screen.ops().empty());
 }
 
 TEST_F(ChartWindowTest, OpeningALogDrawsItsChartUnderTheBusyPointerAndPlacesPrint) {
-  open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
+  open(realisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   EXPECT_EQ(screen.ops().front().kind, Kind::Clear);
   EXPECT_NE(screen.findText("Desc: Bench 3"), nullptr);
   EXPECT_NE(screen.findText("C.V."), nullptr);
@@ -104,7 +104,7 @@ TEST_F(ChartWindowTest, OpeningALogDrawsItsChartUnderTheBusyPointerAndPlacesPrin
 }
 
 TEST_F(ChartWindowTest, EveryDrawingStartsAfreshFromTheTable) {
-  open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
+  open(realisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   const auto first = screen.texts();
   screen.forget();
   window.getData().DrawChart();
@@ -126,7 +126,7 @@ TEST_F(ChartWindowTest, FewerThanTwoRecordsLeaveAnEmptyChartAndThePointerAlone) 
 TEST_F(ChartWindowTest, AWindowWithoutASurfaceDrawsNowhereAndStillPlacesPrint) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  OpenRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
+  openRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
   EXPECT_NEAR(bare.getData().cmdPrintLeftMm(), 5895 / kTwipsPerMm - 20, 1e-9);
 }
 

@@ -64,7 +64,7 @@ TEST_F(PrintLogTest, OneClickPrintsOnePageWithTheRecordsFromEdgeToEdge) {
 }
 
 TEST_F(PrintLogTest, ThePageUsesItsOwnColoursWidthsAndLegend) {
-  open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
+  open(realisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   window.getData().CmdPrint_Click();
   const auto frames = std::count_if(page().begin(), page().end(), [](const DrawOp& op) {
     return op.kind == Kind::Rectangle && op.colour == Rgb{0x30, 0x30, 0x30} &&
@@ -110,7 +110,7 @@ TEST_F(PrintLogTest, ThePageUsesItsOwnColoursWidthsAndLegend) {
 }
 
 TEST_F(PrintLogTest, ThePhaseMarksFallOnTheSameRecordsAsOnTheScreen) {
-  open(RealisticCharge());
+  open(realisticCharge());
   window.getData().CmdPrint_Click();
   const auto marks = pageLines(kBlack);
   ASSERT_EQ(marks.size(), 2u);
@@ -125,7 +125,7 @@ TEST_F(PrintLogTest, ThePhaseMarksFallOnTheSameRecordsAsOnTheScreen) {
 }
 
 TEST_F(PrintLogTest, PrintingTwiceGivesTwoIdenticalPagesAndLeavesTheScreenAlone) {
-  open(RealisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
+  open(realisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
   screen.forget();
   window.getData().CmdPrint_Click();
   window.getData().CmdPrint_Click();
@@ -157,7 +157,7 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChartRig rig;
-    rig.open(RealisticCharge());
+    rig.open(realisticCharge());
     rig.printer.beginResult = c.begin;
     rig.printer.endResult = c.end;
     rig.window.getData().CmdPrint_Click();
@@ -169,7 +169,7 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
 TEST_F(PrintLogTest, AWindowWithoutAPrinterSaysThereIsNone) {
   WindowRig rig2;
   FrmMain& bare = rig2.window;
-  OpenRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
+  openRealisticCharge(bare, rig2.logFiles, rig2.dialogs);
   bare.getData().CmdPrint_Click();
   EXPECT_EQ(rig2.dialogs.messages, (std::vector<std::string>{"No printer is available."}));
 }

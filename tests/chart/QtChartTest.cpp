@@ -22,7 +22,7 @@ namespace {
 
 enum class Hue { Blue, Red, Green, White, Other };
 
-Hue HueOf(QColor c) {
+Hue hueOf(QColor c) {
   if (c.red() > 200 && c.green() > 200 && c.blue() > 200) return Hue::White;
   if (c.blue() > 150 && c.red() < 100 && c.green() < 100) return Hue::Blue;
   if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return Hue::Red;
@@ -31,11 +31,11 @@ Hue HueOf(QColor c) {
 }
 
 // Whether a pixel of this hue lies within a few pixels above or below a point.
-bool HueNear(const QImage& image, QPointF at, Hue hue) {
+bool hueNear(const QImage& image, QPointF at, Hue hue) {
   for (int dy = -3; dy <= 3; ++dy) {
     const QPoint p(static_cast<int>(std::lround(at.x())),
                    static_cast<int>(std::lround(at.y())) + dy);
-    if (image.rect().contains(p) && HueOf(image.pixelColor(p)) == hue) return true;
+    if (image.rect().contains(p) && hueOf(image.pixelColor(p)) == hue) return true;
   }
   return false;
 }
@@ -45,7 +45,7 @@ const std::vector<Record> kTwo = {{"12.20", "2.00"}, {"14.60", "20.00"}};
 
 TEST(QtChartTest, TheCurvesArePaintedWhereTheScalesPutThem) {
   QtImageSurface png(QtImageSurface::pixelsFor({250, 150}));
-  const ChartData data = DataOf(kTwo);
+  const ChartData data = dataOf(kTwo);
   png.clear();
   paintChart(png, data, ChartParams::screen());
   const QImage image = png.image();
@@ -73,7 +73,7 @@ TEST(QtChartTest, TheCurvesArePaintedWhereTheScalesPutThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(HueNear(image, c.at, c.hue));
+    EXPECT_TRUE(hueNear(image, c.at, c.hue));
   }
 }
 
@@ -86,7 +86,7 @@ TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
   const SizeMm page = pdf.page().innerSize();
   EXPECT_NEAR(page.width, 297 - 10, 0.5) << "landscape";
   EXPECT_NEAR(page.height, 210 - 10, 0.5);
-  paintChart(pdf.page(), DataOf(RealisticCharge()), ChartParams::page());
+  paintChart(pdf.page(), dataOf(realisticCharge()), ChartParams::page());
   ASSERT_TRUE(pdf.end().ok);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -115,7 +115,7 @@ TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
   const SizeMm size = chart.innerSize();
   const PlotArea plot = plotAreaOf(size, ChartParams::screen());
   const QPointF start(plot.left * kScreenDotsPerMm, plot.bottom * kScreenDotsPerMm);
-  EXPECT_TRUE(HueNear(picture, start + QPointF(2, -1), Hue::Green)) << "amp-hours start at 0";
+  EXPECT_TRUE(hueNear(picture, start + QPointF(2, -1), Hue::Green)) << "amp-hours start at 0";
 
   auto* print = qobject_cast<QPushButton*>(window.widget({Ctl::CmdPrint}));
   ASSERT_NE(print, nullptr);
@@ -139,7 +139,7 @@ TEST(QtChartTest, TheDefaultPrinterPrintsOnePage) {
   const PrintStatus begun = printer.begin();
   ASSERT_TRUE(begun.ok) << begun.message;
   EXPECT_GT(printer.page().innerSize().width, printer.page().innerSize().height) << "landscape";
-  paintChart(printer.page(), DataOf(RealisticCharge()), ChartParams::page());
+  paintChart(printer.page(), dataOf(realisticCharge()), ChartParams::page());
   const PrintStatus ended = printer.end();
   EXPECT_TRUE(ended.ok) << ended.message;
   if (outDir.isEmpty()) return;

@@ -8,7 +8,7 @@ namespace qlx::test {
 
 namespace {
 
-std::string Hex(unsigned value, int digits) {
+std::string hex(unsigned value, int digits) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
   return buffer;
@@ -17,20 +17,20 @@ std::string Hex(unsigned value, int digits) {
 }  // namespace
 
 std::string LogCharger::Record(int number, int place) {
-  return Hex(static_cast<unsigned>(number), 4) + Hex(1350u + static_cast<unsigned>(place), 4) +
-         Hex(230, 4) + Hex(1280, 4) + Hex(1275, 4) + "0000";
+  return hex(static_cast<unsigned>(number), 4) + hex(1350u + static_cast<unsigned>(place), 4) +
+         hex(230, 4) + hex(1280, 4) + hex(1275, 4) + "0000";
 }
 
-std::string LogCharger::BlockReply(int first, int last) {
+std::string LogCharger::blockReply(int first, int last) {
   const int k = last - first + 1;
   std::string reply =
-      "85" + Hex(static_cast<unsigned>(2 + 12 * k), 2) + "88" + Hex(static_cast<unsigned>(k), 2);
+      "85" + hex(static_cast<unsigned>(2 + 12 * k), 2) + "88" + hex(static_cast<unsigned>(k), 2);
   for (int p = first; p <= last; ++p) reply += Record(p + 1, p);
   return reply + "000D";
 }
 
-std::string LogCharger::OldStream(int records) {
-  std::string stream = "85FF66" + Hex(static_cast<unsigned>(records), 4) + std::string(20, '0');
+std::string LogCharger::oldStream(int records) {
+  std::string stream = "85FF66" + hex(static_cast<unsigned>(records), 4) + std::string(20, '0');
   for (int r = 1; r <= records; ++r) stream += Record(r, r - 1);
   return stream + "000D";
 }
@@ -42,12 +42,12 @@ Responder LogCharger::responder() const {
     if (text == "850357AA000D") {
       const std::uint32_t t = charger.runTimeMinutes;
       std::string data;
-      for (int b = 0; b < 4; ++b) data += Hex((t >> (8 * b)) & 0xFF, 2);
+      for (int b = 0; b < 4; ++b) data += hex((t >> (8 * b)) & 0xFF, 2);
       return reply("850667" + data + "000D");
     }
     if (charger.oldFirmware) {
       if (text != "850356AA000D") return {};
-      const Bytes stream = fromHex(OldStream(charger.streamRecords));
+      const Bytes stream = fromHex(oldStream(charger.streamRecords));
       if (charger.chunkBytes == 0) return {{0.005, stream}};
       std::vector<Chunk> chunks;
       for (std::size_t at = 0; at < stream.size(); at += charger.chunkBytes) {
@@ -58,7 +58,7 @@ Responder LogCharger::responder() const {
       return chunks;
     }
     if (text == "850375AA000D") {
-      return reply("8504" + Hex(static_cast<unsigned>(charger.count), 4) +
+      return reply("8504" + hex(static_cast<unsigned>(charger.count), 4) +
                    (charger.wrapped ? "01" : "00") + "000D");
     }
     if (request.size() == 9 && text.starts_with("850678AA")) {
@@ -67,7 +67,7 @@ Responder LogCharger::responder() const {
       if (const auto it = charger.blockOverrides.find(first); it != charger.blockOverrides.end()) {
         return it->second.empty() ? std::vector<Chunk>{} : reply(it->second);
       }
-      return reply(BlockReply(first, last));
+      return reply(blockReply(first, last));
     }
     return {};
   };

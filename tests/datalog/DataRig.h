@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "shell/FrmMain.h"
-#include "tests/support/WindowRig.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/FixedCalendar.h"
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/MemoryTextFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
+#include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 
@@ -28,9 +28,9 @@ struct LogCharger {
   /// The 24 digits of a record: number, then 13.50 + place/100 V, 2.30 A, 12.80 V, 12.75 V.
   static std::string Record(int number, int place);
   /// "85 L 88 k", the records of places first..last, checksum and end byte.
-  static std::string BlockReply(int first, int last);
+  static std::string blockReply(int first, int last);
   /// The older generation's stream of the given number of records.
-  static std::string OldStream(int records);
+  static std::string oldStream(int records);
 
   Responder responder() const;
   /// The same charger answering the block request of place first with reply.
@@ -42,7 +42,7 @@ struct LogCharger {
 };
 
 /// A current-generation charger whose status says count and wrapped.
-inline LogCharger CurrentLog(int count, bool wrapped = false) {
+inline LogCharger currentLog(int count, bool wrapped = false) {
   LogCharger charger;
   charger.count = count;
   charger.wrapped = wrapped;
@@ -50,7 +50,7 @@ inline LogCharger CurrentLog(int count, bool wrapped = false) {
 }
 
 /// An older-generation charger with this run time and stream.
-inline LogCharger OlderLog(std::uint32_t runTimeMinutes, int streamRecords = 13,
+inline LogCharger olderLog(std::uint32_t runTimeMinutes, int streamRecords = 13,
                            std::size_t chunkBytes = 0) {
   LogCharger charger;
   charger.oldFirmware = true;

@@ -20,7 +20,7 @@ struct ProgressLog {
   std::vector<std::string> texts;
 };
 
-std::vector<std::string> BlockRequests(const std::vector<LogBlock>& blocks) {
+std::vector<std::string> blockRequests(const std::vector<LogBlock>& blocks) {
   std::vector<std::string> out;
   for (const auto& b : blocks) out.push_back(logBlockRequest(b.first, b.last));
   return out;
@@ -28,12 +28,12 @@ std::vector<std::string> BlockRequests(const std::vector<LogBlock>& blocks) {
 
 TEST(DownloadLog, ReadsTheBlocksOfTheStatusAndFillsThePage) {
   DataRig rig;
-  rig.connect(CurrentLog(25));
+  rig.connect(currentLog(25));
   ProgressLog progress(rig);
   rig.window.getData().CmdGetOK_Click(2);
 
   std::vector<std::string> expected{kStatus};
-  for (const auto& r : BlockRequests({{0, 9}, {10, 19}, {20, 24}})) expected.push_back(r);
+  for (const auto& r : blockRequests({{0, 9}, {10, 19}, {20, 24}})) expected.push_back(r);
   EXPECT_EQ(rig.requests(), expected);
   const auto table = rig.table();
   ASSERT_EQ(table.size(), 26u);
@@ -62,9 +62,9 @@ TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
     const char* from;
     const char* to;
   } cases[] = {
-      {"ten records: one block", CurrentLog(10), 1, 11, true, true, "0001", "0010"},
-      {"one record: no chart, no range", CurrentLog(1), 1, 2, true, false, "", ""},
-      {"no record: no block request", CurrentLog(0), 0, 1, false, false, "", ""},
+      {"ten records: one block", currentLog(10), 1, 11, true, true, "0001", "0010"},
+      {"one record: no chart, no range", currentLog(1), 1, 2, true, false, "", ""},
+      {"no record: no block request", currentLog(0), 0, 1, false, false, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST(DownloadLog, StatusWithoutEndByteAsksForNoRecords) {
 
 TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRing) {
   DataRig rig;
-  rig.connect(CurrentLog(100, true));
+  rig.connect(currentLog(100, true));
   ProgressLog progress(rig);
   rig.window.getData().CmdGetOK_Click(2);
   const auto requests = rig.requests();
@@ -112,7 +112,7 @@ TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRi
 
 TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
   DataRig rig;
-  rig.connect(CurrentLog(25).withBlock(10, ""));
+  rig.connect(currentLog(25).withBlock(10, ""));
   rig.window.getData().CmdGetOK_Click(2);
   ASSERT_EQ(rig.c().FG1.rowCount(), 16);
   EXPECT_EQ(rig.table()[11], "0011\t13.70\t2.30\t12.80\t12.75");  // place 20
@@ -121,7 +121,7 @@ TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
 
 TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) {
   DataRig rig;
-  rig.connect(CurrentLog(25).withBlock(10, "85188802"));
+  rig.connect(currentLog(25).withBlock(10, "85188802"));
   rig.window.getData().CmdGetOK_Click(2);
   // No block after the broken one is asked for; the rows before it are kept.
   EXPECT_EQ(rig.requests().size(), 3u);
@@ -139,7 +139,7 @@ TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) 
 
 TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
   DataRig rig;
-  rig.connect(CurrentLog(25));
+  rig.connect(currentLog(25));
   rig.window.form().setText({Ctl::TxtGetDesc}, "bench 3");
   rig.window.form().setText({Ctl::TxtRow, 0}, "4");
   bool lockedMidway = false;

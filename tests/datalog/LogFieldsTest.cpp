@@ -6,7 +6,7 @@
 namespace qlx::test {
 namespace {
 
-LogTable TableOfCurrents(const std::vector<const char*>& currents) {
+LogTable tableOfCurrents(const std::vector<const char*>& currents) {
   LogTable table;
   table.resetToHeader();
   for (const char* i : currents) table.addRow(std::string("1\t13.5\t") + i + "\t12.8\t12.7");
@@ -26,7 +26,7 @@ TEST(AmpHours, AddTheSumOfNeighbouringCurrentsTimesOneSixth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto a = cumulativeAmpHours(TableOfCurrents(c.currents));
+    const auto a = cumulativeAmpHours(tableOfCurrents(c.currents));
     ASSERT_EQ(a.size(), c.ampHours.size());
     for (std::size_t r = 0; r < a.size(); ++r) EXPECT_FLOAT_EQ(a[r], c.ampHours[r]) << r;
   }

@@ -75,7 +75,7 @@ struct LoggedRig : DataRig {
   LoggedRig(int records, int hour, int minute) {
     calendar.time.hour = hour;
     calendar.time.minute = minute;
-    connect(CurrentLog(records));
+    connect(currentLog(records));
     window.getData().CmdGetOK_Click(2);
   }
   void save(const std::string& from, const std::string& to, const std::string& name) {

@@ -21,7 +21,7 @@ TEST(OldFirmwareLog, TakesAsManyRecordsAsTheRunTimeHasTenMinutes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DataRig rig;
-    rig.connect(OlderLog(125, 13, c.chunkBytes));
+    rig.connect(olderLog(125, 13, c.chunkBytes));
     rig.window.getData().CmdGetOK_Click(2);
     EXPECT_EQ(rig.window.getData().M(), 12);
     EXPECT_EQ(rig.requests(), (std::vector<std::string>{"850375AA000D", kRunTime, kOldLog}));
@@ -40,7 +40,7 @@ TEST(OldFirmwareLog, TakesAsManyRecordsAsTheRunTimeHasTenMinutes) {
 
 TEST(OldFirmwareLog, RunTimeBelowTenMinutesOrUnansweredAsksForNoStream) {
   DataRig rig;
-  rig.connect(OlderLog(9));
+  rig.connect(olderLog(9));
   rig.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(rig.window.getData().M(), 0);
   EXPECT_EQ(rig.requests().size(), 2u);
@@ -49,9 +49,9 @@ TEST(OldFirmwareLog, RunTimeBelowTenMinutesOrUnansweredAsksForNoStream) {
 
   // M belongs to the window: an unanswered run time keeps the last one.
   DataRig kept;
-  kept.connect(OlderLog(30, 3));
+  kept.connect(olderLog(30, 3));
   kept.window.getData().CmdGetOK_Click(2);
-  kept.serial.addPort(2, replyTable({{kOldLog, LogCharger::OldStream(5)}}));
+  kept.serial.addPort(2, replyTable({{kOldLog, LogCharger::oldStream(5)}}));
   kept.serial.selectPort(2);
   kept.window.getData().CmdGetOK_Click(2);
   EXPECT_EQ(kept.window.getData().M(), 3);
@@ -60,7 +60,7 @@ TEST(OldFirmwareLog, RunTimeBelowTenMinutesOrUnansweredAsksForNoStream) {
 
 TEST(OldFirmwareLog, AStreamWithoutRecordOneEndsWithNoRows) {
   DataRig rig;
-  std::string stream = LogCharger::OldStream(12);
+  std::string stream = LogCharger::oldStream(12);
   for (std::size_t at = stream.find("0001", 29); at != std::string::npos;
        at = stream.find("0001", at)) {
     stream.replace(at, 4, "0002");
@@ -92,7 +92,7 @@ TEST(OldFirmwareLog, ALineThatNeverFallsQuietStillEndsTheDownload) {
                               "7D000000"
                               "000D")}};
     if (text != kOldLog) return {};
-    std::vector<Chunk> chunks{{0.005, fromHex(LogCharger::OldStream(12))}};
+    std::vector<Chunk> chunks{{0.005, fromHex(LogCharger::oldStream(12))}};
     for (int k = 0; k < 100000; ++k) chunks.push_back({0.5, {0x55}});
     return chunks;
   });
@@ -105,7 +105,7 @@ TEST(OldFirmwareLog, ALineThatNeverFallsQuietStillEndsTheDownload) {
 }
 
 TEST(OldLogStream, DropsTheHeadFindsRecordOneAndStopsAtTheWantedCount) {
-  const std::string stream = LogCharger::OldStream(3);
+  const std::string stream = LogCharger::oldStream(3);
   const struct {
     const char* name;
     int wanted;

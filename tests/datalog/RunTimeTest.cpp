@@ -7,13 +7,13 @@ namespace qlx::test {
 namespace {
 
 // A run-time reply carrying these four data bytes, least significant first.
-std::string RunTimeReply(const std::string& data) {
+std::string runTimeReply(const std::string& data) {
   return "850667" + data + "9B0D";
 }
 
 // A readings reply: charger V, charger A, bat1 V, bat2 V, (shown nowhere), bat1 A, bat2 A,
 // (shown nowhere), as 16-bit words.
-std::string ReadingsReply(const std::string& words) {
+std::string readingsReply(const std::string& words) {
   return "851268" + words + "000D";
 }
 
@@ -28,7 +28,7 @@ TEST(RunTime, MinutesShowAsHoursAndMinutes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const auto minutes = decodeRunTime(RunTimeReply(c.data));
+    const auto minutes = decodeRunTime(runTimeReply(c.data));
     ASSERT_TRUE(minutes);
     EXPECT_EQ(runTimeText(*minutes), c.text);
   }
@@ -37,7 +37,7 @@ TEST(RunTime, MinutesShowAsHoursAndMinutes) {
 TEST(Readings, WordsShowWithTheirDecimalsAndSign) {
   // 05 46 = 13.50, FF CE = -0.50; the unused words hold values that must never appear.
   const auto readings =
-      decodeReadings(ReadingsReply("0546"
+      decodeReadings(readingsReply("0546"
                                    "0208"
                                    "04FB"
                                    "FFCE"
@@ -78,11 +78,11 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
     std::string reply;
     std::string shown;
   } cases[] = {
-      {"run time", 0, RunTimeReply("D5020000"), "12Hours 5Minutes"},
+      {"run time", 0, runTimeReply("D5020000"), "12Hours 5Minutes"},
       {"run time, no answer", 0, "", ""},
       {"run time, cut reply", 0, "8506672D01", ""},
       {"readings", 1,
-       ReadingsReply("0546020804FB04FB000001040104"
+       readingsReply("0546020804FB04FB000001040104"
                      "0000"),
        "charge:13.5V  5.2A\r\nbat1:  12.75V  2.60A\r\nbat2:  12.75V  2.60A"},
       {"readings, no answer", 1, "", ""},
@@ -107,7 +107,7 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
 
 TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
   DataRig rig;
-  rig.connect(replyTable({{"850357AA000D", RunTimeReply("3C000000")}}));
+  rig.connect(replyTable({{"850357AA000D", runTimeReply("3C000000")}}));
   bool disabledDuringWait = false;
   rig.pump.after(0.05, [&] { disabledDuringWait = !rig.c().CmdGetOK[0].enabled; });
   rig.window.getData().CmdGetOK_Click(0);

@@ -10,7 +10,7 @@
 namespace qlx {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
@@ -24,16 +24,16 @@ TEST(DataLogCommands, RunTimeShowsTheSimulatedChargersMinutes) {
   // 25 records make a run time of 25 x 10 + 5 minutes.
   SimulatedCharger charger({"--records", "25", "--hold-time"});
   ASSERT_FALSE(charger.device().empty());
-  const Outcome outcome = RunQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
+  const Outcome outcome = runQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "4Hours 15Minutes\n");
 }
 
 TEST(DataLogCommands, ReadingsPrintThreeLines) {
   SimulatedCharger charger({"--hold-time"});
-  const Outcome outcome = RunQlxctl({"--port", "{pty}", "readings"}, "", charger.device());
+  const Outcome outcome = runQlxctl({"--port", "{pty}", "readings"}, "", charger.device());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  const auto lines = Lines(outcome.out);
+  const auto lines = linesOf(outcome.out);
   ASSERT_EQ(lines.size(), 3u) << outcome.out;
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(charge:-?\d+\.\dV  -?\d+\.\dA)")))
       << lines[0];
@@ -45,7 +45,7 @@ TEST(DataLogCommands, ReadingsPrintThreeLines) {
 
 TEST(DataLogCommands, RunTimeWithoutAnAnswerFails) {
   SimulatedCharger mute({"--no-answer", "57"});
-  const Outcome outcome = RunQlxctl({"--port", "{pty}", "runtime"}, "", mute.device());
+  const Outcome outcome = runQlxctl({"--port", "{pty}", "runtime"}, "", mute.device());
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.out, "");
 }
@@ -76,14 +76,14 @@ TEST(DataLogCommands, DownloadedLogSavesAndOpensAgain) {
     ASSERT_FALSE(charger.device().empty());
     std::vector<std::string> args{"--port", "{pty}", "log", "--csv", file};
     args.insert(args.end(), c.logArgs.begin(), c.logArgs.end());
-    const Outcome log = RunQlxctl(args, "", charger.device());
+    const Outcome log = runQlxctl(args, "", charger.device());
     EXPECT_EQ(log.exitCode, 0) << log.err;
     EXPECT_EQ(log.out, c.count);
     EXPECT_NE(log.err.find("Download: "), std::string::npos);
 
-    const Outcome open = RunQlxctl({"open", file + ".csv"}, "", "");
+    const Outcome open = runQlxctl({"open", file + ".csv"}, "", "");
     EXPECT_EQ(open.exitCode, 0) << open.err;
-    const auto lines = Lines(open.out);
+    const auto lines = linesOf(open.out);
     ASSERT_EQ(lines.size(), 1 + c.savedRecords);
     EXPECT_EQ(lines[0], "record\tchr volt\tcurr\tbat1 volt\tbat2 volt");
     EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(1(\t\d+\.\d\d){4})"))) << lines[1];
@@ -98,7 +98,7 @@ TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("a,b,c\r\n");
   file.close();
-  const Outcome outcome = RunQlxctl({"open", path.toStdString()}, "", "");
+  const Outcome outcome = runQlxctl({"open", path.toStdString()}, "", "");
   EXPECT_EQ(outcome.exitCode, 2);
   EXPECT_NE(outcome.err.find("File Type Error!"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");

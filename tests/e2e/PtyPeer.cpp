@@ -24,7 +24,7 @@ constexpr auto kFloodTick = std::chrono::milliseconds(2);
 
 }  // namespace
 
-PtyPeer::Answer PtyPeer::Reply(const std::string& hex) {
+PtyPeer::Answer PtyPeer::reply(const std::string& hex) {
   return Answer{{Chunk{std::chrono::milliseconds(0), parseHexText(hex).value_or(Bytes{})}}};
 }
 

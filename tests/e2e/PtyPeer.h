@@ -29,7 +29,7 @@ class PtyPeer {
   };
 
   /// An answer of one chunk sent at once, given as hexadecimal text.
-  static Answer Reply(const std::string& hex);
+  static Answer reply(const std::string& hex);
 
   /// Opens the pty and starts serving; check ok() before use.
   PtyPeer();

@@ -1,21 +1,36 @@
 #include "tests/e2e/QlxctlProcess.h"
 
-#include <QProcessEnvironment>
-#include <QStringList>
-
 #include "tests/support/BinDir.h"
 
 namespace qlx {
 
 namespace {
 
-QString Program(const char* name) {
+QString program(const char* name) {
   return QString::fromStdString(test::binDir()) + QStringLiteral("/") + QString::fromLatin1(name);
 }
 
 }  // namespace
 
-Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& environment,
+Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program(name), args);
+  Outcome outcome;
+  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    outcome.err =
+        std::string(name) + " did not run to its end: " + process.errorString().toStdString();
+    return outcome;
+  }
+  outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  outcome.out = process.readAllStandardOutput().toStdString();
+  outcome.err = process.readAllStandardError().toStdString();
+  return outcome;
+}
+
+Outcome runQlxctl(const std::vector<std::string>& args, const std::string& environment,
                   const std::string& pty) {
   auto expand = [&](std::string s) {
     for (auto at = s.find("{pty}"); at != std::string::npos; at = s.find("{pty}")) {
@@ -29,26 +44,13 @@ Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& envir
   env.remove(QStringLiteral("QLX_PORT_MAP"));
   if (!environment.empty()) env.insert(QStringLiteral("QLX_PORT_MAP"), expand(environment));
 
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(Program("qlxctl"), arguments);
-  Outcome outcome;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished(5000);
-    outcome.err = "qlxctl did not run to its end: " + process.errorString().toStdString();
-    return outcome;
-  }
-  outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  outcome.out = process.readAllStandardOutput().toStdString();
-  outcome.err = process.readAllStandardError().toStdString();
-  return outcome;
+  return runProgram("qlxctl", arguments, env);
 }
 
 SimulatedCharger::SimulatedCharger(const std::vector<std::string>& args) {
   QStringList arguments{QStringLiteral("--baud"), QStringLiteral("0")};
   for (const auto& a : args) arguments << QString::fromStdString(a);
-  process_.start(Program("qlx-sim"), arguments);
+  process_.start(program("qlx-sim"), arguments);
   if (!process_.waitForStarted(10000)) return;
   // The first line of its output names the terminal.
   while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,12 @@ struct Outcome {
   std::string err;
 };
 
+/// Runs one of the built programs, by name, with these arguments and this environment.
+Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env);
+
 /// Runs qlxctl with "{pty}" in the arguments and in the QLX_PORT_MAP value replaced by pty;
 /// an empty environment text leaves QLX_PORT_MAP unset.
-Outcome RunQlxctl(const std::vector<std::string>& args, const std::string& environment,
+Outcome runQlxctl(const std::vector<std::string>& args, const std::string& environment,
                   const std::string& pty);
 
 /// The real simulator as a process: started with arguments, ended when the object goes.

@@ -32,9 +32,9 @@ TEST_P(Qlxctl, ExitsAndPrintsAsDocumented) {
   const QlxctlCase& c = GetParam();
   PtyPeer peer;
   ASSERT_TRUE(peer.ok()) << peer.error();
-  if (c.answers) peer.script({PtyPeer::Reply("85036101650D")});
+  if (c.answers) peer.script({PtyPeer::reply("85036101650D")});
 
-  const Outcome outcome = RunQlxctl(c.args, c.environment, peer.device());
+  const Outcome outcome = runQlxctl(c.args, c.environment, peer.device());
   EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
   EXPECT_EQ(outcome.out, c.out);
   if (c.exitCode == 0) {
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(QlxctlHelp, ListsTheCommandsAndSucceeds) {
-  const Outcome outcome = RunQlxctl({"--help"}, "", "");
+  const Outcome outcome = runQlxctl({"--help"}, "", "");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("raw HEX"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("--port-map"), std::string::npos) << outcome.out;

@@ -12,11 +12,11 @@ class QtFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-  std::string Raw(const char* name) const {
+  std::string raw(const char* name) const {
     QFile file(dir.filePath(QString::fromLatin1(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
   }
-  void Touch(const char* name) const {
+  void touch(const char* name) const {
     QFile file(dir.filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
@@ -28,7 +28,7 @@ class QtFilesTest : public ::testing::Test {
 TEST_F(QtFilesTest, WrittenLinesEachEndInALineEndAndReadBackTheSame) {
   const std::vector<std::string> lines = {"English", "", "a,\"b\""};
   ASSERT_TRUE(files.writeLines("DefaultLang.txt", lines));
-  EXPECT_EQ(Raw("DefaultLang.txt"), "English\n\na,\"b\"\n");
+  EXPECT_EQ(raw("DefaultLang.txt"), "English\n\na,\"b\"\n");
   EXPECT_TRUE(files.exists("DefaultLang.txt"));
   EXPECT_EQ(files.readLines("DefaultLang.txt"), lines);
 }
@@ -49,7 +49,7 @@ TEST_F(QtFilesTest, MissingFilesAndFoldersFailWithoutThrowing) {
 }
 
 TEST_F(QtFilesTest, ListsOnlyFilesOfTheExtensionInNameOrder) {
-  for (const char* name : {"b.lang", "English.lang", "a.lang", "notes.txt", "lang"}) Touch(name);
+  for (const char* name : {"b.lang", "English.lang", "a.lang", "notes.txt", "lang"}) touch(name);
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.lang")));
   EXPECT_EQ(files.list(".lang"), (std::vector<std::string>{"English.lang", "a.lang", "b.lang"}));
 }

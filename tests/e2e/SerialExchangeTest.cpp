@@ -18,13 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::PtyPeer;
 
-PortMap MapWith(int n, const std::string& device) {
+PortMap mapWith(int n, const std::string& device) {
   PortMap map;
   map.set(n, device);
   return map;
 }
 
-double CpuSeconds() {
+double cpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) {
@@ -42,7 +42,7 @@ class SerialExchange : public ::testing::Test {
   }
 
   // Times one exchange on the pump's own clock.
-  std::string TimedFutComm(const std::string& request, double* seconds) {
+  std::string timedFutComm(const std::string& request, double* seconds) {
     const double started = pump.now();
     std::string reply = link.FutComm(request);
     *seconds = pump.now() - started;
@@ -51,7 +51,7 @@ class SerialExchange : public ::testing::Test {
 
   PtyPeer peer;
   QtEventPump pump;
-  QtSerialLink serial{MapWith(1, peer.device())};
+  QtSerialLink serial{mapWith(1, peer.device())};
   ChargerLink link{serial, pump};
 };
 
@@ -74,7 +74,7 @@ class BytesThroughThePty : public SerialExchange,
 // signal on 03 or end input at 04; the line must carry every byte as it is, both ways.
 TEST_P(BytesThroughThePty, ArriveUnchanged) {
   const BytesCase& c = GetParam();
-  peer.script({PtyPeer::Reply(c.reply)});
+  peer.script({PtyPeer::reply(c.reply)});
   EXPECT_EQ(link.FutComm(c.request), c.reply);
   EXPECT_EQ(toHexText(peer.received()), c.bytesWritten);
   EXPECT_TRUE(serial.isOpen()) << "the line stays open after an exchange";
@@ -91,24 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, SilentLineGivesTheEmptyTextAfterTheIdlePollsWhileSleeping) {
   // Several exchanges make the CPU measurement coarse-grained enough to mean something.
   constexpr int kExchanges = 3;
-  const double cpuBefore = CpuSeconds();
+  const double cpuBefore = cpuSeconds();
   const double wallBefore = pump.now();
   for (int i = 0; i < kExchanges; ++i) {
     double seconds = 0;
-    EXPECT_EQ(TimedFutComm("850357AA000D", &seconds), "");
+    EXPECT_EQ(timedFutComm("850357AA000D", &seconds), "");
     // 19 waits of 10 ms between 20 empty polls.
     EXPECT_GE(seconds, 0.18);
     EXPECT_LT(seconds, 1.5);
   }
   const double wall = pump.now() - wallBefore;
-  const double cpu = CpuSeconds() - cpuBefore;
+  const double cpu = cpuSeconds() - cpuBefore;
   EXPECT_LT(cpu, 0.3 * wall) << "cpu " << cpu << " s over " << wall << " s of waiting";
   EXPECT_EQ(toHexText(peer.received()), "850357AA000D850357AA000D850357AA000D");
 }
 
 TEST_F(SerialExchange, ReplyCutByALongPauseLeavesItsRestToBeDroppedByTheNextExchange) {
   peer.script({PtyPeer::Answer{{{0ms, {0x85, 0x03, 0x61}}, {600ms, {0x01, 0x65, 0x0D}}}},
-               PtyPeer::Reply("85036201660D")});
+               PtyPeer::reply("85036201660D")});
   EXPECT_EQ(link.FutComm("850351AA000D"), "850361");
   ASSERT_TRUE(peer.waitAllSent(5s));
   EXPECT_EQ(link.FutComm("850352AA000D"), "85036201660D");
@@ -117,7 +117,7 @@ TEST_F(SerialExchange, ReplyCutByALongPauseLeavesItsRestToBeDroppedByTheNextExch
 TEST_F(SerialExchange, LineThatNeverFallsQuietStillEndsWithinTheExchangeBound) {
   peer.script({PtyPeer::Answer{{}, true}});
   double seconds = 0;
-  const std::string reply = TimedFutComm("850359AA000D", &seconds);
+  const std::string reply = timedFutComm("850359AA000D", &seconds);
   EXPECT_LT(seconds, ChargerLink::kMaxExchangeSeconds + 1.5);
   EXPECT_FALSE(reply.empty());
   EXPECT_LE(reply.size(), 2 * ChargerLink::kMaxReplyBytes);
@@ -133,11 +133,11 @@ TEST(SerialExchangeVanish, VanishedDeviceCountsAsClosedAndTheNextExchangeReopens
   ASSERT_TRUE(dir.isValid());
   const std::filesystem::path line = dir.filePath(QStringLiteral("line")).toStdString();
   std::filesystem::create_symlink(first.device(), line);
-  first.script({PtyPeer::Reply("85036101650D")});
-  second.script({PtyPeer::Reply("85036201660D")});
+  first.script({PtyPeer::reply("85036101650D")});
+  second.script({PtyPeer::reply("85036201660D")});
 
   QtEventPump pump;
-  QtSerialLink serial(MapWith(1, line.string()));
+  QtSerialLink serial(mapWith(1, line.string()));
   ChargerLink link(serial, pump);
   serial.selectPort(1);
   ASSERT_EQ(link.FutComm("850350AA000D"), "85036101650D");
@@ -156,7 +156,7 @@ TEST(SerialExchangeVanish, VanishedDeviceCountsAsClosedAndTheNextExchangeReopens
 
 TEST_F(SerialExchange, PortHeldByAnotherLineIsBusy) {
   ASSERT_TRUE(serial.open().ok());
-  QtSerialLink second(MapWith(1, peer.device()));
+  QtSerialLink second(mapWith(1, peer.device()));
   second.selectPort(1);
   const OpenResult result = second.open();
   EXPECT_EQ(result.error, OpenError::Busy) << result.reason;
@@ -192,9 +192,9 @@ TEST_P(MissingDevice, FailsToOpenAsMissingAndTheExchangeGivesUpAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialExchange, MissingDevice,
-                         ::testing::Values(MissingCase{"NoEntryInTheMap", MapWith(1, "/dev/null")},
+                         ::testing::Values(MissingCase{"NoEntryInTheMap", mapWith(1, "/dev/null")},
                                            MissingCase{"DeviceAbsent",
-                                                       MapWith(2, "/dev/qlx-no-such-tty")}),
+                                                       mapWith(2, "/dev/qlx-no-such-tty")}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace qlx {
 namespace {
 
-std::string Repeat(const std::string& hex, int times) {
+std::string repeat(const std::string& hex, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += hex;
   return out;
@@ -24,7 +24,7 @@ TEST(SimulatorRequests, EveryRequestGetsAWellFormedReply) {
     std::string expected;  // the whole reply when it is fixed, else empty
   };
   // Stage 1: voltage above 14.0 V "and", the other seven conditions unused.
-  const std::string stage = "010578" + Repeat("00FFFF", 7);
+  const std::string stage = "010578" + repeat("00FFFF", 7);
   const Case cases[] = {
       {"model", "850350AA000D", "8504601A910F0D"},
       {"run time", "850357AA000D", ""},
@@ -41,7 +41,7 @@ TEST(SimulatorRequests, EveryRequestGetsAWellFormedReply) {
   ASSERT_FALSE(charger.device().empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = RunQlxctl({"--port", "{pty}", "raw", c.request}, "", charger.device());
+    const Outcome outcome = runQlxctl({"--port", "{pty}", "raw", c.request}, "", charger.device());
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     ASSERT_FALSE(outcome.out.empty());
     const std::string reply = outcome.out.substr(0, outcome.out.size() - 1);
@@ -57,7 +57,7 @@ TEST(SimulatorRequests, EveryRequestGetsAWellFormedReply) {
 TEST(SimulatorRequests, ProfileReplyCarriesBothProfilesAndClosesItsFrame) {
   SimulatedCharger charger;
   const Outcome outcome =
-      RunQlxctl({"--port", "{pty}", "raw", "850359AA000D"}, "", charger.device());
+      runQlxctl({"--port", "{pty}", "raw", "850359AA000D"}, "", charger.device());
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   const auto bytes = parseHexText(outcome.out.substr(0, outcome.out.size() - 1));
   ASSERT_TRUE(bytes);
@@ -73,10 +73,10 @@ TEST(SimulatorRequests, ProfileReplyCarriesBothProfilesAndClosesItsFrame) {
 TEST(SimulatorRequests, OlderFirmwareLeavesTheStatusUnansweredAndStreamsItsLog) {
   SimulatedCharger charger({"--old-firmware", "--records", "12"});
   const Outcome status =
-      RunQlxctl({"--port", "{pty}", "raw", "850375AA000D"}, "", charger.device());
+      runQlxctl({"--port", "{pty}", "raw", "850375AA000D"}, "", charger.device());
   EXPECT_EQ(status.exitCode, 1);
   const Outcome stream =
-      RunQlxctl({"--port", "{pty}", "raw", "850356AA000D"}, "", charger.device());
+      runQlxctl({"--port", "{pty}", "raw", "850356AA000D"}, "", charger.device());
   ASSERT_EQ(stream.exitCode, 0) << stream.err;
   // After the 29 leading characters the first record is record 0001.
   const std::string text = stream.out.substr(29);

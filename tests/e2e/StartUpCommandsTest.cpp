@@ -41,7 +41,7 @@ TEST(StartUpCommands, IdentifyFindsTheSimulatedChargerAtItsComNumber) {
     SimulatedCharger charger(c.simArgs);
     ASSERT_FALSE(charger.device().empty());
     const Outcome outcome =
-        RunQlxctl({"--port-map", "Com3={pty}", "identify"}, "", charger.device());
+        runQlxctl({"--port-map", "Com3={pty}", "identify"}, "", charger.device());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out, c.expected);
   }
@@ -49,7 +49,7 @@ TEST(StartUpCommands, IdentifyFindsTheSimulatedChargerAtItsComNumber) {
 
 TEST(StartUpCommands, IdentifyWithoutAChargerSaysSoAndFails) {
   SimulatedCharger silent({"--no-answer", "50", "--no-answer", "59", "--no-answer", "57"});
-  const Outcome outcome = RunQlxctl({"--port", "{pty}", "identify"}, "", silent.device());
+  const Outcome outcome = runQlxctl({"--port", "{pty}", "identify"}, "", silent.device());
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.out.find("connection: No Connection\n"), std::string::npos) << outcome.out;
 }
@@ -61,24 +61,24 @@ TEST(StartUpCommands, PortsListsWhatOpensAndDetectPicksTheAnsweringCharger) {
   SimulatedCharger charger;
   const std::string map =
       "Com2=" + mute.device() + ",Com4=" + charger.device() + ",Com6=/dev/qlx-no-such-device";
-  const Outcome ports = RunQlxctl({"ports"}, map, "");
+  const Outcome ports = runQlxctl({"ports"}, map, "");
   EXPECT_EQ(ports.exitCode, 0) << ports.err;
   EXPECT_EQ(ports.out, "Com2 " + mute.device() + "\nCom4 " + charger.device() + "\n");
-  const Outcome detect = RunQlxctl({"--port-map", map, "detect"}, "", "");
+  const Outcome detect = runQlxctl({"--port-map", map, "detect"}, "", "");
   EXPECT_EQ(detect.exitCode, 0) << detect.err;
   EXPECT_EQ(detect.out, "Com4\n");
 }
 
 TEST(StartUpCommands, DetectWithNoPortFails) {
   const Outcome outcome =
-      RunQlxctl({"--port-map", "Com1=/dev/qlx-no-such-device", "detect"}, "", "");
+      runQlxctl({"--port-map", "Com1=/dev/qlx-no-such-device", "detect"}, "", "");
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.out, "");
 }
 
 TEST(StartUpCommands, ProfilesPrintsTheStoreTextsOfBothProfiles) {
   SimulatedCharger charger;
-  const Outcome outcome = RunQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
+  const Outcome outcome = runQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   QJsonParseError error;
   const auto json = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out), &error);
@@ -107,10 +107,10 @@ TEST(StartUpCommands, AWriteIsReadBackFromTheCharger) {
   SimulatedCharger charger;
   // Protection settings of profile 1: 45 C, 18 V, maximum time 10 h.
   const Outcome write =
-      RunQlxctl({"--port", "{pty}", "raw", "850C5200013E0708FFFFFF000A000D"}, "", charger.device());
+      runQlxctl({"--port", "{pty}", "raw", "850C5200013E0708FFFFFF000A000D"}, "", charger.device());
   EXPECT_EQ(write.exitCode, 0) << write.err;
   EXPECT_EQ(write.out, "85036201660D\n");
-  const Outcome read = RunQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
+  const Outcome read = runQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
   ASSERT_EQ(read.exitCode, 0) << read.err;
   const auto store = QJsonDocument::fromJson(QByteArray::fromStdString(read.out)).object();
   EXPECT_EQ(texts(store, "ProfProtect", 0), (std::vector<std::string>{"45", "18", "0", "0", "10"}));

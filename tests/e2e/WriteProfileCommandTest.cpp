@@ -13,7 +13,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 /// One store array of one profile, as qlxctl profiles prints it.
-Texts Stored(const std::string& json, const char* key, int profile) {
+Texts stored(const std::string& json, const char* key, int profile) {
   const QJsonObject store = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
   Texts texts;
   for (const auto& v : store.value(QLatin1String(key)).toArray().at(profile).toArray()) {
@@ -22,8 +22,8 @@ Texts Stored(const std::string& json, const char* key, int profile) {
   return texts;
 }
 
-Outcome Profiles(const SimulatedCharger& charger) {
-  return RunQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
+Outcome profiles(const SimulatedCharger& charger) {
+  return runQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
 }
 
 // The simulator's second factory profile: four stages of 14.7/10, 14.7/10, 13.8/2, 13.2/2;
@@ -33,53 +33,53 @@ TEST(WriteProfileCommand, WritesWhatWasEnteredAndTheChargerKeepsIt) {
   SimulatedCharger charger;
   ASSERT_FALSE(charger.device().empty());
   const Outcome write =
-      RunQlxctl({"--port", "{pty}", "write-profile", "--profile", "2", "Txt2(0)=14.6",
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "2", "Txt2(0)=14.6",
                  "Txt2(1)=7.26", "Txt1(4)=20", "Cmb3Type(4)=and", "Txt3(4)=3", "Txt3(5)=120"},
                 "", charger.device());
   EXPECT_EQ(write.exitCode, 0) << write.err;
   EXPECT_EQ(write.out, "OK !\n");
 
-  const Outcome read = Profiles(charger);
+  const Outcome read = profiles(charger);
   ASSERT_EQ(read.exitCode, 0) << read.err;
-  EXPECT_EQ(Stored(read.out, "ProfStages", 1), (Texts{"4", "14.6", "7.3", "14.7", "10", "13.8", "2",
+  EXPECT_EQ(stored(read.out, "ProfStages", 1), (Texts{"4", "14.6", "7.3", "14.7", "10", "13.8", "2",
                                                       "13.2", "2", "0", "0", "0", "0", "0", "0"}));
-  EXPECT_EQ(Stored(read.out, "ProfProtect", 1), (Texts{"45", "18", "0", "0", "20"}));
-  const Texts next = Stored(read.out, "ProfNext", 1);
+  EXPECT_EQ(stored(read.out, "ProfProtect", 1), (Texts{"45", "18", "0", "0", "20"}));
+  const Texts next = stored(read.out, "ProfNext", 1);
   ASSERT_EQ(next.size(), 56u);
   EXPECT_EQ(Texts(next.begin(), next.begin() + 8),
             (Texts{"114.4", "00", "00", "00", "13", "1120", "00", "00"}));
   // The any-stage conditions of the four stages go out cleared.
-  const Texts any = Stored(read.out, "ProfAny", 1);
+  const Texts any = stored(read.out, "ProfAny", 1);
   ASSERT_EQ(any.size(), 56u);
   EXPECT_EQ(Texts(any.begin(), any.begin() + 32), Texts(32, "00"));
-  EXPECT_EQ(Stored(read.out, "ProfTarget", 1), Texts(7, "0"));
+  EXPECT_EQ(stored(read.out, "ProfTarget", 1), Texts(7, "0"));
   // The other profile is untouched.
-  EXPECT_EQ(Stored(read.out, "ProfStages", 0).at(1), "14.4");
+  EXPECT_EQ(stored(read.out, "ProfStages", 0).at(1), "14.4");
 }
 
 TEST(WriteProfileCommand, AnInconsistentEntryNamesTheRedControlsAndWritesNothing) {
   SimulatedCharger charger;
   const Outcome write =
-      RunQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=4", "Txt3(5)=300"},
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=4", "Txt3(5)=300"},
                 "", charger.device());
   EXPECT_EQ(write.exitCode, 1) << write.err;
   EXPECT_EQ(write.out,
             "Total time exceed protection time!\ninconsistent: Txt3(5) Txt3(13) Txt3(21)\n");
-  const Outcome read = Profiles(charger);
-  EXPECT_EQ(Stored(read.out, "ProfProtect", 0).at(4), "16");
-  EXPECT_EQ(Stored(read.out, "ProfNext", 0).at(5), "2360");
+  const Outcome read = profiles(charger);
+  EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
+  EXPECT_EQ(stored(read.out, "ProfNext", 0).at(5), "2360");
 }
 
 TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
   SimulatedCharger charger({"--wrong-ack", "52:always"});
-  const Outcome write = RunQlxctl(
+  const Outcome write = runQlxctl(
       {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
       charger.device());
   EXPECT_EQ(write.exitCode, 1);
   EXPECT_EQ(write.out, "Fail !\n");
-  const Outcome read = Profiles(charger);
-  EXPECT_EQ(Stored(read.out, "ProfProtect", 0).at(4), "16");
-  EXPECT_EQ(Stored(read.out, "ProfStages", 0).at(1), "14.4") << "nothing after page 2";
+  const Outcome read = profiles(charger);
+  EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
+  EXPECT_EQ(stored(read.out, "ProfStages", 0).at(1), "14.4") << "nothing after page 2";
 }
 
 TEST(WriteProfileCommand, BadFieldsAndValuesAreRefusedWithOneLine) {
@@ -104,13 +104,13 @@ TEST(WriteProfileCommand, BadFieldsAndValuesAreRefusedWithOneLine) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args{"--port", "{pty}", "write-profile"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome outcome = RunQlxctl(args, "", charger.device());
+    const Outcome outcome = runQlxctl(args, "", charger.device());
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
   }
-  EXPECT_EQ(Stored(Profiles(charger).out, "ProfProtect", 0).at(4), "16") << "nothing written";
+  EXPECT_EQ(stored(profiles(charger).out, "ProfProtect", 0).at(4), "16") << "nothing written";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ namespace {
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kDarkGreen(0x00, 0x80, 0x00);
 
-Responder Charger() {
+Responder charger() {
   return ChargerScript{}.responder();
 }
 
@@ -50,7 +50,7 @@ class MirrorTest : public ::testing::Test {
  protected:
   /// Start-up with a charger on Com3.
   void startWithCharger() {
-    serial.addPort(3, Charger());
+    serial.addPort(3, charger());
     model.Form_Load();
   }
   QWidget* w(CtlId id) const { return window.widget(id); }
@@ -103,10 +103,10 @@ TEST_F(MirrorTest, ShowsTheModelsStateFromTheStart) {
                                                         {{Ctl::LabTime, 0}, "Time :"},
                                                         {{Ctl::CmdPrint, 0}, "Print"}};
   for (const auto& [key, caption] : captions) {
-    EXPECT_EQ(Shown(w({key.first, key.second})), caption) << caption.toStdString();
+    EXPECT_EQ(shown(w({key.first, key.second})), caption) << caption.toStdString();
   }
-  EXPECT_EQ(TextColour(w({Ctl::Label0, 1})), kRed);
-  EXPECT_EQ(TextColour(w({Ctl::Label1})), kRed);
+  EXPECT_EQ(textColour(w({Ctl::Label0, 1})), kRed);
+  EXPECT_EQ(textColour(w({Ctl::Label1})), kRed);
   EXPECT_FALSE(w({Ctl::CmdOK})->isEnabled());
   EXPECT_TRUE(w({Ctl::CmdPrint})->isHidden());
   EXPECT_TRUE(w({Ctl::PortNotice})->isHidden());
@@ -135,8 +135,8 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
          m.form().setFore({Ctl::Label0, 1}, Colour::DarkGreen);
        },
        [&](const gui::MainWindow& win) {
-         EXPECT_EQ(Shown(widget(win, {Ctl::Label0, 1})), "Connection OK");
-         EXPECT_EQ(TextColour(widget(win, {Ctl::Label0, 1})), kDarkGreen);
+         EXPECT_EQ(shown(widget(win, {Ctl::Label0, 1})), "Connection OK");
+         EXPECT_EQ(textColour(widget(win, {Ctl::Label0, 1})), kDarkGreen);
        }},
       {"a list's entries and selection",
        [](FrmMain& m) {
@@ -146,7 +146,7 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
        [&](const gui::MainWindow& win) {
          ASSERT_EQ(list(win, {Ctl::CboPort})->count(), 2);
          EXPECT_EQ(list(win, {Ctl::CboPort})->itemText(0), "Com3");
-         EXPECT_EQ(Shown(widget(win, {Ctl::CboPort})), "Com7");
+         EXPECT_EQ(shown(widget(win, {Ctl::CboPort})), "Com7");
        }},
       {"a selection cleared",
        [](FrmMain& m) {
@@ -169,7 +169,7 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
            if ((unit->text() == "V" || unit->text() == "A") && !unit->isHidden()) ++unitsShown;
          }
          EXPECT_EQ(unitsShown, 6) << "V and A of stages 1 to 3";
-         EXPECT_EQ(Shown(widget(win, {Ctl::LabNext, 2})), "Stage 3 to 1");
+         EXPECT_EQ(shown(widget(win, {Ctl::LabNext, 2})), "Stage 3 to 1");
        }},
       {"a button shown", [](FrmMain& m) { m.form().setVisible({Ctl::CmdPrint}, true); },
        [&](const gui::MainWindow& win) { EXPECT_FALSE(widget(win, {Ctl::CmdPrint})->isHidden()); }},
@@ -178,7 +178,7 @@ TEST_F(MirrorTest, FollowsEveryKindOfChange) {
          m.form().setFore({Ctl::Txt2, 0}, Colour::Red);
        },
        [&](const gui::MainWindow& win) {
-         EXPECT_EQ(TextColour(widget(win, {Ctl::Txt2, 0})), kRed);
+         EXPECT_EQ(textColour(widget(win, {Ctl::Txt2, 0})), kRed);
        }},
       {"the window's caption", [](FrmMain& m) { m.form().setText({Ctl::Caption}, "QLX V9.9"); },
        [&](const gui::MainWindow& win) { EXPECT_EQ(win.windowTitle(), "QLX V9.9"); }},
@@ -237,24 +237,24 @@ TEST_F(MirrorTest, MirroringRaisesNoSignalOfTheWidget) {
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(notices, 1) << "the model heard of the change once: nothing came back to it";
     if (!c.shown.isEmpty()) {
-      EXPECT_EQ(Shown(widget), c.shown);
+      EXPECT_EQ(shown(widget), c.shown);
     }
   }
 }
 
 TEST_F(MirrorTest, StartUpWithAChargerShowsTheConnectedProfile) {
   startWithCharger();
-  EXPECT_EQ(Shown(w({Ctl::CboPort})), "Com3");
-  EXPECT_EQ(TextColour(w({Ctl::Label0, 1})), kDarkGreen);
-  EXPECT_EQ(Shown(w({Ctl::Label1})), "Rating : 12V 10A 150W.");
-  EXPECT_EQ(Shown(w({Ctl::Cmb0NV})), "12V");
+  EXPECT_EQ(shown(w({Ctl::CboPort})), "Com3");
+  EXPECT_EQ(textColour(w({Ctl::Label0, 1})), kDarkGreen);
+  EXPECT_EQ(shown(w({Ctl::Label1})), "Rating : 12V 10A 150W.");
+  EXPECT_EQ(shown(w({Ctl::Cmb0NV})), "12V");
   EXPECT_FALSE(w({Ctl::Cmb0NV})->isEnabled());
-  EXPECT_EQ(Shown(w({Ctl::CmbPN})), "1");
-  EXPECT_EQ(Shown(w({Ctl::Image1})), "Profile 1");
-  EXPECT_EQ(Shown(w({Ctl::Cmb2Total})), "3");
-  EXPECT_EQ(Shown(w({Ctl::Txt2, 4})), "13.6");
-  EXPECT_EQ(Shown(w({Ctl::Cmb3Type, 0})), "or");
-  EXPECT_EQ(Shown(w({Ctl::Txt3, 0})), "14.2");
+  EXPECT_EQ(shown(w({Ctl::CmbPN})), "1");
+  EXPECT_EQ(shown(w({Ctl::Image1})), "Profile 1");
+  EXPECT_EQ(shown(w({Ctl::Cmb2Total})), "3");
+  EXPECT_EQ(shown(w({Ctl::Txt2, 4})), "13.6");
+  EXPECT_EQ(shown(w({Ctl::Cmb3Type, 0})), "or");
+  EXPECT_EQ(shown(w({Ctl::Txt3, 0})), "14.2");
   EXPECT_TRUE(w({Ctl::Txt3, 0})->isEnabled());
   EXPECT_FALSE(w({Ctl::Txt3, 4})->isEnabled()) << "current below is \"none\" in transition 1";
   EXPECT_TRUE(w({Ctl::LabNext, 3})->isHidden());
@@ -265,8 +265,8 @@ TEST_F(MirrorTest, ARefusedDeviceIsNamedInThePortStrip) {
   serial.addPort(2, {}, OpenError::PermissionDenied);
   model.Form_Load();
   EXPECT_FALSE(w({Ctl::PortNotice})->isHidden());
-  EXPECT_TRUE(Shown(w({Ctl::PortNotice})).contains("/dev/fake2"));
-  EXPECT_EQ(TextColour(w({Ctl::PortNotice})), kRed);
+  EXPECT_TRUE(shown(w({Ctl::PortNotice})).contains("/dev/fake2"));
+  EXPECT_EQ(textColour(w({Ctl::PortNotice})), kRed);
 }
 
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {
@@ -275,11 +275,11 @@ TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {
   QTest::keyClick(profile, Qt::Key_Down);
   EXPECT_EQ(c().CmbPN.index, 1);
   EXPECT_EQ(c().Cmb2Total.text(), "2");
-  EXPECT_EQ(Shown(w({Ctl::Cmb2Total})), "2");
-  EXPECT_EQ(Shown(w({Ctl::Txt2, 0})), "14.2");
-  EXPECT_EQ(Shown(w({Ctl::Image1})), "Profile 2");
+  EXPECT_EQ(shown(w({Ctl::Cmb2Total})), "2");
+  EXPECT_EQ(shown(w({Ctl::Txt2, 0})), "14.2");
+  EXPECT_EQ(shown(w({Ctl::Image1})), "Profile 2");
   EXPECT_TRUE(w({Ctl::LabStage, 2})->isHidden());
-  EXPECT_EQ(Shown(w({Ctl::LabNext, 1})), "Stage 2 to 1");
+  EXPECT_EQ(shown(w({Ctl::LabNext, 1})), "Stage 2 to 1");
 }
 
 TEST_F(MirrorTest, AChosenCombinerEnablesOrDisablesItsValueInBoth) {
@@ -304,7 +304,7 @@ TEST_F(MirrorTest, AChosenCombinerEnablesOrDisablesItsValueInBoth) {
     EXPECT_EQ(model.controls().Cmb3Type[0].text(), c.combiner);
     EXPECT_EQ(model.controls().Txt3[0].enabled, c.enabled);
     EXPECT_EQ(value->isEnabled(), c.enabled);
-    EXPECT_EQ(FieldColour(value), system.color(c.enabled ? QPalette::Base : QPalette::Window));
+    EXPECT_EQ(fieldColour(value), system.color(c.enabled ? QPalette::Base : QPalette::Window));
     if (!c.enabled) {
       EXPECT_EQ(value->text(), "");
     }
@@ -340,7 +340,7 @@ TEST_F(MirrorTest, LeavingAFieldCorrectsItAndEnterMovesOn) {
 }
 
 // A charger that acknowledges every page it is sent.
-Responder AcknowledgingCharger() {
+Responder acknowledgingCharger() {
   return [](const Bytes& request) -> std::vector<Chunk> {
     if (request.size() > 2 && request[2] >= 0x51 && request[2] <= 0x55) {
       const std::uint8_t reply = static_cast<std::uint8_t>(request[2] + 0x10);
@@ -351,7 +351,7 @@ Responder AcknowledgingCharger() {
 }
 
 TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
-  serial.addPort(3, AcknowledgingCharger());
+  serial.addPort(3, acknowledgingCharger());
   model.Form_Load();
   auto* ok = as<QPushButton>({Ctl::CmdOK});
   ASSERT_TRUE(ok->isEnabled()) << "the charger's own profile is consistent";
@@ -361,7 +361,7 @@ TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
   combiner->setCurrentIndex(1);
   emit combiner->activated(1);
   EXPECT_FALSE(ok->isEnabled());
-  EXPECT_EQ(TextColour(as<QComboBox>({Ctl::Cmb3Type, 0})), kRed);
+  EXPECT_EQ(textColour(as<QComboBox>({Ctl::Cmb3Type, 0})), kRed);
   combiner->setCurrentIndex(2);
   emit combiner->activated(2);
   EXPECT_TRUE(ok->isEnabled());
@@ -381,7 +381,7 @@ TEST_F(MirrorTest, PressingAButtonRunsItsHandler) {
 }
 
 // A charger with a log of twelve records, 13.00 V rising by 0.01 V a record.
-Responder ChargerWithLog() {
+Responder chargerWithLog() {
   return [](const Bytes& request) -> std::vector<Chunk> {
     const std::string hex = toHexText(request);
     if (hex == "850375AA000D") return {{0.005, fromHex("8504000C00100D")}};
@@ -401,7 +401,7 @@ Responder ChargerWithLog() {
 }
 
 TEST_F(MirrorTest, TheGridFollowsADownloadRowByRow) {
-  serial.addPort(3, ChargerWithLog());
+  serial.addPort(3, chargerWithLog());
   model.Form_Load();
   auto* grid = qobject_cast<QTableWidget*>(w({Ctl::FG1}));
   ASSERT_NE(grid, nullptr);
@@ -442,7 +442,7 @@ TEST_F(MirrorTest, ResizingTheWindowResizesTheTabThroughTheModel) {
   for (const QSize size : {designed, QSize(1100, 700), QSize(800, 500)}) {
     SCOPED_TRACE(size.width());
     window.resize(size);
-    ASSERT_TRUE(WaitFor([&] { return window.size() == size; }));
+    ASSERT_TRUE(waitFor([&] { return window.size() == size; }));
     // Whatever frame the window system draws, the tab leaves the same margins of the client
     // area: at the designed size it is the designed tab of 13695 x 7815 twips.
     const Twips& g = model.tab1Geometry();

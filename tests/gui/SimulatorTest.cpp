@@ -9,12 +9,12 @@
 
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
+#include "platform/Calendar.h"
 #include "platform/PortMap.h"
+#include "platform/TextFiles.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
-#include "platform/Calendar.h"
-#include "platform/TextFiles.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
 #include "tests/gui/WidgetProbe.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSimulatorStartMs = 10000;
 
-QString SimulatorPath() {
+QString simulatorPath() {
   const char* dir = std::getenv("QLX_BIN_DIR");
   return QString::fromLocal8Bit(dir ? dir : ".") + QStringLiteral("/qlx-sim");
 }
@@ -34,7 +34,7 @@ class Simulator {
  public:
   /// Starts the simulator; device() is empty when it did not come up.
   explicit Simulator(const QStringList& arguments) {
-    process_.start(SimulatorPath(), arguments);
+    process_.start(simulatorPath(), arguments);
     if (!process_.waitForStarted(kSimulatorStartMs)) return;
     QElapsedTimer clock;
     clock.start();
@@ -61,8 +61,8 @@ class Simulator {
 };
 
 TEST(SimulatorTest, TheWindowConnectsToTheSimulatedCharger) {
-  if (!QFileInfo::exists(SimulatorPath()))
-    GTEST_SKIP() << "no simulator at " << SimulatorPath().toStdString();
+  if (!QFileInfo::exists(simulatorPath()))
+    GTEST_SKIP() << "no simulator at " << simulatorPath().toStdString();
   Simulator simulator({QStringLiteral("--baud"), QStringLiteral("0")});
   ASSERT_FALSE(simulator.device().empty()) << "the simulator named no device";
 
@@ -90,13 +90,13 @@ TEST(SimulatorTest, TheWindowConnectsToTheSimulatedCharger) {
   auto* nominal = window.widget({Ctl::Cmb0NV});
   // Start-up runs its exchanges to the end, so the window shows the outcome at once; the
   // bound only keeps a broken line from hanging the test.
-  EXPECT_TRUE(WaitFor([&] { return Shown(connection) == "Connection OK"; }))
-      << Shown(connection).toStdString();
-  EXPECT_EQ(Shown(port), "Com3");
-  EXPECT_EQ(TextColour(connection), QColor(0x00, 0x80, 0x00));
+  EXPECT_TRUE(waitFor([&] { return shown(connection) == "Connection OK"; }))
+      << shown(connection).toStdString();
+  EXPECT_EQ(shown(port), "Com3");
+  EXPECT_EQ(textColour(connection), QColor(0x00, 0x80, 0x00));
   EXPECT_EQ(model.controls().Label0[1].colour, Colour::DarkGreen);
-  EXPECT_EQ(Shown(rating), "Rating : 12V 10A 150W.");
-  EXPECT_EQ(Shown(nominal), "12V");
+  EXPECT_EQ(shown(rating), "Rating : 12V 10A 150W.");
+  EXPECT_EQ(shown(nominal), "12V");
   EXPECT_FALSE(nominal->isEnabled());
 
   window.close();

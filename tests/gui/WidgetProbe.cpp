@@ -10,7 +10,7 @@
 
 namespace qlx::test {
 
-QString Shown(const QWidget* w) {
+QString shown(const QWidget* w) {
   if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
   if (const auto* button = qobject_cast<const QPushButton*>(w)) return button->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
@@ -19,16 +19,16 @@ QString Shown(const QWidget* w) {
   return {};
 }
 
-QColor TextColour(const QWidget* w) {
+QColor textColour(const QWidget* w) {
   const auto role = qobject_cast<const QLabel*>(w) ? QPalette::WindowText : QPalette::Text;
   return w->palette().color(QPalette::Active, role);
 }
 
-QColor FieldColour(const QWidget* w) {
+QColor fieldColour(const QWidget* w) {
   return w->palette().color(QPalette::Active, QPalette::Base);
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {

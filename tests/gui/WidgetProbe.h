@@ -9,12 +9,12 @@ namespace qlx::test {
 
 /// What a widget shows as its text: a label's or button's caption, a field's text, or a
 /// list's selected entry.
-QString Shown(const QWidget* w);
+QString shown(const QWidget* w);
 /// The colour a widget draws its text in while the window is active.
-QColor TextColour(const QWidget* w);
+QColor textColour(const QWidget* w);
 /// The colour of a field's or list's background.
-QColor FieldColour(const QWidget* w);
+QColor fieldColour(const QWidget* w);
 /// Lets events run until the condition holds or the time is up; true when it holds.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 }  // namespace qlx::test

@@ -15,7 +15,7 @@ TEST(CheckProfile, TheChargersProfileIsConsistent) {
 }
 
 TEST(CheckProfile, WithoutANominalVoltageOkStaysDisabledAndNothingTurnsRedForIt) {
-  ConnectedWindow w(NoModelCode(), kRated10A);
+  ConnectedWindow w(noModelCode(), kRated10A);
   w.window.form().selectEntry({Ctl::Cmb0NV}, -1);
   EXPECT_FALSE(w.c().CmdOK.enabled);
   EXPECT_EQ(w.c().Txt1[4].fore, Colour::ButtonText);
@@ -48,7 +48,7 @@ TEST(CheckProfile, MarksEachWrongEntryWhileItIsTyped) {
       {"voltage condition below the floor", {Ctl::Txt3, 0}, "11.7", true},
   };
   for (const auto& cs : cases) {
-    ConnectedWindow w(Rated20A());
+    ConnectedWindow w(rated20A());
     w.window.form().setText(cs.field, cs.text);
     EXPECT_EQ(findTextField(w.c(), cs.field)->fore, cs.red ? Colour::Red : Colour::ButtonText)
         << cs.what;

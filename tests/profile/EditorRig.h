@@ -43,14 +43,14 @@ struct ConnectedWindow : WindowRig {
 
 /// The default charger without a model code: the nominal voltage comes from the profile and
 /// stays free, and no rated current is known.
-inline ChargerScript NoModelCode() {
+inline ChargerScript noModelCode() {
   ChargerScript script;
   script.model = "";
   return script;
 }
 
 /// The default charger's profiles in a model rated 12 V 20 A (6803).
-inline ChargerScript Rated20A() {
+inline ChargerScript rated20A() {
   ChargerScript script;
   script.model = "8504601A93110D";
   return script;

@@ -32,7 +32,7 @@ TEST(FieldEntry, LeavingAFieldCorrectsItToItsLimits) {
       {"time condition rounds to minutes", {Ctl::Txt3, 5}, "90.5", "91"},
   };
   for (const auto& cs : cases) {
-    ConnectedWindow w(Rated20A());
+    ConnectedWindow w(rated20A());
     w.type(cs.field, cs.typed);
     EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown) << cs.what;
   }
@@ -61,7 +61,7 @@ TEST(FieldEntry, WithoutANominalVoltageStageAndConditionFieldsBecomeZero) {
       {"current condition", {Ctl::Txt3, 12}, "3", "0"},
   };
   for (const auto& cs : cases) {
-    ConnectedWindow w(NoModelCode());
+    ConnectedWindow w(noModelCode());
     w.window.form().selectEntry({Ctl::Cmb0NV}, -1);
     w.window.form().selectEntry({Ctl::Cmb3Type, 12}, 1);
     w.type(cs.field, cs.typed);
@@ -70,7 +70,7 @@ TEST(FieldEntry, WithoutANominalVoltageStageAndConditionFieldsBecomeZero) {
 }
 
 TEST(FieldEntry, WithoutAnIdentifiedChargerEveryStageCurrentBecomesZero) {
-  ConnectedWindow w(NoModelCode());
+  ConnectedWindow w(noModelCode());
   ASSERT_EQ(w.c().Cmb0NV.text(), "12V");
   for (const char* typed : {"1", "5", "12"}) {
     w.type({Ctl::Txt2, 3}, typed);

@@ -11,7 +11,7 @@
 namespace qlx {
 namespace {
 
-std::string NoBlanks(std::string hex) {
+std::string noBlanks(std::string hex) {
   std::erase(hex, ' ');
   return hex;
 }
@@ -22,7 +22,7 @@ struct Unframed {
   std::vector<std::uint8_t> data;
 };
 
-std::optional<Unframed> Unframe(const std::string& hex) {
+std::optional<Unframed> unframe(const std::string& hex) {
   const auto bytes = parseHexText(hex);
   if (!bytes || bytes->size() < 5) return std::nullopt;
   const auto& b = *bytes;
@@ -31,12 +31,12 @@ std::optional<Unframed> Unframe(const std::string& hex) {
   return Unframed{b[2], std::vector<std::uint8_t>(b.begin() + 3, b.end() - 2)};
 }
 
-int Word(const std::vector<std::uint8_t>& d, std::size_t at) {
+int word(const std::vector<std::uint8_t>& d, std::size_t at) {
   return static_cast<std::int16_t>((d[at] << 8) | d[at + 1]);
 }
 
 /// A whole number divided by 10^shift, as an exact decimal text.
-std::string Unscaled(int value, int shift) {
+std::string unscaled(int value, int shift) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   if (shift > 0) {
     if (digits.size() <= static_cast<std::size_t>(shift)) {
@@ -48,10 +48,10 @@ std::string Unscaled(int value, int shift) {
 }
 
 /// Builds, reads back, builds again from what was read, and compares both frames as hex.
-void ExpectRoundTrip(const FrameBuild& built,
+void expectRoundTrip(const FrameBuild& built,
                      const std::function<FrameBuild(const Unframed&)>& rebuild) {
   ASSERT_TRUE(built.ok()) << built.error;
-  const auto read = Unframe(built.frame);
+  const auto read = unframe(built.frame);
   ASSERT_TRUE(read) << "not a write frame: " << built.frame;
   const FrameBuild again = rebuild(*read);
   ASSERT_TRUE(again.ok()) << again.error;
@@ -60,7 +60,7 @@ void ExpectRoundTrip(const FrameBuild& built,
 
 TEST(WriteFrames, ProtectionPageOfTheExample) {
   const FrameBuild f = protectFrame(0, {"45", "18", "7", "3", "10"});
-  EXPECT_EQ(f.frame, NoBlanks("85 0C 52 00 01 3E 07 08 FF FF FF 00 0A 00 0D"));
+  EXPECT_EQ(f.frame, noBlanks("85 0C 52 00 01 3E 07 08 FF FF FF 00 0A 00 0D"));
 }
 
 TEST(WriteFrames, FixedBytesAndEdgeValues) {
@@ -105,7 +105,7 @@ TEST(WriteFrames, FixedBytesAndEdgeValues) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.built.ok()) << c.name << ": " << c.built.error;
-    EXPECT_EQ(c.built.frame, NoBlanks(c.expected)) << c.name;
+    EXPECT_EQ(c.built.frame, noBlanks(c.expected)) << c.name;
   }
 }
 
@@ -181,35 +181,35 @@ TEST(WriteFrames, EveryPageReadsBackAsItsTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("profile " + std::to_string(c.profile));
-    ExpectRoundTrip(generalFrame(c.profile, "24V", c.txt0), [](const Unframed& r) {
+    expectRoundTrip(generalFrame(c.profile, "24V", c.txt0), [](const Unframed& r) {
       const auto& d = r.data;
-      return generalFrame(d[0], Unscaled(Word(d, 1), 2) + "V",
-                          {"", Unscaled(Word(d, 3), 0), Unscaled(Word(d, 5), 0),
-                           Unscaled(Word(d, 7), 1), Unscaled(d[9], 0), Unscaled(Word(d, 10), 1)});
+      return generalFrame(d[0], unscaled(word(d, 1), 2) + "V",
+                          {"", unscaled(word(d, 3), 0), unscaled(word(d, 5), 0),
+                           unscaled(word(d, 7), 1), unscaled(d[9], 0), unscaled(word(d, 10), 1)});
     });
-    ExpectRoundTrip(protectFrame(c.profile, c.txt1), [](const Unframed& r) {
+    expectRoundTrip(protectFrame(c.profile, c.txt1), [](const Unframed& r) {
       const auto& d = r.data;
-      return protectFrame(d[0], {Unscaled(Word(d, 1) - 273, 0), Unscaled(Word(d, 3), 2), "", "",
-                                 Unscaled(Word(d, 8), 0)});
+      return protectFrame(d[0], {unscaled(word(d, 1) - 273, 0), unscaled(word(d, 3), 2), "", "",
+                                 unscaled(word(d, 8), 0)});
     });
-    ExpectRoundTrip(stagesFrame(c.profile, c.stages, c.txt2), [](const Unframed& r) {
+    expectRoundTrip(stagesFrame(c.profile, c.stages, c.txt2), [](const Unframed& r) {
       const auto& d = r.data;
       std::array<std::string, 14> txt2;
       for (int s = 0; s < d[1]; ++s) {
-        txt2[2 * s] = Unscaled(Word(d, 2 + 4 * static_cast<std::size_t>(s)), 2);
-        txt2[2 * s + 1] = Unscaled(Word(d, 4 + 4 * static_cast<std::size_t>(s)), 1);
+        txt2[2 * s] = unscaled(word(d, 2 + 4 * static_cast<std::size_t>(s)), 2);
+        txt2[2 * s + 1] = unscaled(word(d, 4 + 4 * static_cast<std::size_t>(s)), 1);
       }
       return stagesFrame(d[0], d[1], txt2);
     });
     for (const auto table : {ConditionTable::Next, ConditionTable::Any}) {
-      ExpectRoundTrip(conditionFrame(table, c.profile, 1, 2, c.row, true), [&](const Unframed& r) {
+      expectRoundTrip(conditionFrame(table, c.profile, 1, 2, c.row, true), [&](const Unframed& r) {
         const auto& d = r.data;
         const int shifts[] = {2, 1, 0, 1, 1, 0, 0, 0};
         ConditionRow row;
         for (std::size_t k = 0; k < 8; ++k) {
           row.combiners[k] = d[3 + 3 * k];
-          const int v = Word(d, 4 + 3 * k);
-          row.values[k] = k == 2 ? Unscaled(v - 273, 0) : Unscaled(v, shifts[k]);
+          const int v = word(d, 4 + 3 * k);
+          row.values[k] = k == 2 ? unscaled(v - 273, 0) : unscaled(v, shifts[k]);
         }
         return conditionFrame(r.command == 0x54 ? ConditionTable::Next : ConditionTable::Any, d[0],
                               d[1], d[2], row, true);

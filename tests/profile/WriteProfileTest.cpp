@@ -8,33 +8,33 @@
 namespace qlx::test {
 namespace {
 
-std::string NoBlanks(std::string hex) {
+std::string noBlanks(std::string hex) {
   std::erase(hex, ' ');
   return hex;
 }
 
 // The frames of profile 1 of the default charger (12 V model 6801, three stages).
-const std::string kPage2 = NoBlanks("85 0C 52 00 013E 0708 FFFFFF 000A 00 0D");
-const std::string kPage3 = NoBlanks("85 10 53 00 03 05A0 0050 05A0 0050 0550 0014 00 0D");
+const std::string kPage2 = noBlanks("85 0C 52 00 013E 0708 FFFFFF 000A 00 0D");
+const std::string kPage3 = noBlanks("85 10 53 00 03 05A0 0050 05A0 0050 0550 0014 00 0D");
 const std::string kPage4[] = {
-    NoBlanks("85 1D 54 00 00 00 02 058C 00 0000 00 0111 00 0000 00 0000 02 00F0 00 0000 00 0000"
+    noBlanks("85 1D 54 00 00 00 02 058C 00 0000 00 0111 00 0000 00 0000 02 00F0 00 0000 00 0000"
              " 00 0D"),
-    NoBlanks("85 1D 54 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+    noBlanks("85 1D 54 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
              " 00 0D"),
-    NoBlanks("85 1D 54 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+    noBlanks("85 1D 54 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
              " 00 0D"),
 };
 // Page 5 goes out cleared: no combiner, no target, the temperature condition at 0 C.
 const std::string kPage5[] = {
-    NoBlanks("85 1D 55 00 00 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+    noBlanks("85 1D 55 00 00 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
              " 00 0D"),
-    NoBlanks("85 1D 55 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+    noBlanks("85 1D 55 00 01 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
              " 00 0D"),
-    NoBlanks("85 1D 55 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
+    noBlanks("85 1D 55 00 02 00 00 0000 00 0000 00 0111 00 0000 00 0000 00 0000 00 0000 00 0000"
              " 00 0D"),
 };
 // Page 1 is written only for a charger without a model code.
-const std::string kPage1 = NoBlanks("85 0E 51 00 04B0 0064 0000 0000 00 0000 00 0D");
+const std::string kPage1 = noBlanks("85 0E 51 00 04B0 0064 0000 0000 00 0000 00 0D");
 
 /// A charger that acknowledges every write, except the frames that start with a refused
 /// prefix, which get the given reply as many times as scripted.
@@ -77,7 +77,7 @@ struct WriteRig {
     for (const auto& s : sent) hex.push_back(s.hex);
     return hex;
   }
-  static std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  static std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
@@ -132,7 +132,7 @@ TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
 }
 
 TEST_F(WriteFixture, WithoutAModelCodePageOneComesFirst) {
-  connect(NoModelCode(), kRated10A);
+  connect(noModelCode(), kRated10A);
   ASSERT_TRUE(c().Cmb0NV.enabled);
   window.profile().CheckProfile();
   ASSERT_TRUE(c().CmdOK.enabled);
@@ -182,7 +182,7 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
   };
   const Case cases[] = {
       {"page 4 stage 2 acknowledged at the third attempt", "851D540001", 2, "OK !",
-       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]},
+       join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 4 stage 2 never: the other stages still go, page 5 does not",
        "851D540001",
@@ -190,10 +190,10 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
        "Fail !",
        {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
       {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, "OK !",
-       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
+       join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1, "Fail !",
-       Join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
+       join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
   };
   for (const auto& cs : cases) {
