@@ -61,6 +61,7 @@ std::string usageText() {
       "'Com3=/dev/pts/7,Com7=/dev/ttyUSB0'\n"
       "                  (default: $QLX_PORT_MAP, else the system's serial devices)\n"
       "  -h, --help      this text\n"
+      "  --version       the program's version\n"
       "\n"
       "commands:\n";
   std::size_t width = 0;
