@@ -1,3 +1,5 @@
+#include <QFileInfo>
+#include <QString>
 #include <iostream>
 #include <optional>
 
@@ -46,6 +48,13 @@ std::optional<LogOptions> parse(const std::vector<std::string>& args, std::strin
       return std::nullopt;
     }
     const std::string& value = args[++i];
+    const bool repeated = (a == "--csv" && !options.csv.empty()) ||
+                          (a == "--desc" && options.desc) || (a == "--from" && options.from) ||
+                          (a == "--to" && options.to);
+    if (repeated) {
+      error = a + " is given twice";
+      return std::nullopt;
+    }
     if ((a == "--from" || a == "--to") && !isRecordNumber(value)) {
       error = a + " needs a record number, not '" + value + "'";
       return std::nullopt;
@@ -59,7 +68,26 @@ std::optional<LogOptions> parse(const std::vector<std::string>& args, std::strin
     error = "--csv FILE is required";
     return std::nullopt;
   }
+  // A range that selects nothing would save a file without records.
+  if (options.from && options.to && std::stol(*options.from) > std::stol(*options.to)) {
+    error =
+        "--from " + *options.from + " lies after --to " + *options.to + ": no record is selected";
+    return std::nullopt;
+  }
   return options;
+}
+
+/// Why the log cannot be saved at the path, found before a download of minutes rather than
+/// after it; nothing when it can.
+std::optional<std::string> unwritableTarget(const std::string& given, const std::string& path) {
+  const QFileInfo chosen(
+      QString::fromLocal8Bit(given.data(), static_cast<qsizetype>(given.size())));
+  if (given.ends_with('/') || chosen.isDir()) return "'" + given + "' is a folder, not a file name";
+  const QFileInfo target(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  const QFileInfo folder(target.absolutePath());
+  if (!folder.isDir()) return "the folder of '" + path + "' does not exist";
+  if (!folder.isWritable()) return "the folder of '" + path + "' cannot be written";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -72,6 +100,7 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
   const std::string path = csvPath(options->csv);
+  if (const auto refused = unwritableTarget(options->csv, path)) return fail(kExitUsage, *refused);
   if (QtTextFiles().exists(path)) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }

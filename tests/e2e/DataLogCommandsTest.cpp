@@ -104,5 +104,29 @@ TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
   EXPECT_EQ(outcome.out, "");
 }
 
+TEST(DataLogCommands, ATargetThatCannotBeSavedIsRefusedBeforeTheDownload) {
+  QTemporaryDir folder;
+  const std::string dir = folder.path().toStdString();
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--csv", dir + "/a.csv", "--csv", dir + "/b.csv"}, "given twice"},
+      {{"--csv", dir + "/a.csv", "--from", "10", "--to", "5"}, "no record is selected"},
+      {{"--csv", dir}, "is a folder"},
+      {{"--csv", dir + "/missing/a.csv"}, "does not exist"},
+  };
+  // No charger stands behind the port: a command that went on to download would fail with 1.
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--port", "/dev/null/none", "log"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome outcome = runQlxctl(args, "", "");
+    EXPECT_EQ(outcome.exitCode, 2) << c.says << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
 }  // namespace
 }  // namespace qlx
