@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Com1=/dev/a,Com3=/dev/c"},
         PortCase{"NewDeviceTakesTheLowestFreeNumber", "Com1=/dev/a,Com3=/dev/c", "/dev/new", 2,
                  "Com1=/dev/a,Com2=/dev/new,Com3=/dev/c"},
-        PortCase{"NewDeviceInAnEmptyMap", "", "/dev/pts/7", 1, "Com1=/dev/pts/7"}),
+        PortCase{"NewDeviceInAnEmptyMap", "", "/dev/pts/7", 1, "Com1=/dev/pts/7"},
+        PortCase{"EntryBelowTheList", "Com1=/dev/a", "Com0", std::nullopt, "Com1=/dev/a"},
+        PortCase{"EntryAboveTheList", "Com1=/dev/a", "Com33", std::nullopt, "Com1=/dev/a"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PortChoiceFull, NewDeviceIsRefusedWhenAllPortsAreTaken) {
