@@ -114,7 +114,11 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   });
   window.form().userPress({Ctl::CmdGetOK, 2});
   const int records = window.controls().FG1.rowCount() - 1;
-  if (records <= 0) return fail(kExitNoAnswer, "no log records: the charger sent none");
+  if (records <= 0) {
+    return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->fast
+                                                         ? std::string("the charger sent none")
+                                                         : whyNoCharger(context, window)));
+  }
 
   if (options->desc) {
     window.form().setText({Ctl::TxtGetDesc}, *options->desc);

@@ -11,7 +11,11 @@ int cmdRunTime(Context& context, const std::vector<std::string>& args) {
   FrmMain& window = startedWindow(context);
   window.form().userPress({Ctl::CmdGetOK, 0});
   const std::string& text = window.controls().TxtGet[0].text;
-  if (text.empty()) return fail(kExitNoAnswer, "no run time: the charger did not answer");
+  if (text.empty()) {
+    return fail(kExitNoAnswer,
+                "no run time: " + (window.connected() ? std::string("the charger did not answer")
+                                                      : whyNoCharger(context, window)));
+  }
   std::cout << text << std::endl;
   return kExitOk;
 }

@@ -44,16 +44,19 @@ int cmdIdentify(Context& context, const std::vector<std::string>& args) {
             << "rating: " << c.Label1.caption << "\n"
             << "nominal: " << c.Cmb0NV.text() << "\n"
             << "connection: " << c.Label0[1].caption << std::endl;
-  return window.connected() ? kExitOk : kExitNoAnswer;
+  if (!window.connected()) return fail(kExitNoAnswer, whyNoCharger(context, window));
+  return kExitOk;
 }
 
 int cmdProfiles(Context& context, const std::vector<std::string>& args) {
   if (const int bad = noArguments(args, "profiles")) return bad;
   const FrmMain& window = startedWindow(context);
+  // A store that no charger filled is no result.
+  if (!window.connected()) return fail(kExitNoAnswer, whyNoCharger(context, window));
   std::cout << profilesJson(window.connection().ModelCode(), window.controls().Label0[1].caption,
                             window.profile().store());
   std::cout.flush();
-  return window.connected() ? kExitOk : kExitNoAnswer;
+  return kExitOk;
 }
 
 }  // namespace qlx

@@ -137,8 +137,7 @@ int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   startedWindow(context);
   const Controls& c = window.controls();
   if (!window.connected()) {
-    return fail(kExitNoAnswer, "write-profile: no charger answered on " +
-                                   (c.CboPort.text().empty() ? "any port" : c.CboPort.text()));
+    return fail(kExitNoAnswer, "write-profile: " + whyNoCharger(context, window));
   }
   Form& form = window.form();
   form.selectEntry({Ctl::CmbPN}, profile - 1);

@@ -26,6 +26,7 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   context->pump_ = std::make_unique<QtEventPump>();
   context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
   context->port_ = port;
+  context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
   if (port) context->serial_->selectPort(*port);
   context->serial_->applySettings();
   return context;
@@ -68,6 +69,7 @@ const PortMap& Context::portMap() const {
 
 std::string Context::portName() const {
   if (!port_) return "no port";
+  if (portByPath_) return serial_->deviceOf(*port_);
   return "Com" + std::to_string(*port_) + " (" + serial_->deviceOf(*port_) + ")";
 }
 

@@ -38,7 +38,8 @@ class Context {
   const PortMap& portMap() const;
   /// The port number --port names, or nothing without --port.
   std::optional<int> port() const { return port_; }
-  /// "Com3 (/dev/pts/7)" for the selected port, for messages.
+  /// The port as the user named it: "Com3 (/dev/pts/7)" for an entry of the map, the path
+  /// alone for a device given by its path; for messages.
   std::string portName() const;
 
   /// The serial line, closed, with the --port selected and the line settings applied.
@@ -68,6 +69,7 @@ class Context {
   std::unique_ptr<SystemCalendar> calendar_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
+  bool portByPath_ = false;
 };
 
 }  // namespace qlx

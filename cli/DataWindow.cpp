@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/Context.h"
+#include "platform/SerialLink.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
@@ -14,6 +15,34 @@ FrmMain& startedWindow(Context& context) {
     std::cerr << "qlxctl: " << window.controls().PortNotice.caption << std::endl;
   }
   return window;
+}
+
+std::string whyNoCharger(Context& context, const FrmMain& window) {
+  const Controls& c = window.controls();
+  if (!c.CboPort.entries.empty()) {
+    const std::string entry = c.CboPort.text();
+    return "no charger answered on " + (context.port()  ? context.portName()
+                                        : entry.empty() ? "any port"
+                                                        : entry);
+  }
+  if (!context.port()) return "no port can be opened";
+  SerialLink& serial = context.serial();
+  serial.selectPort(*context.port());
+  const OpenResult opened = serial.open();
+  serial.close();
+  const std::string port = context.portName();
+  switch (opened.error) {
+    case OpenError::Missing:
+      return port + ": no such device";
+    case OpenError::Busy:
+      return port + ": in use by another program";
+    case OpenError::PermissionDenied:
+      return port +
+             ": permission refused; add your user to the group that owns the device (ls -l "
+             "shows it, often dialout), then log in again";
+    default:
+      return port + ": cannot be opened" + (opened.reason.empty() ? "" : ": " + opened.reason);
+  }
 }
 
 FrmMain& directWindow(Context& context) {

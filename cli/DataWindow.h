@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qlx {
 
 class Context;
@@ -11,6 +13,9 @@ class Surface;
 /// charger found and connected; the log files are the system's. Names a device refused at the scan
 /// on stderr.
 FrmMain& startedWindow(Context& context);
+/// Why the started window has no charger, as one line naming the port as the user gave it:
+/// no such device, permission refused, in use, no port at all, or no charger answered.
+std::string whyNoCharger(Context& context, const FrmMain& window);
 /// The window model straight on the --port line, without the scan or connection procedure.
 FrmMain& directWindow(Context& context);
 /// The window model with no line in use, for work on saved logs, drawing on the surface and

@@ -54,6 +54,31 @@ TEST(StartUpCommands, IdentifyWithoutAChargerSaysSoAndFails) {
   EXPECT_NE(outcome.out.find("connection: No Connection\n"), std::string::npos) << outcome.out;
 }
 
+TEST(StartUpCommands, EveryConnectingCommandSaysWhyThereIsNoCharger) {
+  SimulatedCharger silent({"--no-answer", "50", "--no-answer", "59", "--no-answer", "57",
+                           "--no-answer", "58", "--no-answer", "75", "--no-answer", "56"});
+  struct Case {
+    std::string port;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/qlx-no-such-device", "/dev/qlx-no-such-device: no such device"},
+      {"{pty}", "no charger answered on " + silent.device()},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"identify", "profiles", "runtime", "readings"}) {
+      SCOPED_TRACE(c.port + " " + command);
+      const Outcome outcome = runQlxctl({"--port", c.port, command}, "", silent.device());
+      EXPECT_EQ(outcome.exitCode, 1);
+      EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+      // identify shows what the window shows; the others have no result to print.
+      if (std::string(command) != "identify") {
+        EXPECT_EQ(outcome.out, "");
+      }
+    }
+  }
+}
+
 TEST(StartUpCommands, PortsListsWhatOpensAndDetectPicksTheAnsweringCharger) {
   // Com2 holds a line whose device never answers the run-time request; Com4 a charger whose
   // run time is whatever it has grown to.
