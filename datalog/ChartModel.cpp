@@ -45,6 +45,14 @@ int LastMinuteOfDay(std::string_view timeStamp) {
   return WrapIntoDay(hours * 60 + minutes);
 }
 
+long long MinutesBeforeLast(int records, int k) {
+  return static_cast<long long>(kMinutesPerRecord) * (records - 1 - k);
+}
+
+int RecordMinuteOfDay(int lastMinuteOfDay, int records, int k) {
+  return WrapIntoDay(lastMinuteOfDay - MinutesBeforeLast(records, k));
+}
+
 ChartData ReadChartData(const LogTable& table, const std::vector<float>& ampHours,
                         std::string_view timeStamp, std::string_view description) {
   ChartData data;

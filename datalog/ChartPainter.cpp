@@ -19,7 +19,6 @@ constexpr double kPhaseLabelRiseMm = 5;
 constexpr double kTextIndentMm = 5;
 /// Time labels closer than this to the previous drawn one are left out.
 constexpr float kTimeLabelGapMm = 1;
-constexpr int kMinutesPerRecord = 10;
 
 /// Everything the drawing steps share.
 struct Chart {
@@ -85,10 +84,9 @@ void ValueLabels(Chart& c) {
 
 void TimeLabels(Chart& c) {
   const int n = c.data.records();
-  int t = WrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
-    const std::string label = ClockText(t);
+    const std::string label = ClockText(RecordMinuteOfDay(c.data.lastMinuteOfDay, n, k));
     const auto width = static_cast<float>(c.s.textWidthMm(label));
     const float x = c.xOf(k) - width / 2;
     if (x - kTimeLabelGapMm > lastEnd) {
@@ -97,8 +95,6 @@ void TimeLabels(Chart& c) {
       c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label);
       if (k > 0) c.s.line({c.xOf(k), c.plot.top}, {c.xOf(k), c.plot.bottom}, c.p.grid);
     }
-    t += kMinutesPerRecord;
-    if (t >= kMinutesPerDay) t -= kMinutesPerDay;
   }
 }
 
