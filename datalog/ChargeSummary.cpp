@@ -31,8 +31,8 @@ ChargeSpan Span(const ChartData& data, std::string_view name, int first, int las
 }  // namespace
 
 std::vector<PhaseSpan> PhaseSpans(const ChartData& data) {
-  const int last = data.records() - 1;
   if (data.records() < kPhaseMarkRecords) return {};
+  const int last = data.records() - 1;
   // The search of the chart's marks moves from phase to phase; what it has not seen end
   // lasts to the end of the log.
   const PhaseMarks marks = FindPhaseMarks(data);
