@@ -138,6 +138,11 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
     return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }
   std::cout << records << std::endl;
+  if (const int missed = window.getData().missedRecords(); missed > 0) {
+    return fail(kExitNoAnswer, "the download stopped early: " + std::to_string(records) + " of " +
+                                   std::to_string(records + missed) + " records came; " +
+                                   std::to_string(records) + " saved in " + path);
+  }
   return kExitOk;
 }
 

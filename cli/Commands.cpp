@@ -37,6 +37,13 @@ constexpr Command kCommands[] = {
      "draws a saved log's chart: the screen chart as PNG (default 250 x 150 mm) or the "
      "printed landscape page as PDF",
      PortUse::None, cmdChart},
+    {"summary", "FILE [--json]",
+     "a saved log's charge phases (C.C., C.V., Float) and totals: times, duration, Ah, V and A",
+     PortUse::None, cmdSummary},
+    {"export", "LOG --out FILE [--format csv|json]",
+     "writes every record of a saved log with its date and time, values, Ah and phase; prints "
+     "the record count",
+     PortUse::None, cmdExport},
 };
 
 }  // namespace

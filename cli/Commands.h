@@ -62,5 +62,10 @@ int cmdLog(Context& context, const std::vector<std::string>& args);
 int cmdOpen(Context& context, const std::vector<std::string>& args);
 /// chart FILE --png OUT [--width MM --height MM] | --pdf OUT: draws a saved log's chart.
 int cmdChart(Context& context, const std::vector<std::string>& args);
+/// summary FILE [--json]: a saved log's charge phases and totals, as a table or as JSON.
+int cmdSummary(Context& context, const std::vector<std::string>& args);
+/// export LOG --out FILE [--format csv|json]: every record of a saved log with its date and
+/// time, values, amp-hours and phase.
+int cmdExport(Context& context, const std::vector<std::string>& args);
 
 }  // namespace qlx

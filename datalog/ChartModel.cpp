@@ -45,6 +45,14 @@ int lastMinuteOfDay(std::string_view timeStamp) {
   return wrapIntoDay(hours * 60 + minutes);
 }
 
+long long minutesBeforeLast(int records, int k) {
+  return static_cast<long long>(kMinutesPerRecord) * (records - 1 - k);
+}
+
+int recordMinuteOfDay(int lastMinuteOfDay, int records, int k) {
+  return wrapIntoDay(lastMinuteOfDay - minutesBeforeLast(records, k));
+}
+
 ChartData readChartData(const LogTable& table, const std::vector<float>& ampHours,
                         std::string_view timeStamp, std::string_view description) {
   ChartData data;

@@ -34,6 +34,14 @@ ChartData readChartData(const LogTable& table, const std::vector<float>& ampHour
 /// minutes 0 to 1439; a text without a time there reads as 0.
 int lastMinuteOfDay(std::string_view timeStamp);
 
+/// Minutes between two records of a log.
+inline constexpr int kMinutesPerRecord = 10;
+/// Minutes from record k (0 to records - 1) of a log to its last record.
+long long minutesBeforeLast(int records, int k);
+/// The time of day of record k, as the chart's time axis shows it: MinutesBeforeLast before
+/// the last record's time of day, within the day.
+int recordMinuteOfDay(int lastMinuteOfDay, int records, int k);
+
 /// The three value scales and their shared division count.
 struct ChartScales {
   int divisions = 1;  ///< D

@@ -19,7 +19,6 @@ constexpr double kPhaseLabelRiseMm = 5;
 constexpr double kTextIndentMm = 5;
 /// Time labels closer than this to the previous drawn one are left out.
 constexpr float kTimeLabelGapMm = 1;
-constexpr int kMinutesPerRecord = 10;
 
 /// Everything the drawing steps share.
 struct Chart {
@@ -85,10 +84,9 @@ void valueLabels(Chart& c) {
 
 void timeLabels(Chart& c) {
   const int n = c.data.records();
-  int t = wrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
-    const std::string label = clockText(t);
+    const std::string label = clockText(recordMinuteOfDay(c.data.lastMinuteOfDay, n, k));
     const auto width = static_cast<float>(c.s.textWidthMm(label));
     const float x = c.xOf(k) - width / 2;
     if (x - kTimeLabelGapMm > lastEnd) {
@@ -97,8 +95,6 @@ void timeLabels(Chart& c) {
       c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label);
       if (k > 0) c.s.line({c.xOf(k), c.plot.top}, {c.xOf(k), c.plot.bottom}, c.p.grid);
     }
-    t += kMinutesPerRecord;
-    if (t >= kMinutesPerDay) t -= kMinutesPerDay;
   }
 }
 
@@ -122,7 +118,7 @@ void legend(Chart& c) {
   }
 }
 
-void texts(Chart& c) {
+void Texts(Chart& c) {
   c.s.setPenColour(c.p.text);
   if (!c.data.description.empty()) {
     c.s.textAt({c.plot.left - kTextIndentMm, c.plot.top - kTopTextRiseMm},
@@ -199,12 +195,12 @@ void paintChart(Surface& surface, const ChartData& data, const ChartParams& para
   timeLabels(c);
   if (!params.legendLast) {
     legend(c);
-    texts(c);
+    Texts(c);
   }
   curves(c);
   phaseMarksAndNames(c);
   if (params.legendLast) {
-    texts(c);
+    Texts(c);
     legend(c);
   }
   surface.setLineStyle(LineStyle::Solid);

@@ -14,18 +14,33 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-}  // namespace
+// What the reader would not take back whole: a separator, a quote, a line end, or a blank
+// that it drops from either end of a field.
+bool needsQuotes(std::string_view text) {
+  return text.find_first_of(",\"\r\n") != std::string_view::npos ||
+         (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
+}
 
-std::string csvField(std::string_view field) {
-  const bool plain = field.find_first_of(",\"\r\n") == std::string_view::npos &&
-                     (field.empty() || (!isBlank(field.front()) && !isBlank(field.back())));
-  if (plain) return std::string(field);
+std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
-  for (char c : field) {
+  for (char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + "\"";
+}
+
+}  // namespace
+
+std::string csvField(std::string_view field) {
+  return needsQuotes(field) ? Quoted(field) : std::string(field);
+}
+
+std::string csvDescLine(std::string_view description) {
+  // The blank after "Desc:" belongs to the layout, not to the user's text: only the
+  // description decides, so an empty one keeps the line "Desc: " of the original files.
+  std::string line = std::string(kDescPrefix) + std::string(description);
+  return needsQuotes(description) ? Quoted(line) : line;
 }
 
 std::string csvLine(const std::vector<std::string>& fields) {

@@ -16,15 +16,22 @@ namespace qlx {
 //   4  record,chr volt,curr,bat1 volt,bat2 volt
 //   5… n,charger V,current,bat1 V,bat2 V   n running from 1
 //
-// Fields are separated by ","; a field holding "," or '"' (or blanks at either end) is
-// written in double quotes, quotes doubled, so that it reads back whole. Files written by
-// earlier versions, which never quote, read as before.
+// Fields are separated by ","; only a field that would not read back whole (one holding ",",
+// '"' or a line end, or with a blank at either end) is written in double quotes, quotes
+// doubled. Every other field is written as it is, so files of the original layout, which
+// never quote, read as before and save again unchanged.
 
 /// First line of every log file.
 inline constexpr std::string_view kLogFileType = "FileType: QLX-Log";
+/// What line 3 holds before the description.
+inline constexpr std::string_view kDescPrefix = "Desc: ";
 
 /// The field as written: unchanged, or in double quotes when it would not read back whole.
 std::string csvField(std::string_view field);
+/// Line 3: "Desc: " and the description, the whole field in double quotes only when the
+/// description itself needs them (",", '"', a line end, or a blank at its start or end); an
+/// empty description writes "Desc: ".
+std::string csvDescLine(std::string_view description);
 /// The fields as one line, each through CsvField, joined by ",".
 std::string csvLine(const std::vector<std::string>& fields);
 /// Every field of the text in order, across line ends: a field ends at "," or a line end,

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <optional>
+
 #include "datalog/GetDataPage.h"
 #include "datalog/LogBlocks.h"
+#include "datalog/TimeOfDay.h"
 #include "link/Delay.h"
 #include "link/Frame.h"
 #include "link/FutComm.h"
@@ -8,7 +12,14 @@
 
 namespace qlx {
 
+namespace {
+
+constexpr int kBlockAttempts = 2;
+
+}  // namespace
+
 void GetDataPage::DownloadLog() {
+  missedPlaces_ = 0;
   form_.resetLog();
   form_.setText({Ctl::LabDownDisp}, "");
 
@@ -24,33 +35,43 @@ void GetDataPage::DownloadLog() {
   const bool complete = readBlocks(log.count, log.wrapped);
   endDownload();
   // A download cut short keeps its progress label up, so the user sees that it stopped and
-  // where.
-  if (!complete) form_.setVisible({Ctl::LabDownDisp}, true);
+  // how many records came.
+  if (!complete || missedPlaces_ > 0) form_.setVisible({Ctl::LabDownDisp}, true);
 }
 
 bool GetDataPage::readBlocks(int count, bool wrapped) {
-  const int total = wrapped ? kLogPlaces : count;
+  const std::vector<LogBlock> plan = logBlockPlan(count, wrapped);
+  const int total = plannedRecords(plan);
   int records = 0;
-  for (const LogBlock& block : logBlockPlan(count, wrapped)) {
-    const auto found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
-    // A reply too short for its own framing means the line or the charger has failed; asking
-    // for the remaining blocks would only repeat it. The rows so far are kept, and the end
-    // step makes the rest of the page agree with them.
-    if (!found) {
-      form_.setText({Ctl::LabDownDisp}, progressText(records, total));
-      return false;
+  for (const LogBlock& block : plan) {
+    const int asked = block.last - block.first + 1;
+    // A block that goes unanswered or cannot be used is asked once more.
+    std::optional<std::vector<std::string>> found;
+    for (int attempt = 0; attempt < kBlockAttempts && !(found && !found->empty()); ++attempt) {
+      found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
     }
-    for (const auto& record : *found) {
+    // A block holds no more records than it was asked for: what follows belongs to no record.
+    const int usable = found ? std::min(static_cast<int>(found->size()), asked) : 0;
+    for (int k = 0; k < usable; ++k) {
       ++records;
-      form_.addLogRow(logRecordRow(records, record));
+      form_.addLogRow(logRecordRow(records, (*found)[static_cast<std::size_t>(k)]));
       if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
+    }
+    // Records carry no time of their own: skipping a place would shift every earlier record
+    // by ten minutes, so the download ends at the first place it could not read. The rows so
+    // far are kept, and the end step makes the rest of the page agree with them.
+    if (usable < asked) {
+      missedPlaces_ = total - records;
+      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      return false;
     }
   }
   return true;
 }
 
 void GetDataPage::endDownload() {
-  const CalendarTime now = devices_.calendar.now();
+  // The last row kept lies ten minutes before the next place, for every place not read.
+  const CalendarTime now = minutesBefore(devices_.calendar.now(), 10 * missedPlaces_);
   form_.setText({Ctl::LabTime},
                 downloadTimeLabel(devices_.calendar.shortDate(now), now.hour, now.minute));
   form_.setVisible({Ctl::LabDownDisp}, false);
@@ -65,8 +86,10 @@ void GetDataPage::showLog() {
   // Drawn also with fewer than two records, so that no chart of an earlier log stays up
   // beside a table that no longer holds it.
   DrawChart();
-  form_.setText({Ctl::TxtRow, 0}, charted ? c_.FG1.row(1)[0] : std::string{});
-  form_.setText({Ctl::TxtRow, 1}, charted ? c_.FG1.row(rows - 1)[0] : std::string{});
+  // The range covers every record, also a single one, so that Save writes what the table shows.
+  const bool any = rows >= 2;
+  form_.setText({Ctl::TxtRow, 0}, any ? c_.FG1.row(1)[0] : std::string{});
+  form_.setText({Ctl::TxtRow, 1}, any ? c_.FG1.row(rows - 1)[0] : std::string{});
   form_.setVisible({Ctl::CmdPrint}, charted);
 }
 

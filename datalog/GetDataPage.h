@@ -61,6 +61,9 @@ class GetDataPage {
   const std::vector<float>& ampHours() const { return ampHours_; }
   /// The older firmware's number of ten-minute records, kept between downloads.
   int M() const { return m_; }
+  /// How many records the last download expected and how many of them it kept; equal for a
+  /// complete download.
+  int missedRecords() const { return missedPlaces_; }
 
  private:
   void bindHandlers();
@@ -87,6 +90,8 @@ class GetDataPage {
   ChartBoxes chartBoxes_;
   std::vector<float> ampHours_;
   int m_ = 0;
+  /// Places of the ring a download ended before, counted after the last row it kept.
+  int missedPlaces_ = 0;
   double cmdPrintLeftMm_ = 0.0;
   int chartLayouts_ = 0;
 };

@@ -9,8 +9,6 @@
 
 namespace qlx {
 
-namespace {}  // namespace
-
 LogStatus decodeLogStatus(std::string_view reply) {
   if (reply.find("0D") == std::string_view::npos) return {};
   return {FutHexTo10(frameChars(reply, 5, 8)), frameChars(reply, 9, 10) == "01"};
@@ -29,11 +27,21 @@ std::vector<LogBlock> logBlockPlan(int count, bool wrapped) {
   if (!wrapped) {
     blocks(0, std::min(count, kLogPlaces) - 1);
   } else {
+    // Oldest first: the run after the place written over next up to the ring's end, then
+    // from the ring's start up to the latest. At the last place the one written over next is
+    // place 0, so the second run starts at 1 and the first is empty.
     const int latest = std::clamp(count, 0, kLastPlace);
+    const int writtenOverNext = (latest + 1) % kLogPlaces;
     blocks(latest + 2, kLastPlace);
-    blocks(0, latest);
+    blocks(writtenOverNext == 0 ? 1 : 0, latest);
   }
   return plan;
+}
+
+int plannedRecords(const std::vector<LogBlock>& plan) {
+  int records = 0;
+  for (const LogBlock& block : plan) records += block.last - block.first + 1;
+  return records;
 }
 
 std::optional<std::vector<std::string>> blockRecords(std::string_view reply) {
@@ -72,6 +80,10 @@ std::string progressText(int done, int total) {
 
 std::string downloadTimeLabel(const std::string& shortDate, int hour, int minute) {
   return "Time: " + shortDate + " " + twoDigits(hour) + ":" + std::to_string(minute / 10) + "0";
+}
+
+std::string cutShortText(int done, int total) {
+  return "Download stopped: " + std::to_string(done) + " of " + std::to_string(total) + " records";
 }
 
 }  // namespace qlx

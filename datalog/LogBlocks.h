@@ -32,9 +32,13 @@ struct LogBlock {
   bool operator==(const LogBlock&) const = default;
 };
 /// The block requests of a download, in order. Without wrap: 0-9, 10-19 … up to N - 1. With
-/// wrap: from N + 2 up to the ring's end, then 0 up to N; place N + 1, the one being written
-/// over next, is never read. No place lies outside the ring.
+/// wrap, oldest first: from N + 2 up to the ring's end, then 0 up to N; place (N + 1) modulo
+/// 4320, the one being written over next, is never read (at N = 4319 that is place 0, and
+/// the plan runs from 1 to 4319). No place lies outside the ring.
 std::vector<LogBlock> logBlockPlan(int count, bool wrapped);
+/// The number of places the blocks ask for: what a download counts its progress against, so
+/// that a complete download ends at 100 % (4319 when wrapped, N up to 4320 without).
+int plannedRecords(const std::vector<LogBlock>& plan);
 
 // Block reply (0x78): 4 leading bytes (85 L 88 k), k records of 12 bytes, checksum, 0D.
 
@@ -61,6 +65,8 @@ std::string logRecordRow(int number, std::string_view record);
 
 /// "Download: 37% finished": done / total of a hundred, rounded down.
 std::string progressText(int done, int total);
+/// "Download stopped: 10 of 35 records": the label of a download that ended early.
+std::string cutShortText(int done, int total);
 /// "Time: " + date + " hh:m0": the time of day rounded down to ten minutes.
 std::string downloadTimeLabel(const std::string& shortDate, int hour, int minute);
 

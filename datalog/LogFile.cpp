@@ -35,7 +35,7 @@ void GetDataPage::CmdGetSave_Click() {
 
   std::vector<std::string> lines{std::string(kLogFileType),
                                  csvField(savedTimeLabel(c_.LabTime.caption, lastRecord, last)),
-                                 csvField("Desc: " + c_.TxtGetDesc.text)};
+                                 csvDescLine(c_.TxtGetDesc.text)};
   std::vector<std::string> header;
   for (const auto& column : LogTable::columns()) header.emplace_back(column.header);
   lines.push_back(csvLine(header));

@@ -73,6 +73,12 @@ void GetDataPage::FutCommLog_Old_Ver() {
     if (!isLog) return fail();
     if (link_.pump().now() >= deadline) break;
   }
+  // A stream that stopped early keeps its rows; their times count back from the last place
+  // the charger holds.
+  if (stream.rows() < m_) {
+    missedPlaces_ = m_ - stream.rows();
+    form_.setText({Ctl::LabDownDisp}, cutShortText(stream.rows(), m_));
+  }
   endDownload();
 }
 

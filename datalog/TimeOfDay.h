@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Calendar.h"
+
 namespace qlx {
 
 /// Minutes in a day: times of day run from 0 to 1439.
@@ -11,5 +13,7 @@ inline constexpr int kMinutesPerDay = 1440;
 int wrapIntoDay(long long minutes);
 /// A time of day as two-digit hours, a colon and two-digit minutes ("07:05").
 std::string clockText(int minuteOfDay);
+/// The moment so many minutes earlier, across midnights, months and years.
+CalendarTime minutesBefore(const CalendarTime& time, int minutes);
 
 }  // namespace qlx

@@ -17,8 +17,8 @@ class TextFiles {
   /// feed; false and the platform's description of the failure in error when it cannot.
   virtual bool writeLines(const std::string& path, const std::vector<std::string>& lines,
                           std::string& error) = 0;
-  /// The whole file as bytes of the system's 8-bit character set; nothing and the
-  /// description of the failure in error when it cannot be read.
+  /// The whole file as UTF-8 text (a file that is not valid UTF-8 read as Windows-1252);
+  /// nothing and the description of the failure in error when it cannot be read.
   virtual std::optional<std::string> readText(const std::string& path,
                                               std::string& error) const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <array>
 
 namespace qlx {
 
@@ -9,6 +11,32 @@ namespace {
 
 QString qtPath(const std::string& path) {
   return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. Done by hand because Qt's own
+// converters have it only when Qt is built with ICU; the five bytes Windows leaves undefined
+// stay the control characters of the same number, as Windows reads them.
+constexpr std::array<char16_t, 32> kWindows1252From80{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray& bytes) {
+  QString text = QStringDecoder(QStringConverter::Latin1)(bytes);
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 && u <= 0x9F) c = QChar(kWindows1252From80[u - 0x80]);
+  }
+  return text;
+}
+
+// The core holds UTF-8. Logs saved by older versions and by other programs on the bench are
+// often in Windows-1252, so bytes that are not valid UTF-8 are taken for such a file.
+std::string asUtf8(const QByteArray& bytes) {
+  // Qt's decoder drops a leading byte-order mark and notes any invalid sequence.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8(bytes);
+  return (utf8.hasError() ? fromWindows1252(bytes) : text).toStdString();
 }
 
 }  // namespace
@@ -20,7 +48,8 @@ bool QtTextFiles::exists(const std::string& path) const {
 bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
   // Written in place rather than through a save file: a log is the user's data, and the lines
-  // written before a failure are worth more on disk than nothing.
+  // written before a failure are worth more on disk than nothing. The lines are the core's
+  // UTF-8 as they are, without a byte-order mark, which other readers would take for text.
   QFile file(qtPath(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     error = file.errorString().toStdString();
@@ -57,7 +86,7 @@ std::optional<std::string> QtTextFiles::readText(const std::string& path,
     error = file.errorString().toStdString();
     return std::nullopt;
   }
-  return data.toStdString();
+  return asUtf8(data);
 }
 
 }  // namespace qlx

@@ -238,6 +238,21 @@ TEST_F(ChartDrawingTest, EachCurveIsAPolylineFromTheLeftToTheRightEdge) {
       << "last voltage 13.60, scale 11 V to 15 V";
 }
 
+TEST_F(ChartDrawingTest, TheAmpHourScaleHoldsTheChargeTheCurrentsDelivered) {
+  // The realistic charge delivers 17.98 Ah by the trapezoid rule: the scale's top is
+  // 18 + 1 = 19, raised to 20 for D = 4 divisions.
+  draw(realisticCharge());
+  EXPECT_EQ(textsEndingIn(screen, " Ah"),
+            (std::vector<std::string>{"0 Ah", "5 Ah", "10 Ah", "15 Ah", "20 Ah"}));
+  const auto ampHours = screen.lines(kGreen);
+  std::vector<DrawOp> curve;
+  for (const auto& op : ampHours) {
+    if (op.from.x >= L && op.to.x <= R && op.from.x != op.to.x) curve.push_back(op);
+  }
+  ASSERT_FALSE(curve.empty());
+  EXPECT_NEAR(curve.back().to.y, B - 17.98333 * (B - T) / 20, 1e-3);
+}
+
 TEST_F(ChartDrawingTest, PhaseMarksDivideARealisticCharge) {
   draw(realisticCharge());
   const double dx = (R - L) / 21;

@@ -52,6 +52,29 @@ TEST(ChartScalesTest, DivisionsAndScalesFollowTheLog) {
   }
 }
 
+TEST(ChartScalesTest, RecordsLieTenMinutesApartEndingAtTheLastRecordsTime) {
+  const struct {
+    int last;
+    int records;
+    int k;
+    long long before;
+    int minuteOfDay;
+  } cases[] = {
+      {14 * 60 + 30, 1, 0, 0, 14 * 60 + 30},
+      {14 * 60 + 30, 5, 0, 40, 14 * 60 - 10},
+      {15, 5, 0, 40, 23 * 60 + 35},  // over midnight
+      {15, 5, 3, 10, 5},
+      {14 * 60 + 30, 144, 0, 1430, 14 * 60 + 40},  // a day less ten minutes
+      {0, 4320, 0, 43190, 10},                     // thirty days less ten minutes
+      {0, 4320, 4319, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, k = " + std::to_string(c.k));
+    EXPECT_EQ(minutesBeforeLast(c.records, c.k), c.before);
+    EXPECT_EQ(recordMinuteOfDay(c.last, c.records, c.k), c.minuteOfDay);
+  }
+}
+
 TEST(ChartScalesTest, TheTimeOfTheLastRecordComesFromTheStampsLastFiveCharacters) {
   struct Case {
     const char* stamp;

@@ -36,7 +36,7 @@ std::string LogCharger::oldStream(int records) {
 }
 
 Responder LogCharger::responder() const {
-  return [charger = *this](const Bytes& request) -> std::vector<Chunk> {
+  return [charger = *this](const Bytes& request) mutable -> std::vector<Chunk> {
     const std::string text = toHexText(request);
     auto reply = [](const std::string& hex) { return std::vector<Chunk>{{0.005, fromHex(hex)}}; };
     if (text == "850357AA000D") {
@@ -64,7 +64,10 @@ Responder LogCharger::responder() const {
     if (request.size() == 9 && text.starts_with("850678AA")) {
       const int first = request[4] * 256 + request[5];
       const int last = request[6] * 256 + request[7];
-      if (const auto it = charger.blockOverrides.find(first); it != charger.blockOverrides.end()) {
+      const auto times = charger.overrideTimes.find(first);
+      const bool overridden = times == charger.overrideTimes.end() || times->second-- > 0;
+      if (const auto it = charger.blockOverrides.find(first);
+          overridden && it != charger.blockOverrides.end()) {
         return it->second.empty() ? std::vector<Chunk>{} : reply(it->second);
       }
       return reply(blockReply(first, last));

@@ -24,6 +24,9 @@ struct LogCharger {
   std::size_t chunkBytes = 0;  ///< the stream in chunks of this size, 0.1 s apart (0: whole)
   /// Answers to the block request of these first places instead of the log ("" no answer).
   std::map<int, std::string> blockOverrides;
+  /// How many times an override answers before the charger answers that block as it should
+  /// (absent: every time).
+  std::map<int, int> overrideTimes;
 
   /// The 24 digits of a record: number, then 13.50 + place/100 V, 2.30 A, 12.80 V, 12.75 V.
   static std::string Record(int number, int place);
@@ -34,9 +37,10 @@ struct LogCharger {
 
   Responder responder() const;
   /// The same charger answering the block request of place first with reply.
-  LogCharger withBlock(int first, std::string reply) const {
+  LogCharger withBlock(int first, std::string reply, int times = -1) const {
     LogCharger changed = *this;
     changed.blockOverrides[first] = std::move(reply);
+    if (times >= 0) changed.overrideTimes[first] = times;
     return changed;
   }
 };

@@ -63,7 +63,7 @@ TEST(DownloadLog, EndStepFollowsTheNumberOfRecords) {
     const char* to;
   } cases[] = {
       {"ten records: one block", currentLog(10), 1, 11, true, true, "0001", "0010"},
-      {"one record: no chart, no range", currentLog(1), 1, 2, true, false, "", ""},
+      {"one record: no chart, a range of one", currentLog(1), 1, 2, true, false, "0001", "0001"},
       {"no record: no block request", currentLog(0), 0, 1, false, false, "", ""},
   };
   for (const auto& c : cases) {
@@ -107,28 +107,49 @@ TEST(DownloadLog, WrappedRingIsReadFromThePlaceAfterTheNextAndCountsAgainstTheRi
   // Row numbers run over the whole download, not by place.
   EXPECT_EQ(rig.c().FG1.row(1)[0], "0001");
   EXPECT_EQ(rig.c().FG1.row(4319)[0], "4319");
-  EXPECT_EQ(progress.texts.back(), "Download: 99% finished");
+  EXPECT_EQ(progress.texts.back(), "Download: 100% finished");
 }
 
-TEST(DownloadLog, AnUnansweredBlockIsSkippedAndTheNumbersCloseUp) {
+TEST(DownloadLog, AnUnansweredBlockIsAskedOnceMoreThenEndsTheDownloadWithTrueTimes) {
   DataRig rig;
   rig.connect(currentLog(25).withBlock(10, ""));
   rig.window.getData().CmdGetOK_Click(2);
-  ASSERT_EQ(rig.c().FG1.rowCount(), 16);
-  EXPECT_EQ(rig.table()[11], "0011\t13.70\t2.30\t12.80\t12.75");  // place 20
-  EXPECT_EQ(rig.c().TxtRow[1].text, "0015");
+  // Skipping places 10 to 19 would date every earlier record 100 minutes late: the download
+  // ends there, and the last row kept lies 15 places, 150 minutes, before the charger's last.
+  EXPECT_EQ(rig.requests().size(), 4u);
+  ASSERT_EQ(rig.c().FG1.rowCount(), 11);
+  EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 12:00");
+  EXPECT_TRUE(rig.c().LabDownDisp.visible);
+  EXPECT_EQ(rig.c().LabDownDisp.caption, "Download stopped: 10 of 25 records");
+  EXPECT_EQ(rig.window.getData().missedRecords(), 15);
+
+  DataRig again;
+  again.connect(currentLog(25).withBlock(10, "", 1));
+  again.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(again.c().FG1.rowCount(), 26) << "the second request of the block was answered";
+  EXPECT_EQ(again.c().LabTime.caption, "Time: 17.12.2026 14:30");
+  EXPECT_EQ(again.window.getData().missedRecords(), 0);
+}
+
+TEST(DownloadLog, ABlockReplyAddsNoMoreRecordsThanItsRequestAskedFor) {
+  DataRig rig;
+  // Place 20's block answered with 24 digits of padding after its five records.
+  rig.connect(currentLog(25).withBlock(
+      20, LogCharger::blockReply(20, 24).substr(0, 8 + 5 * 24) + std::string(24, '7') + "000D"));
+  rig.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(rig.c().FG1.rowCount(), 26);
 }
 
 TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) {
   DataRig rig;
   rig.connect(currentLog(25).withBlock(10, "85188802"));
   rig.window.getData().CmdGetOK_Click(2);
-  // No block after the broken one is asked for; the rows before it are kept.
-  EXPECT_EQ(rig.requests().size(), 3u);
+  // The broken block is asked once more, none after it; the rows before it are kept.
+  EXPECT_EQ(rig.requests().size(), 4u);
   EXPECT_EQ(rig.c().FG1.rowCount(), 11);
   // The progress label stays up to show where it stopped; everything else is usable.
   EXPECT_TRUE(rig.c().LabDownDisp.visible);
-  EXPECT_EQ(rig.c().LabDownDisp.caption, "Download: 40% finished");
+  EXPECT_EQ(rig.c().LabDownDisp.caption, "Download stopped: 10 of 25 records");
   EXPECT_TRUE(rig.c().CboPort.enabled);
   for (const auto& b : rig.c().CmdGetOK) EXPECT_TRUE(b.enabled);
   for (const auto& b : rig.c().CmdOKPage) EXPECT_TRUE(b.enabled);

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "datalog/LogBlocks.h"
 #include "link/Frame.h"
 #include "tests/datalog/DataRig.h"
 
-namespace qlx::test {
+namespace qlx {
+
+// Failures name the places of a block instead of its bytes.
+void PrintTo(const LogBlock& block, std::ostream* out) {
+  *out << block.first << "-" << block.last;
+}
+
+namespace test {
 namespace {
 
 TEST(LogBlockPlan, ReadsEveryPlaceOnceInTheChargersOrder) {
@@ -30,7 +39,13 @@ TEST(LogBlockPlan, ReadsEveryPlaceOnceInTheChargersOrder) {
         {422, {0, 9}},
         {431, {90, 99}},
         {432, {100, 100}}}},
-      {"wrapped at the ring's last place", 4319, true, 432, {{0, {0, 9}}, {431, {4310, 4319}}}},
+      // Place 0 is the one written over next, so the oldest record is at place 1.
+      {"wrapped at the ring's last place", 4319, true, 432, {{0, {1, 10}}, {431, {4311, 4319}}}},
+      {"wrapped one before the ring's last place",
+       4318,
+       true,
+       432,
+       {{0, {0, 9}}, {431, {4310, 4318}}}},
       {"a count beyond the ring", 5000, false, 432, {{431, {4310, 4319}}}},
   };
   for (const auto& c : cases) {
@@ -41,13 +56,45 @@ TEST(LogBlockPlan, ReadsEveryPlaceOnceInTheChargersOrder) {
   }
 }
 
-TEST(LogBlockPlan, WrappedRingSkipsOnlyThePlaceAfterTheLatest) {
-  std::vector<int> times(kLogPlaces, 0);
-  for (const auto& b : logBlockPlan(100, true)) {
-    for (int p = b.first; p <= b.last; ++p) ++times[static_cast<std::size_t>(p)];
+TEST(LogBlockPlan, WrappedRingIsReadOldestFirstWithoutThePlaceWrittenOverNext) {
+  for (const int latest : {0, 1, 2, 9, 10, 100, 2000, 4309, 4310, 4317, 4318, 4319}) {
+    SCOPED_TRACE(latest);
+    const auto plan = logBlockPlan(latest, true);
+    std::vector<int> places;
+    for (const auto& b : plan) {
+      ASSERT_LE(b.first, b.last);
+      ASSERT_LE(b.last - b.first + 1, kRecordsPerBlock);
+      ASSERT_GE(b.first, 0);
+      ASSERT_LT(b.last, kLogPlaces);
+      for (int p = b.first; p <= b.last; ++p) places.push_back(p);
+    }
+    // From the place after the one written over next, round the ring, to the latest.
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(kLogPlaces - 1));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      ASSERT_EQ(places[i], (latest + 2 + static_cast<int>(i)) % kLogPlaces) << i;
+    }
+    EXPECT_EQ(plannedRecords(plan), kLogPlaces - 1);
   }
-  for (int p = 0; p < kLogPlaces; ++p)
-    EXPECT_EQ(times[static_cast<std::size_t>(p)], p == 101 ? 0 : 1) << p;
+}
+
+TEST(LogBlockPlan, PlannedRecordsAreThePlacesTheBlocksAskFor) {
+  const struct {
+    int count;
+    bool wrapped;
+    int records;
+  } cases[] = {
+      {0, false, 0},       {1, false, 1},       {25, false, 25},
+      {4320, false, 4320}, {5000, false, 4320}, {-3, false, 0},
+      {100, true, 4319},   {4319, true, 4319},  {5000, true, 4319},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + (c.wrapped ? " wrapped" : ""));
+    const auto plan = logBlockPlan(c.count, c.wrapped);
+    int asked = 0;
+    for (const auto& b : plan) asked += b.last - b.first + 1;
+    EXPECT_EQ(asked, c.records);
+    EXPECT_EQ(plannedRecords(plan), c.records);
+  }
 }
 
 TEST(LogBlockRequest, CarriesBothPlacesAsFourDigits) {
@@ -127,4 +174,5 @@ TEST(DownloadLabels, ProgressRoundsDownAndTheTimeToTenMinutes) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace test
+}  // namespace qlx

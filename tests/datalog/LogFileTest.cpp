@@ -194,7 +194,7 @@ TEST(OpenLog, FileCases) {
     std::string from;
     std::string desc;
   } cases[] = {
-      {"single record", head + "1,13.50,2.30,12.80,12.75\r\n", {}, 2, true, false, "", "d"},
+      {"single record", head + "1,13.50,2.30,12.80,12.75\r\n", {}, 2, true, false, "1", "d"},
       {"records numbered 0 or not at all are skipped",
        head + "0,1,2,3,4\r\n7,13.50,2.30,12.80,12.75\r\nx,1,2,3,4\r\n9.0,1,2,3,4\r\n",
        {},
@@ -249,6 +249,16 @@ TEST(OpenLog, FileCases) {
     EXPECT_EQ(rig.c().TxtRow[0].text, c.from);
     EXPECT_EQ(rig.c().TxtGetDesc.text, c.desc);
   }
+}
+
+TEST(SaveLog, ALogOfOneRecordSavesThatRecord) {
+  LoggedRig rig(1, 14, 30);
+  rig.dialogs.fileNames.push_back("/logs/one.csv");
+  rig.window.getData().CmdGetSave_Click();
+  const auto lines = rig.logs.lines("/logs/one.csv");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "Desc: ");
+  EXPECT_EQ(lines[4].substr(0, 2), "1,");
 }
 
 TEST(OpenLog, AWrongFileTypeLeavesTheTableAsItWas) {

@@ -91,6 +91,21 @@ TEST(DataLogCommands, DownloadedLogSavesAndOpensAgain) {
   }
 }
 
+TEST(DataLogCommands, AChargerThatStopsAnsweringKeepsTheRowsThatCameAndFails) {
+  QTemporaryDir folder;
+  const std::string file = QDir(folder.path()).filePath(QStringLiteral("cut.csv")).toStdString();
+  // Start-up, status and two blocks are answered: then the charger is gone.
+  SimulatedCharger charger({"--records", "35", "--hold-time", "--vanish-after", "7"});
+  ASSERT_FALSE(charger.device().empty());
+  const Outcome log = runQlxctl({"--port", "{pty}", "log", "--csv", file}, "", charger.device());
+  EXPECT_EQ(log.exitCode, 1) << log.err;
+  EXPECT_EQ(log.out, "20\n");
+  EXPECT_NE(log.err.find("20 of 35 records came"), std::string::npos) << log.err;
+  const Outcome open = runQlxctl({"open", file}, "", "");
+  EXPECT_EQ(open.exitCode, 0) << open.err;
+  EXPECT_EQ(linesOf(open.out).size(), 21u);
+}
+
 TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
   QTemporaryDir folder;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("other.csv"));
