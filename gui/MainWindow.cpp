@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -104,6 +105,46 @@ MainWindow::MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* pa
   model_.observe([self](CtlId id, Prop prop) {
     if (self) self->mirror(id, prop);
   });
+  addShortcuts();
+}
+
+void MainWindow::addShortcuts() {
+  // The captions are the model's, so the keys live here rather than as '&' in the captions.
+  // Buttons are pressed through the model's door, which leaves a disabled button alone.
+  const struct {
+    QKeySequence keys;
+    CtlId button;
+  } presses[] = {
+      {QKeySequence::Open, {Ctl::CmdGetOpen}},
+      {QKeySequence::Save, {Ctl::CmdGetSave}},
+      {QKeySequence::Print, {Ctl::CmdPrint}},
+      {QKeySequence(Qt::ALT | Qt::Key_O), {Ctl::CmdOK}},
+      {QKeySequence(Qt::ALT | Qt::Key_T), {Ctl::CmdGetOK, 0}},
+      {QKeySequence(Qt::ALT | Qt::Key_V), {Ctl::CmdGetOK, 1}},
+      {QKeySequence(Qt::ALT | Qt::Key_D), {Ctl::CmdGetOK, 2}},
+  };
+  for (const auto& p : presses) {
+    connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
+            [this, id = p.button] { pressed(id); });
+  }
+  const struct {
+    QKeySequence keys;
+    int page;
+  } pages[] = {{QKeySequence(Qt::ALT | Qt::Key_P), 0}, {QKeySequence(Qt::ALT | Qt::Key_G), 1}};
+  for (const auto& p : pages) {
+    connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
+            [this, page = p.page] { pageChosen(page); });
+  }
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this), &QShortcut::activated, this,
+          [this] {
+            if (QWidget* ports = widgets_.find({Ctl::CboPort}))
+              ports->setFocus(Qt::ShortcutFocusReason);
+          });
+  // Choosing the selected port again would change nothing, so F5 runs the port's handler
+  // itself, while the model lets the user choose a port at all.
+  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
+    if (model_.controls().CboPort.enabled) model_.connection().CboPort_Click();
+  });
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
@@ -119,6 +160,9 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   auto* getData = new QWidget;
   tab->addTab(profile, QString());
   tab->addTab(getData, QString());
+  tab->setAccessibleName(QStringLiteral("Pages"));
+  tab->setAccessibleDescription(
+      QStringLiteral("Profile (Alt+P): the charger's profiles; Get Data (Alt+G): its log"));
   widgets_.add({Ctl::Tab1}, tab);
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
@@ -359,6 +403,7 @@ void MainWindow::mirrorLabel(CtlId id, QLabel* label, Prop prop) {
       // The picture of the profile is a framed caption naming the profile.
       label->setText(id.ctl == Ctl::Image1 ? QStringLiteral("Profile ") + toQString(l->caption)
                                            : toQString(l->caption));
+      if (id.ctl == Ctl::LabNext) nameTransition(widgets_, id.index, label->text());
       break;
     case Prop::Visible:
       label->setVisible(l->visible);
@@ -452,6 +497,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   resized();
+  // The work starts in the profile: the first field the user may type in takes the focus,
+  // unless the model or the user has put it elsewhere already.
+  if (focusWidget() != nullptr) return;
+  const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
+  if (tab == nullptr) return;
+  for (auto* field : tab->widget(0)->findChildren<QLineEdit*>()) {
+    if (field->isEnabled() && !field->isHidden() && !field->isReadOnly()) {
+      field->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -41,6 +41,7 @@ class MainWindow : public QWidget {
  private:
   void build(QtImageSurface& chartSurface);
   void connectWidgets();
+  void addShortcuts();
   void mirrorAll();
   void mirror(CtlId id, Prop prop);
   bool mirrorChartBox(CtlId id, QWidget* w);
