@@ -3,17 +3,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "form/ControlTable.h"
@@ -47,10 +52,37 @@ int keyCode(int key) {
   }
 }
 
-/// The point size the designed geometry was laid out for.
-constexpr int kDesignedPointSize = 8;
+/// The font the designed geometry was laid out for: the desktop's ordinary 9 pt at 96 dpi.
+constexpr int kDesignedFontPixels = 12;
 constexpr int kDesignedClientWidthTwips = 13995;
 constexpr int kDesignedClientHeightTwips = 8520;
+/// The smallest client area, at the designed font; the pages scroll inside it.
+constexpr QSize kMinimumClientSize(720, 460);
+/// The space a header leaves either side of its text (the grid's columns are narrow).
+constexpr int kHeaderPadding = 1;
+
+/// Colours the model leaves to the desktop follow the palette, so a dark one stays readable;
+/// the model's own red and green are shown exactly.
+bool isDesktopText(Colour colour) {
+  return colour == Colour::ButtonText || colour == Colour::Black;
+}
+
+/// The window's own widgets placed at designed places: not the inner parts of Qt's widgets.
+bool holdsPlacedWidgets(const QWidget* w) {
+  return qobject_cast<const QGroupBox*>(w) != nullptr ||
+         qobject_cast<const ChartView*>(w) != nullptr ||
+         w->metaObject() == &QFrame::staticMetaObject;
+}
+
+void scalePlaced(QWidget* parent, double scale) {
+  const auto times = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+  for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || qobject_cast<QTabWidget*>(child) != nullptr) continue;
+    const QRect g = child->geometry();
+    child->setGeometry(times(g.x()), times(g.y()), times(g.width()), times(g.height()));
+    if (holdsPlacedWidgets(child)) scalePlaced(child, scale);
+  }
+}
 
 QString toQString(const std::string& text) {
   return QString::fromStdString(text);
@@ -79,10 +111,12 @@ QColor toQColor(Colour colour, const QWidget* w) {
 // platform's greyed text, as a disabled control does everywhere else on the desktop.
 void setFore(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, Colour colour) {
   QPalette palette = w->palette();
-  const QColor c = toQColor(colour, w);
+  const QPalette system = QApplication::palette(w);
   for (const auto role : roles) {
-    palette.setColor(QPalette::Active, role, c);
-    palette.setColor(QPalette::Inactive, role, c);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, role,
+                       isDesktopText(colour) ? system.color(group, role) : toQColor(colour, w));
+    }
   }
   w->setPalette(palette);
 }
@@ -148,18 +182,32 @@ void MainWindow::addShortcuts() {
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
+  // The places are laid out in the designed font, then scaled as far as the desktop's font is
+  // larger, so a larger font gets a larger window rather than cut captions.
   QFont designed = font();
-  designed.setPointSize(kDesignedPointSize);
+  designed.setPixelSize(kDesignedFontPixels);
+  scale_ = std::max(1.0, QFontMetricsF(font()).height() / QFontMetricsF(designed).height());
   setFont(designed);
-  resize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips));
+  resize(scaled(
+      QSize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips))));
+  setMinimumSize(scaled(kMinimumClientSize));
 
   buildPortStrip(this, widgets_);
 
   auto* tab = new QTabWidget(this);
-  auto* profile = new QWidget;
-  auto* getData = new QWidget;
-  tab->addTab(profile, QString());
-  tab->addTab(getData, QString());
+  // Each page scrolls inside the tab, so a small window still reaches every control.
+  auto addPage = [tab] {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    area->setWidget(content);
+    tab->addTab(area, QString());
+    return content;
+  };
+  QWidget* profile = addPage();
+  QWidget* getData = addPage();
   tab->setAccessibleName(QStringLiteral("Pages"));
   tab->setAccessibleDescription(
       QStringLiteral("Profile (Alt+P): the charger's profiles; Get Data (Alt+G): its log"));
@@ -168,6 +216,28 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
   buildProfilePage(profile, origin, widgets_);
   buildGetDataPage(getData, origin, widgets_, chartSurface);
+
+  scalePlaced(this, scale_);
+  for (QWidget* page : {profile, getData}) {
+    scalePlaced(page, scale_);
+    constexpr int kMargin = 4;
+    const QRect used = page->childrenRect();
+    page->setMinimumSize(used.right() + kMargin, used.bottom() + kMargin);
+  }
+  // Back to the desktop's font, for which the places are now made.
+  setFont(QFont());
+}
+
+int MainWindow::scaled(int pixels) const {
+  return static_cast<int>(std::lround(pixels * scale_));
+}
+
+QSize MainWindow::scaled(QSize size) const {
+  return {scaled(size.width()), scaled(size.height())};
+}
+
+QRect MainWindow::scaled(QRect rect) const {
+  return {QPoint(scaled(rect.x()), scaled(rect.y())), scaled(rect.size())};
 }
 
 void MainWindow::connectWidgets() {
@@ -252,7 +322,7 @@ void MainWindow::mirror(CtlId id, Prop prop) {
 bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
   if (!model_.getData().hasChartBox(id.ctl)) return false;
   const Twips box = model_.getData().chartBox(id.ctl);
-  QRect at = twipsRect(box.left, box.top, box.width, box.height);
+  QRect at = scaled(twipsRect(box.left, box.top, box.width, box.height));
   // PP lies inside PB; the others lie on the page, whose corner is the tab's below its tabs.
   if (id.ctl != Ctl::PP) {
     const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
@@ -353,7 +423,7 @@ void MainWindow::mirrorTab(QTabWidget* tab, Prop prop) {
       break;
     case Prop::Geometry: {
       const Twips& g = model_.tab1Geometry();
-      tab->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+      tab->setGeometry(scaled(twipsRect(g.left, g.top, g.width, g.height)));
       break;
     }
     default:
@@ -373,13 +443,24 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
   if (from == 0) {
     table->clearContents();
     table->setColumnCount(LogTable::kColumns);
+    QHeaderView* headers = table->horizontalHeader();
+    headers->setStyleSheet(
+        QStringLiteral("QHeaderView::section { padding: 0px %1px; }").arg(kHeaderPadding));
     for (int c = 0; c < LogTable::kColumns; ++c) {
       const QString header = log.rowCount() > 0
                                  ? toQString(log.row(0)[c])
                                  : QString::fromUtf8(columns[c].header.data(),
                                                      static_cast<int>(columns[c].header.size()));
       table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
-      table->setColumnWidth(c, twipsToPixels(columns[c].widthTwips));
+      // A column is never narrower than its header, so no header is cut.
+      int fit = headers->fontMetrics().horizontalAdvance(header) + 2 * kHeaderPadding;
+      // Nor narrower than a reading such as "10.00" in a cell, with the cell's margins.
+      if (columns[c].alignment == LogTable::Alignment::RightTop) {
+        constexpr int kCellMargins = 10;
+        fit = std::max(
+            fit, table->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + kCellMargins);
+      }
+      table->setColumnWidth(c, std::max(scaled(twipsToPixels(columns[c].widthTwips)), fit));
     }
   }
   table->setRowCount(records);
@@ -436,7 +517,7 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
       if (id.ctl == Ctl::CmdPrint)
-        button->move(mmToPixels(model_.getData().cmdPrintLeftMm()), button->y());
+        button->move(scaled(mmToPixels(model_.getData().cmdPrintLeftMm())), button->y());
       break;
     default:
       break;
@@ -466,8 +547,11 @@ void MainWindow::resized() {
   // tab then fills the client area the same way everywhere.
   constexpr int kFrameWidthTwips = 200;
   constexpr int kFrameHeightTwips = 555;
-  model_.Form_Resize(pixelsToTwips(width()) + kFrameWidthTwips,
-                     pixelsToTwips(height()) + kFrameHeightTwips);
+  // The model works in designed twips; the window's pixels are scaled to the font.
+  const auto designed = [this](int pixels) {
+    return pixelsToTwips(static_cast<int>(std::lround(pixels / scale_)));
+  };
+  model_.Form_Resize(designed(width()) + kFrameWidthTwips, designed(height()) + kFrameHeightTwips);
 }
 
 // Every focus change, key release and button press of every widget passes through one of

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <string>
 
+#include "gui/Geometry.h"
 #include "gui/MainWindow.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
@@ -147,6 +151,61 @@ TEST(AccessTest, ShortcutsPressTheModelsButtons) {
   const auto locked = rig.serial.writes().size();
   QTest::keyClick(&rig.window, Qt::Key_F5);
   EXPECT_EQ(rig.serial.writes().size(), locked);
+}
+
+}  // namespace
+}  // namespace qlx::test
+
+namespace qlx::test {
+namespace {
+
+/// Every label of the window shows its whole text.
+void expectNoCaptionCut(const QWidget& window) {
+  for (const auto* label : window.findChildren<QLabel*>()) {
+    if (label->isHidden() || label->text().isEmpty() || label->wordWrap()) continue;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
+    EXPECT_GE(label->height(), label->fontMetrics().height()) << label->text().toStdString();
+  }
+}
+
+TEST(AccessTest, ALargerFontScalesTheWindowAndCutsNoCaption) {
+  const QFont desktop = QApplication::font();
+  QFont large = desktop;
+  large.setPointSize(14);
+  QApplication::setFont(large);
+  {
+    ShownRig rig;
+    EXPECT_GT(rig.window.width(), gui::twipsToPixels(13995) * 3 / 2);
+    expectNoCaptionCut(rig.window);
+  }
+  QApplication::setFont(desktop);
+  ShownRig rig;
+  expectNoCaptionCut(rig.window);
+}
+
+TEST(AccessTest, AtTheMinimumSizeEveryControlCanBeScrolledTo) {
+  ShownRig rig;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+  rig.window.resize(rig.window.minimumSize());
+  ASSERT_TRUE(WaitFor([&] { return rig.window.size() == rig.window.minimumSize(); }));
+  QWidget* ok = rig.window.widget({Ctl::CmdOK});
+  auto* area = qobject_cast<QScrollArea*>(
+      qobject_cast<QTabWidget*>(rig.window.widget({Ctl::Tab1}))->widget(0));
+  ASSERT_NE(area, nullptr);
+  area->ensureWidgetVisible(ok);
+  const QRect shown(ok->mapTo(area->viewport(), QPoint(0, 0)), ok->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "OK can be scrolled into view";
+  area->ensureWidgetVisible(rig.window.widget({Ctl::Cmb0NV}));
+  area->horizontalScrollBar()->setValue(0);
+  area->verticalScrollBar()->setValue(0);
+  EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
+  // The pictures in docs/ are taken here when asked for.
+  const QString pictures = qEnvironmentVariable("QLX_PICTURE_DIR");
+  if (!pictures.isEmpty()) {
+    QApplication::processEvents();
+    rig.window.grab().save(pictures + "/window-minimum.png");
+  }
 }
 
 }  // namespace
