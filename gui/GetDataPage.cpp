@@ -33,17 +33,30 @@ void buildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
   auto* first = makeField(panel, QRect(from->geometry().right() + 6, 7, 54, 0));
   auto* to = makeCaption(panel, {first->geometry().right() + 10, 10}, QStringLiteral("To"));
   auto* last = makeField(panel, QRect(to->geometry().right() + 6, 7, 54, 0));
+  from->setBuddy(first);
+  to->setBuddy(last);
+  describe(first, QStringLiteral("First log record"),
+           QStringLiteral("First record of the log to print, save or chart"));
+  describe(last, QStringLiteral("Last log record"),
+           QStringLiteral("Last record of the log to print, save or chart"));
   widgets.add({Ctl::TxtRow, 0}, first);
   widgets.add({Ctl::TxtRow, 1}, last);
   auto* desc = makeCaption(panel, {8, 38}, QStringLiteral("Desc"));
   auto* description =
       makeField(panel, QRect(desc->geometry().right() + 6, 35,
                              last->geometry().right() - desc->geometry().right() - 6, 0));
+  desc->setBuddy(description);
+  describe(description, QStringLiteral("Log description"),
+           QStringLiteral("Description saved and printed with the log"));
   widgets.add({Ctl::TxtGetDesc}, description);
   const int buttonLeft = last->geometry().right() + 12;
   const int buttonWidth = at.width() - buttonLeft - 8;
-  widgets.add({Ctl::CmdGetSave}, makeButton(panel, QRect(buttonLeft, 6, buttonWidth, 24)));
-  widgets.add({Ctl::CmdGetOpen}, makeButton(panel, QRect(buttonLeft, 34, buttonWidth, 24)));
+  auto* save = makeButton(panel, QRect(buttonLeft, 6, buttonWidth, 24));
+  save->setAccessibleDescription(QStringLiteral("Saves the log as a CSV file (Ctrl+S)"));
+  widgets.add({Ctl::CmdGetSave}, save);
+  auto* open = makeButton(panel, QRect(buttonLeft, 34, buttonWidth, 24));
+  open->setAccessibleDescription(QStringLiteral("Opens a saved log (Ctrl+O)"));
+  widgets.add({Ctl::CmdGetOpen}, open);
 }
 
 }  // namespace
@@ -53,16 +66,30 @@ void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
   auto at = [&](int left, int top, int width, int height) {
     return twipsRect(left, top, width, height).translated(-origin);
   };
-  widgets.add({Ctl::CmdGetOK, 0}, makeButton(page, at(420, 600, 1395, 375)));
-  widgets.add({Ctl::CmdGetOK, 1}, makeButton(page, at(4320, 600, 1395, 375)));
-  widgets.add({Ctl::CmdGetOK, 2}, makeButton(page, at(420, 1380, 1395, 375)));
+  const struct {
+    QRect at;
+    const char* description;
+  } requests[] = {
+      {at(420, 600, 1395, 375), "Reads the charger's total run time (Alt+T)"},
+      {at(4320, 600, 1395, 375), "Reads the charger's present voltages and currents (Alt+V)"},
+      {at(420, 1380, 1395, 375), "Downloads the charger's data log (Alt+D)"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    auto* button = makeButton(page, requests[i].at);
+    button->setAccessibleDescription(QString::fromLatin1(requests[i].description));
+    widgets.add({Ctl::CmdGetOK, i}, button);
+  }
 
   auto* runTime = makeField(page, at(1920, 630, 2115, 0));
   runTime->setReadOnly(true);
+  describe(runTime, QStringLiteral("Total run time"),
+           QStringLiteral("The charger's total run time, as last read"));
   widgets.add({Ctl::TxtGet, 0}, runTime);
   auto* readings = new QPlainTextEdit(page);
   readings->setGeometry(at(5820, 600, 2835, 735));
   readings->setReadOnly(true);
+  describe(readings, QStringLiteral("Charger voltages and currents"),
+           QStringLiteral("The charger's present voltages and currents, as last read"));
   widgets.add({Ctl::TxtGet, 1}, readings);
 
   widgets.add({Ctl::LabDownDisp}, makeLabel(page, at(1980, 1500, 2055, 195)));
@@ -73,6 +100,7 @@ void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
   // Rows of a grid's usual height, so a screenful shows a dozen records.
   grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  describe(grid, QStringLiteral("Data log"), QStringLiteral("The records of the downloaded log"));
   widgets.add({Ctl::FG1}, grid);
 
   widgets.add({Ctl::LabTime}, makeLabel(page, at(360, 4380, 3675, 195)));
@@ -80,11 +108,16 @@ void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
 
   // The model lays out the frame and the surface (their places arrive through the mirror).
   auto* chart = makeChartFrame(page, at(4260, 1860, 6195, 3975));
+  describe(chart, QStringLiteral("Log chart"), QStringLiteral("Chart of the log records"));
   widgets.add({Ctl::PB}, chart);
   auto* surface = new ChartView(chartSurface, chart);
   surface->setGeometry(twipsRect(120, 120, 5895, 3615));
   widgets.add({Ctl::PP}, surface);
-  widgets.add({Ctl::CmdPrint}, makeButton(surface, QRect(0, twipsToPixels(300), 60, 24)));
+  describe(surface, QStringLiteral("Log chart surface"),
+           QStringLiteral("Voltages and current of the log, with the charge phases marked"));
+  auto* print = makeButton(surface, QRect(0, twipsToPixels(300), 60, 24));
+  print->setAccessibleDescription(QStringLiteral("Prints the log on one page (Ctrl+P)"));
+  widgets.add({Ctl::CmdPrint}, print);
 }
 
 }  // namespace qlx::gui

@@ -3,16 +3,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "form/ControlTable.h"
@@ -46,10 +52,37 @@ int keyCode(int key) {
   }
 }
 
-/// The point size the designed geometry was laid out for.
-constexpr int kDesignedPointSize = 8;
+/// The font the designed geometry was laid out for: the desktop's ordinary 9 pt at 96 dpi.
+constexpr int kDesignedFontPixels = 12;
 constexpr int kDesignedClientWidthTwips = 13995;
 constexpr int kDesignedClientHeightTwips = 8520;
+/// The smallest client area, at the designed font; the pages scroll inside it.
+constexpr QSize kMinimumClientSize(720, 460);
+/// The space a header leaves either side of its text (the grid's columns are narrow).
+constexpr int kHeaderPadding = 1;
+
+/// Colours the model leaves to the desktop follow the palette, so a dark one stays readable;
+/// the model's own red and green are shown exactly.
+bool isDesktopText(Colour colour) {
+  return colour == Colour::ButtonText || colour == Colour::Black;
+}
+
+/// The window's own widgets placed at designed places: not the inner parts of Qt's widgets.
+bool holdsPlacedWidgets(const QWidget* w) {
+  return qobject_cast<const QGroupBox*>(w) != nullptr ||
+         qobject_cast<const ChartView*>(w) != nullptr ||
+         w->metaObject() == &QFrame::staticMetaObject;
+}
+
+void scalePlaced(QWidget* parent, double scale) {
+  const auto times = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+  for (auto* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || qobject_cast<QTabWidget*>(child) != nullptr) continue;
+    const QRect g = child->geometry();
+    child->setGeometry(times(g.x()), times(g.y()), times(g.width()), times(g.height()));
+    if (holdsPlacedWidgets(child)) scalePlaced(child, scale);
+  }
+}
 
 QString toQString(const std::string& text) {
   return QString::fromStdString(text);
@@ -78,10 +111,12 @@ QColor toQColor(Colour colour, const QWidget* w) {
 // platform's greyed text, as a disabled control does everywhere else on the desktop.
 void setFore(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, Colour colour) {
   QPalette palette = w->palette();
-  const QColor c = toQColor(colour, w);
+  const QPalette system = QApplication::palette(w);
   for (const auto role : roles) {
-    palette.setColor(QPalette::Active, role, c);
-    palette.setColor(QPalette::Inactive, role, c);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setColor(group, role,
+                       isDesktopText(colour) ? system.color(group, role) : toQColor(colour, w));
+    }
   }
   w->setPalette(palette);
 }
@@ -104,26 +139,105 @@ MainWindow::MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* pa
   model_.observe([self](CtlId id, Prop prop) {
     if (self) self->mirror(id, prop);
   });
+  addShortcuts();
+}
+
+void MainWindow::addShortcuts() {
+  // The captions are the model's, so the keys live here rather than as '&' in the captions.
+  // Buttons are pressed through the model's door, which leaves a disabled button alone.
+  const struct {
+    QKeySequence keys;
+    CtlId button;
+  } presses[] = {
+      {QKeySequence::Open, {Ctl::CmdGetOpen}},
+      {QKeySequence::Save, {Ctl::CmdGetSave}},
+      {QKeySequence::Print, {Ctl::CmdPrint}},
+      {QKeySequence(Qt::ALT | Qt::Key_O), {Ctl::CmdOK}},
+      {QKeySequence(Qt::ALT | Qt::Key_T), {Ctl::CmdGetOK, 0}},
+      {QKeySequence(Qt::ALT | Qt::Key_V), {Ctl::CmdGetOK, 1}},
+      {QKeySequence(Qt::ALT | Qt::Key_D), {Ctl::CmdGetOK, 2}},
+  };
+  for (const auto& p : presses) {
+    connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
+            [this, id = p.button] { pressed(id); });
+  }
+  const struct {
+    QKeySequence keys;
+    int page;
+  } pages[] = {{QKeySequence(Qt::ALT | Qt::Key_P), 0}, {QKeySequence(Qt::ALT | Qt::Key_G), 1}};
+  for (const auto& p : pages) {
+    connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
+            [this, page = p.page] { pageChosen(page); });
+  }
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this), &QShortcut::activated, this,
+          [this] {
+            if (QWidget* ports = widgets_.find({Ctl::CboPort}))
+              ports->setFocus(Qt::ShortcutFocusReason);
+          });
+  // Choosing the selected port again would change nothing, so F5 runs the port's handler
+  // itself, while the model lets the user choose a port at all.
+  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
+    if (model_.controls().CboPort.enabled) model_.connection().CboPort_Click();
+  });
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
+  // The places are laid out in the designed font, then scaled as far as the desktop's font is
+  // larger, so a larger font gets a larger window rather than cut captions.
   QFont designed = font();
-  designed.setPointSize(kDesignedPointSize);
+  designed.setPixelSize(kDesignedFontPixels);
+  scale_ = std::max(1.0, QFontMetricsF(font()).height() / QFontMetricsF(designed).height());
   setFont(designed);
-  resize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips));
+  resize(scaled(
+      QSize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips))));
+  setMinimumSize(scaled(kMinimumClientSize));
 
   buildPortStrip(this, widgets_);
 
   auto* tab = new QTabWidget(this);
-  auto* profile = new QWidget;
-  auto* getData = new QWidget;
-  tab->addTab(profile, QString());
-  tab->addTab(getData, QString());
+  // Each page scrolls inside the tab, so a small window still reaches every control.
+  auto addPage = [tab] {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    area->setWidget(content);
+    tab->addTab(area, QString());
+    return content;
+  };
+  QWidget* profile = addPage();
+  QWidget* getData = addPage();
+  tab->setAccessibleName(QStringLiteral("Pages"));
+  tab->setAccessibleDescription(
+      QStringLiteral("Profile (Alt+P): the charger's profiles; Get Data (Alt+G): its log"));
   widgets_.add({Ctl::Tab1}, tab);
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
   buildProfilePage(profile, origin, widgets_);
   buildGetDataPage(getData, origin, widgets_, chartSurface);
+
+  scalePlaced(this, scale_);
+  for (QWidget* page : {profile, getData}) {
+    scalePlaced(page, scale_);
+    constexpr int kMargin = 4;
+    const QRect used = page->childrenRect();
+    page->setMinimumSize(used.right() + kMargin, used.bottom() + kMargin);
+  }
+  // Back to the desktop's font, for which the places are now made.
+  setFont(QFont());
+}
+
+int MainWindow::scaled(int pixels) const {
+  return static_cast<int>(std::lround(pixels * scale_));
+}
+
+QSize MainWindow::scaled(QSize size) const {
+  return {scaled(size.width()), scaled(size.height())};
+}
+
+QRect MainWindow::scaled(QRect rect) const {
+  return {QPoint(scaled(rect.x()), scaled(rect.y())), scaled(rect.size())};
 }
 
 void MainWindow::connectWidgets() {
@@ -208,7 +322,7 @@ void MainWindow::mirror(CtlId id, Prop prop) {
 bool MainWindow::mirrorChartBox(CtlId id, QWidget* w) {
   if (!model_.getData().hasChartBox(id.ctl)) return false;
   const Twips box = model_.getData().chartBox(id.ctl);
-  QRect at = twipsRect(box.left, box.top, box.width, box.height);
+  QRect at = scaled(twipsRect(box.left, box.top, box.width, box.height));
   // PP lies inside PB; the others lie on the page, whose corner is the tab's below its tabs.
   if (id.ctl != Ctl::PP) {
     const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
@@ -309,7 +423,7 @@ void MainWindow::mirrorTab(QTabWidget* tab, Prop prop) {
       break;
     case Prop::Geometry: {
       const Twips& g = model_.tab1Geometry();
-      tab->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+      tab->setGeometry(scaled(twipsRect(g.left, g.top, g.width, g.height)));
       break;
     }
     default:
@@ -329,13 +443,24 @@ void MainWindow::mirrorTable(QTableWidget* table, Prop prop) {
   if (from == 0) {
     table->clearContents();
     table->setColumnCount(LogTable::kColumns);
+    QHeaderView* headers = table->horizontalHeader();
+    headers->setStyleSheet(
+        QStringLiteral("QHeaderView::section { padding: 0px %1px; }").arg(kHeaderPadding));
     for (int c = 0; c < LogTable::kColumns; ++c) {
       const QString header = log.rowCount() > 0
                                  ? toQString(log.row(0)[c])
                                  : QString::fromUtf8(columns[c].header.data(),
                                                      static_cast<int>(columns[c].header.size()));
       table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
-      table->setColumnWidth(c, twipsToPixels(columns[c].widthTwips));
+      // A column is never narrower than its header, so no header is cut.
+      int fit = headers->fontMetrics().horizontalAdvance(header) + 2 * kHeaderPadding;
+      // Nor narrower than a reading such as "10.00" in a cell, with the cell's margins.
+      if (columns[c].alignment == LogTable::Alignment::RightTop) {
+        constexpr int kCellMargins = 10;
+        fit = std::max(
+            fit, table->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + kCellMargins);
+      }
+      table->setColumnWidth(c, std::max(scaled(twipsToPixels(columns[c].widthTwips)), fit));
     }
   }
   table->setRowCount(records);
@@ -359,6 +484,7 @@ void MainWindow::mirrorLabel(CtlId id, QLabel* label, Prop prop) {
       // The picture of the profile is a framed caption naming the profile.
       label->setText(id.ctl == Ctl::Image1 ? QStringLiteral("Profile ") + toQString(l->caption)
                                            : toQString(l->caption));
+      if (id.ctl == Ctl::LabNext) nameTransition(widgets_, id.index, label->text());
       break;
     case Prop::Visible:
       label->setVisible(l->visible);
@@ -391,7 +517,7 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
       if (id.ctl == Ctl::CmdPrint)
-        button->move(mmToPixels(model_.getData().cmdPrintLeftMm()), button->y());
+        button->move(scaled(mmToPixels(model_.getData().cmdPrintLeftMm())), button->y());
       break;
     default:
       break;
@@ -421,8 +547,11 @@ void MainWindow::resized() {
   // tab then fills the client area the same way everywhere.
   constexpr int kFrameWidthTwips = 200;
   constexpr int kFrameHeightTwips = 555;
-  model_.Form_Resize(pixelsToTwips(width()) + kFrameWidthTwips,
-                     pixelsToTwips(height()) + kFrameHeightTwips);
+  // The model works in designed twips; the window's pixels are scaled to the font.
+  const auto designed = [this](int pixels) {
+    return pixelsToTwips(static_cast<int>(std::lround(pixels / scale_)));
+  };
+  model_.Form_Resize(designed(width()) + kFrameWidthTwips, designed(height()) + kFrameHeightTwips);
 }
 
 // Every focus change, key release and button press of every widget passes through one of
@@ -452,6 +581,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   resized();
+  // The work starts in the profile: the first field the user may type in takes the focus,
+  // unless the model or the user has put it elsewhere already.
+  if (focusWidget() != nullptr) return;
+  const auto* tab = qobject_cast<QTabWidget*>(widgets_.find({Ctl::Tab1}));
+  if (tab == nullptr) return;
+  for (auto* field : tab->widget(0)->findChildren<QLineEdit*>()) {
+    if (field->isEnabled() && !field->isHidden() && !field->isReadOnly()) {
+      field->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -41,6 +41,10 @@ class MainWindow : public QWidget {
  private:
   void build(QtImageSurface& chartSurface);
   void connectWidgets();
+  void addShortcuts();
+  int scaled(int pixels) const;
+  QSize scaled(QSize size) const;
+  QRect scaled(QRect rect) const;
   void mirrorAll();
   void mirror(CtlId id, Prop prop);
   bool mirrorChartBox(CtlId id, QWidget* w);
@@ -63,6 +67,8 @@ class MainWindow : public QWidget {
 
   FrmMain& model_;
   ControlWidgets widgets_;
+  /// The designed geometry's scale for the desktop's font: 1 at the designed font, never less.
+  double scale_ = 1.0;
 };
 
 }  // namespace qlx::gui

@@ -26,11 +26,13 @@ constexpr int kRowPitch = 38;
 struct ConditionRow {
   int kind;
   const char* caption;
+  const char* quantity;  // the condition as a screen reader names it
+  const char* unit;
 };
 constexpr ConditionRow kConditionRows[] = {
-    {0, "Charging voltage above (V)"},
-    {4, "Charging current below (A)"},
-    {5, "Charging time of this section above (Minute)"},
+    {0, "Charging voltage above (V)", "voltage", "volts"},
+    {4, "Charging current below (A)", "current", "amperes"},
+    {5, "Charging time of this section above (Minute)", "time", "minutes"},
 };
 
 int columnLeft(int column) {
@@ -41,26 +43,42 @@ void buildSettings(QWidget* frame, ControlWidgets& widgets) {
   auto* stages = new QGroupBox(QStringLiteral("Stages setting"), frame);
   stages->setGeometry(12, 26, 200, 54);
   auto* count = makeCaption(stages, {10, 26}, QStringLiteral("Number of stages :"));
-  widgets.add({Ctl::Cmb2Total}, makeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0)));
+  auto* total = makeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0));
+  count->setBuddy(total);
+  describe(total, QStringLiteral("Number of stages"),
+           QStringLiteral("Number of charging stages of the profile"));
+  widgets.add({Ctl::Cmb2Total}, total);
 
   auto* protection = new QGroupBox(QStringLiteral("Protection setting"), frame);
   protection->setGeometry(224, 26, 420, 54);
   auto* maxTime = makeCaption(protection, {10, 26},
                               QStringLiteral("Maximum total charging time of all stages :"));
   auto* field = makeField(protection, QRect(maxTime->geometry().right() + 8, 22, 44, 0));
+  maxTime->setBuddy(field);
+  describe(field, QStringLiteral("Maximum total charging time of all stages, hours"),
+           QStringLiteral("From 4 to 24 hours"));
   widgets.add({Ctl::Txt1, 4}, field);
   makeCaption(protection, {field->geometry().right() + 6, 26}, QStringLiteral("H  (4 - 24)"));
 }
 
 void buildStages(QWidget* frame, ControlWidgets& widgets) {
-  makeCaption(frame, {24, kStageTop + 21}, QStringLiteral("Charging voltage :"));
-  makeCaption(frame, {24, kStageTop + 47}, QStringLiteral("Charging current :"));
+  auto* voltages = makeCaption(frame, {24, kStageTop + 21}, QStringLiteral("Charging voltage :"));
+  auto* currents = makeCaption(frame, {24, kStageTop + 47}, QStringLiteral("Charging current :"));
   for (int s = 1; s <= kStages; ++s) {
     const int left = columnLeft(s - 1);
     auto* voltage = makeField(frame, QRect(left, kStageTop + 18, kFieldWidth, 0));
     auto* current = makeField(frame, QRect(left, kStageTop + 44, kFieldWidth, 0));
     auto* volts = makeCaption(frame, {left + kFieldWidth + 4, kStageTop + 21}, QStringLiteral("V"));
     auto* amps = makeCaption(frame, {left + kFieldWidth + 4, kStageTop + 47}, QStringLiteral("A"));
+    if (s == 1) {
+      voltages->setBuddy(voltage);
+      currents->setBuddy(current);
+    }
+    const QString stage = QStringLiteral("Stage %1 charging ").arg(s);
+    describe(voltage, stage + QStringLiteral("voltage, volts"),
+             QStringLiteral("Voltage the charger holds in stage %1").arg(s));
+    describe(current, stage + QStringLiteral("current, amperes"),
+             QStringLiteral("Current the charger holds in stage %1").arg(s));
     widgets.add({Ctl::Txt2, 2 * s - 2}, voltage);
     widgets.add({Ctl::Txt2, 2 * s - 1}, current);
     widgets.add({Ctl::LabStage, s - 1}, makeLabel(frame, QRect(left, kStageTop, 120, 0)),
@@ -79,27 +97,51 @@ void buildConditions(QWidget* frame, ControlWidgets& widgets) {
   }
   for (int row = 0; row < static_cast<int>(std::size(kConditionRows)); ++row) {
     const int top = kRowTop + row * kRowPitch;
-    makeCaption(table, {10, top + 3}, QString::fromLatin1(kConditionRows[row].caption));
+    auto* caption =
+        makeCaption(table, {10, top + 3}, QString::fromLatin1(kConditionRows[row].caption));
     for (int k = 0; k < kStages; ++k) {
       const int e = 8 * k + kConditionRows[row].kind;
       const int left = columnLeft(k) - shift;
+      auto* value = makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0));
       widgets.add({Ctl::Cmb3Type, e}, makeList(table, QRect(left, top, kCombinerWidth, 0)));
-      widgets.add({Ctl::Txt3, e},
-                  makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0)));
+      widgets.add({Ctl::Txt3, e}, value);
+      if (k == 0) caption->setBuddy(value);
     }
   }
 }
 
 }  // namespace
 
+void nameTransition(const ControlWidgets& widgets, int k, const QString& caption) {
+  // The transition's caption says where it leads, which the stage count decides.
+  const QString transition =
+      caption.isEmpty() ? QStringLiteral("Stage %1 to next").arg(k + 1) : caption;
+  for (const ConditionRow& row : kConditionRows) {
+    const int e = 8 * k + row.kind;
+    const QString quantity = QString::fromLatin1(row.quantity);
+    if (QWidget* combiner = widgets.find({Ctl::Cmb3Type, e})) {
+      describe(combiner, transition + QStringLiteral(", %1 condition combiner").arg(quantity),
+               transition + QStringLiteral(", %1 condition combiner: none, and, or").arg(quantity));
+    }
+    if (QWidget* value = widgets.find({Ctl::Txt3, e})) {
+      const QString name =
+          transition + QStringLiteral(", %1 condition, %2").arg(quantity, QLatin1String(row.unit));
+      describe(value, name, QStringLiteral("Moves on when the %1 condition holds").arg(quantity));
+    }
+  }
+}
+
 void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   auto at = [&](int left, int top, int width, int height) {
     return twipsRect(left, top, width, height).translated(-origin);
   };
   auto* nominal = makeList(page, at(2010, 630, 1095, 0));
+  describe(nominal, QStringLiteral("Nominal battery voltage"),
+           QStringLiteral("Nominal battery voltage; must be the charger's own"));
   widgets.add({Ctl::Cmb0NV}, nominal);
   makeCaptionBefore(page, nominal, at(360, 690, 0, 0).left(),
-                    QStringLiteral("Nominal bat Voltage :"));
+                    QStringLiteral("Nominal bat Voltage :"))
+      ->setBuddy(nominal);
   auto* rating = makeLabel(page, at(3240, 690, 5895, 435));
   rating->setWordWrap(true);
   rating->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -110,7 +152,10 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   frame->setGeometry(at(360, 1260, 12945, 5415));
   // The profile number sits in the frame's caption, right after its text.
   const int titleWidth = frame->fontMetrics().horizontalAdvance(title);
-  widgets.add({Ctl::CmbPN}, makeList(frame, QRect(titleWidth + 10, 0, 44, 0)));
+  auto* number = makeList(frame, QRect(titleWidth + 10, 0, 44, 0));
+  describe(number, QStringLiteral("Profile number"),
+           QStringLiteral("Profile number: which of the charger's two profiles is edited"));
+  widgets.add({Ctl::CmbPN}, number);
 
   auto* image = makeLabel(frame, QRect(frame->width() - 12 - 100, 26, 100, 54));
   image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -120,10 +165,13 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   buildSettings(frame, widgets);
   buildStages(frame, widgets);
   buildConditions(frame, widgets);
+  for (int k = 0; k < kStages; ++k) nameTransition(widgets, k, {});
 
   widgets.add({Ctl::Lab0, 0}, makeLabel(page, at(360, 6840, 10500, 195)));
   widgets.add({Ctl::Lab0, 12}, makeLabel(page, at(360, 7200, 10500, 195)));
-  widgets.add({Ctl::CmdOK}, makeButton(page, at(11280, 6900, 1155, 375)));
+  auto* ok = makeButton(page, at(11280, 6900, 1155, 375));
+  ok->setAccessibleDescription(QStringLiteral("Writes the profile to the charger (Alt+O)"));
+  widgets.add({Ctl::CmdOK}, ok);
 }
 
 }  // namespace qlx::gui

@@ -59,6 +59,13 @@ inline QComboBox* makeList(QWidget* parent, QRect at) {
   return list;
 }
 
+/// Gives a control the name and description a screen reader announces. Lists need the
+/// description: some platforms name a drop-down list after its selected entry.
+inline void describe(QWidget* w, const QString& name, const QString& description) {
+  w->setAccessibleName(name);
+  w->setAccessibleDescription(description);
+}
+
 /// A push button (its caption arrives through the mirror).
 inline QPushButton* makeButton(QWidget* parent, QRect at) {
   auto* button = new QPushButton(parent);
