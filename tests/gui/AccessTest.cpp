@@ -188,7 +188,7 @@ TEST(AccessTest, AtTheMinimumSizeEveryControlCanBeScrolledTo) {
   ShownRig rig;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
   rig.window.resize(rig.window.minimumSize());
-  ASSERT_TRUE(WaitFor([&] { return rig.window.size() == rig.window.minimumSize(); }));
+  ASSERT_TRUE(waitFor([&] { return rig.window.size() == rig.window.minimumSize(); }));
   QWidget* ok = rig.window.widget({Ctl::CmdOK});
   auto* area = qobject_cast<QScrollArea*>(
       qobject_cast<QTabWidget*>(rig.window.widget({Ctl::Tab1}))->widget(0));
