@@ -10,8 +10,8 @@ namespace qlx {
 namespace {
 
 constexpr std::size_t kDataStart = 7;  // first character of the data bytes
-constexpr std::size_t kRunTimeEnd = kDataStart + 4 * 2 - 1;
-constexpr std::size_t kReadingsEnd = kDataStart + 16 * 2 - 1;
+// Start, length, command, sixteen data bytes, checksum, end.
+constexpr std::size_t kReadingsChars = 2 * (3 + 16 + 2);
 
 // The readings are plain signed numbers: "FFFF" is -0.01 here, not the unset marker.
 std::int16_t signedWord(std::string_view hex) {
@@ -30,7 +30,11 @@ std::string fixed(float value, int decimals) {
 }  // namespace
 
 std::optional<std::uint32_t> decodeRunTime(std::string_view reply) {
-  if (reply.size() < kRunTimeEnd) return std::nullopt;
+  // Only a whole run-time frame counts: noise or a reply cut by a pause would show a run time
+  // no charger has.
+  if (!isFramed(reply) || frameByte(reply, 1) != "06" || frameCommand(reply) != 0x67) {
+    return std::nullopt;
+  }
   std::string reversed;
   for (std::size_t b = 4; b-- > 0;) {
     reversed += frameChars(reply, kDataStart + 2 * b, kDataStart + 2 * b + 1);
@@ -43,7 +47,8 @@ std::string runTimeText(std::uint32_t minutes) {
 }
 
 std::optional<std::array<float, 8>> decodeReadings(std::string_view reply) {
-  if (reply.size() < kReadingsEnd) return std::nullopt;
+  // A whole frame with its sixteen data bytes: two half replies never make one reading.
+  if (reply.size() != kReadingsChars || !isFramed(reply)) return std::nullopt;
   std::array<float, 8> values{};
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::size_t from = kDataStart + 4 * k;

@@ -22,12 +22,14 @@ namespace qlx {
 // significant byte first, in hundredths: charger V, charger A, bat1 V, bat2 V, (unused),
 // bat1 A, bat2 A, (unused).
 
-/// The total run time in minutes, or nothing when the reply is too short to hold it.
+/// The total run time in minutes, or nothing when the reply is not one whole run-time frame
+/// (0x85, length 6, command 0x67, four data bytes, checksum, 0x0D; the checksum is not held).
 std::optional<std::uint32_t> decodeRunTime(std::string_view reply);
 /// "12Hours 5Minutes" for 725 minutes.
 std::string runTimeText(std::uint32_t minutes);
 
-/// The eight readings in volts and amperes, or nothing when the reply is too short.
+/// The eight readings in volts and amperes, or nothing when the reply is not one whole frame
+/// with sixteen data bytes.
 std::optional<std::array<float, 8>> decodeReadings(std::string_view reply);
 /// The three display lines, joined by CR LF: charge, bat1 and bat2 voltages and currents.
 std::string readingsText(const std::array<float, 8>& readings);

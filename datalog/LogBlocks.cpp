@@ -10,7 +10,9 @@
 namespace qlx {
 
 LogStatus decodeLogStatus(std::string_view reply) {
-  if (reply.find("0D") == std::string_view::npos) return {};
+  // The count and the wrap flag are taken only from a whole frame: a noisy line would
+  // otherwise ask for thousands of places that do not exist.
+  if (!isFramed(reply) || reply.size() < 14) return {};
   return {FutHexTo10(frameChars(reply, 5, 8)), frameChars(reply, 9, 10) == "01"};
 }
 
@@ -49,7 +51,11 @@ std::optional<std::vector<std::string>> blockRecords(std::string_view reply) {
   constexpr std::size_t kClosing = 4;
   std::vector<std::string> records;
   if (reply.empty()) return records;
-  if (reply.size() < kLeading + kClosing) return std::nullopt;
+  // Start byte, the records whole, closing byte: a cut, padded or noisy reply is no block.
+  if (reply.size() < kLeading + kClosing || (reply.size() - kLeading - kClosing) % kRecordDigits ||
+      !reply.starts_with("85") || !reply.ends_with("0D")) {
+    return std::nullopt;
+  }
   std::string_view body = reply.substr(kLeading, reply.size() - kLeading - kClosing);
   while (body.size() >= kRecordDigits) {
     records.emplace_back(body.substr(0, kRecordDigits));

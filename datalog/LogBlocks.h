@@ -22,7 +22,8 @@ struct LogStatus {
   int count = 0;
   bool wrapped = false;
 };
-/// The status of a non-empty reply; N = 0 and no wrap when it holds no "0D".
+/// The status of a non-empty reply; N = 0 and no wrap when it is not one whole frame (start
+/// byte, a length byte its size agrees with, end byte).
 LogStatus decodeLogStatus(std::string_view reply);
 
 /// Record places first..last of one block request.
@@ -42,9 +43,8 @@ int plannedRecords(const std::vector<LogBlock>& plan);
 
 // Block reply (0x78): 4 leading bytes (85 L 88 k), k records of 12 bytes, checksum, 0D.
 
-/// The records of a block reply, 24 digits each (a cut last record is dropped); nothing
-/// when the reply is too short to hold its framing (1 to 11 digits). An empty reply has no
-/// records.
+/// The records of a block reply, 24 digits each; nothing when the reply is not its framing
+/// around whole records (cut, padded, noise). An empty reply has no records.
 std::optional<std::vector<std::string>> blockRecords(std::string_view reply);
 
 // Log record (12 bytes), each value 16 bits, most significant byte first, "FFFF" read as 0:

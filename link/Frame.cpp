@@ -36,4 +36,17 @@ std::string logBlockRequest(int first, int last) {
          "0D";
 }
 
+bool isFramed(std::string_view hex) {
+  const auto bytes = parseHexText(hex);
+  if (!bytes || bytes->size() < 4) return false;
+  const auto& b = *bytes;
+  return b[0] == 0x85 && b.size() == std::size_t{b[1]} + 3 && b.back() == 0x0D;
+}
+
+int frameCommand(std::string_view hex) {
+  const std::string_view digits = frameByte(hex, 2);
+  if (digits.size() != 2) return -1;
+  return hexDigitValue(digits[0]) * 16 + hexDigitValue(digits[1]);
+}
+
 }  // namespace qlx

@@ -132,9 +132,12 @@ TEST(BlockRecords, CutsTheRecordsOutOfTheirFraming) {
       {"no answer", "", 0},
       {"one digit", "8", std::nullopt},
       {"eleven digits", "85188802000", std::nullopt},
-      {"framing only", "850288000000", 0},
+      {"framing only", "85028800000D", 0},
       {"two records", "851A8802" + one + one + "000D", 2},
-      {"a cut last record is dropped", "851A8802" + one + one.substr(0, 20) + "000D", 1},
+      // A reply that is not whole records between its framing is no block at all.
+      {"a cut last record", "851A8802" + one + one.substr(0, 20) + "000D", std::nullopt},
+      {"no closing byte", "851A8802" + one + one + "0000", std::nullopt},
+      {"noise before it", "7F851A8802" + one + one + "000D", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,17 +52,21 @@ TEST(Readings, WordsShowWithTheirDecimalsAndSign) {
             "bat2:  -0.50V  -0.50A");
 }
 
-TEST(RunTimeAndReadings, RepliesTooShortForTheirDataAreNotDecoded) {
+TEST(RunTimeAndReadings, OnlyAWholeFrameOfItsKindIsDecoded) {
   const struct {
     const char* name;
     std::string reply;
     bool runTime;
     bool readings;
   } cases[] = {
-      {"run time: four data bytes", "85066701020304", true, false},
-      {"run time: three data bytes", "850667010203", false, false},
-      {"readings: sixteen data bytes", "851268" + std::string(32, '0'), true, true},
-      {"readings: fifteen data bytes", "851268" + std::string(30, '0'), true, false},
+      {"run time: a whole frame", "85066701020304000D", true, false},
+      {"run time: cut before its closing bytes", "85066701020304", false, false},
+      {"run time: three data bytes", "8506670102030D", false, false},
+      {"run time: a byte of noise behind it", "85066701020304000D7F", false, false},
+      {"run time: another command", "85066801020304000D", false, false},
+      {"readings: a whole frame", "851268" + std::string(32, '0') + "000D", false, true},
+      {"readings: fifteen data bytes", "851268" + std::string(30, '0') + "000D", false, false},
+      {"noise", "7F3A8506670D0D", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <regex>
 
@@ -104,6 +105,17 @@ TEST(DataLogCommands, AChargerThatStopsAnsweringKeepsTheRowsThatCameAndFails) {
   const Outcome open = runQlxctl({"open", file}, "", "");
   EXPECT_EQ(open.exitCode, 0) << open.err;
   EXPECT_EQ(linesOf(open.out).size(), 21u);
+}
+
+TEST(DataLogCommands, AFloodingLineGivesNoRecordsAndAnEnd) {
+  QTemporaryDir folder;
+  const std::string file = QDir(folder.path()).filePath(QStringLiteral("flood.csv")).toStdString();
+  SimulatedCharger charger({"--flood", "--baud", "0"});
+  ASSERT_FALSE(charger.device().empty());
+  const Outcome log = runQlxctl({"--port", "{pty}", "log", "--csv", file}, "", charger.device());
+  EXPECT_EQ(log.exitCode, 1) << log.err;
+  EXPECT_EQ(log.out, "");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
 }
 
 TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
