@@ -53,17 +53,34 @@ int recordMinuteOfDay(int lastMinuteOfDay, int records, int k) {
   return wrapIntoDay(lastMinuteOfDay - minutesBeforeLast(records, k));
 }
 
+namespace {
+
+// A charger's values are 16-bit hundredths, at most 655.35; a saved file may hold anything.
+// The chart's scales count in whole units, so a value beyond these would overflow them or
+// take minutes to count up to.
+constexpr double kChartValueLimit = 1000.0;
+constexpr double kChartAmpHourLimit = 1.0e6;
+
+template <typename T>
+T toChartRange(T value, double limit) {
+  if (!std::isfinite(value)) return T{0};
+  return static_cast<T>(std::clamp(static_cast<double>(value), -limit, limit));
+}
+
+}  // namespace
+
 ChartData readChartData(const LogTable& table, const std::vector<float>& ampHours,
                         std::string_view timeStamp, std::string_view description) {
   ChartData data;
   const int n = std::max(0, table.rowCount() - 1);
   for (int r = 1; r <= n; ++r) {
     const auto& row = table.row(r);
-    data.volts.push_back(Val(row[1]));
-    data.amps.push_back(Val(row[2]));
-    data.voltsExact.push_back(cellDouble(row[1]));
-    data.ampsExact.push_back(cellDouble(row[2]));
-    data.ampHours.push_back(r < static_cast<int>(ampHours.size()) ? ampHours[r] : 0.0f);
+    data.volts.push_back(toChartRange(Val(row[1]), kChartValueLimit));
+    data.amps.push_back(toChartRange(Val(row[2]), kChartValueLimit));
+    data.voltsExact.push_back(toChartRange(cellDouble(row[1]), kChartValueLimit));
+    data.ampsExact.push_back(toChartRange(cellDouble(row[2]), kChartValueLimit));
+    data.ampHours.push_back(toChartRange(
+        r < static_cast<int>(ampHours.size()) ? ampHours[r] : 0.0f, kChartAmpHourLimit));
   }
   data.lastMinuteOfDay = lastMinuteOfDay(timeStamp);
   data.timeStamp = std::string(timeStamp);

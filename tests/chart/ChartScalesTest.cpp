@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "datalog/ChartModel.h"
 #include "link/NumberText.h"
 #include "tests/chart/ChartLogs.h"
@@ -148,6 +150,18 @@ TEST(ChartScalesTest, CellsThatAreNoNumbersReadAsZero) {
   EXPECT_EQ(data.volts, (std::vector<float>{12.5f, 0.0f}));
   EXPECT_EQ(data.amps, (std::vector<float>{0.0f, 3.0f}));
   EXPECT_EQ(data.ampsExact, (std::vector<double>{0.0, 3.0}));
+}
+
+TEST(ChartScalesTest, ValuesBeyondAnyChargerAreHeldSoTheScalesStayCountable) {
+  const ChartData data =
+      dataOf({{"-3000000000", "1"}, {"3e38", "3e38"}, {"13.00", "-1e30"}, {"13.00", "2.00"}});
+  for (const float v : data.volts) EXPECT_LE(std::abs(v), 1000.0f);
+  for (const float a : data.amps) EXPECT_LE(std::abs(a), 1000.0f);
+  for (const float ah : data.ampHours) EXPECT_TRUE(std::isfinite(ah));
+  const ChartScales s = computeScales(data);
+  EXPECT_LE(s.vTop, 2002.0f);
+  EXPECT_GT(s.divisions, 0);
+  EXPECT_GT(s.ampHourLabelStep, 0);
 }
 
 }  // namespace
