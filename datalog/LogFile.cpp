@@ -1,5 +1,6 @@
 #include "datalog/CsvLog.h"
 #include "datalog/GetDataPage.h"
+#include "datalog/ReadLogFile.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
 #include "platform/Calendar.h"
@@ -7,16 +8,6 @@
 #include "platform/TextFiles.h"
 
 namespace qlx {
-
-namespace {
-
-constexpr std::string_view kFileTypeTail = "QLX-Log";
-constexpr std::size_t kDescPrefixLength = 6;  // "Desc: "
-constexpr std::size_t kFieldsPerRecord = 5;
-// What a reader of the platform says of a file that ends inside a record.
-constexpr const char* kPastEnd = "Input past end of file";
-
-}  // namespace
 
 void GetDataPage::CmdGetSave_Click() {
   const std::string chosen = dialogs_.saveFileName(proposedLogName(devices_.calendar.now()));
@@ -60,25 +51,20 @@ void GetDataPage::openLog(const std::string& path) {
   std::string error;
   const auto text = devices_.textFiles.readText(path, error);
   if (!text) return dialogs_.message(error);
-  const std::vector<std::string> fields = csvFields(*text);
-  if (fields.empty()) return dialogs_.message(kPastEnd);
-  if (!fields[0].ends_with(kFileTypeTail)) return dialogs_.message("File Type Error!");
+  const LoadedLog log = parseLogFile(*text);
+  if (log.reached == LoadedLog::Reached::Nothing) return dialogs_.message(log.error);
 
   form_.resetLog();
-  if (fields.size() < 3) return dialogs_.message(kPastEnd);
-  form_.setText({Ctl::LabTime}, fields[1]);
-  form_.setText({Ctl::TxtGetDesc}, fields[2].size() > kDescPrefixLength
-                                       ? fields[2].substr(kDescPrefixLength)
-                                       : std::string{});
-  for (std::size_t f = 3; f < fields.size(); f += kFieldsPerRecord) {
-    // The rows read so far stay; the buttons, range fields and chart keep their state.
-    if (fields.size() - f < kFieldsPerRecord) return dialogs_.message(kPastEnd);
-    const float number = Val(fields[f]);
-    if (!(number > 0.0f)) continue;
-    std::string row = numberText(shortestDouble(number));
-    for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + fields[f + k];
-    form_.addLogRow(row);
+  if (log.reached == LoadedLog::Reached::FileType) return dialogs_.message(log.error);
+  form_.setText({Ctl::LabTime}, log.timeLabel);
+  form_.setText({Ctl::TxtGetDesc}, log.description);
+  for (int r = 1; r < log.table.rowCount(); ++r) {
+    const LogTable::Row& row = log.table.row(r);
+    form_.addLogRow(row[0] + "\t" + row[1] + "\t" + row[2] + "\t" + row[3] + "\t" + row[4]);
   }
+  // A file that ends inside a record keeps the rows read so far; the buttons, range fields
+  // and chart keep their state.
+  if (!log.error.empty()) return dialogs_.message(log.error);
   showLog();
 }
 

@@ -1,5 +1,6 @@
 #include "datalog/ReadLogFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "datalog/CsvLog.h"
@@ -15,30 +16,129 @@ constexpr std::size_t kFieldsPerRecord = 5;
 // What a reader of the platform says of a file that ends inside a record.
 constexpr const char* kPastEnd = "Input past end of file";
 
-std::optional<LoadedLog> failed(std::string* error, const char* why) {
-  if (error != nullptr) *error = why;
-  return std::nullopt;
+/// The text up to the end of its first line, and the rest after the line end.
+std::pair<std::string_view, std::string_view> splitLine(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos) return {text, {}};
+  std::size_t next = end + 1;
+  if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  return {text.substr(0, end), text.substr(next)};
+}
+
+/// The description line as one field: quoted as a whole, or the line as it stands.
+std::string wholeLine(std::string_view line) {
+  const std::vector<std::string> fields = csvFields(line);
+  const auto first = line.find_first_not_of(" \t");
+  if (fields.size() == 1 && first != std::string_view::npos && line[first] == '"') {
+    return fields[0];
+  }
+  const auto last = line.find_last_not_of(" \t");
+  return first == std::string_view::npos ? std::string{}
+                                         : std::string(line.substr(first, last - first + 1));
+}
+
+/// The 1-based line of the text where an opening quote has no closing one, or 0.
+std::size_t unterminatedQuoteLine(std::string_view text) {
+  bool inside = false;
+  std::size_t line = 1;
+  std::size_t openedAt = 0;
+  bool fieldStart = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inside) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          ++i;
+        } else {
+          inside = false;
+        }
+      } else if (c == '\n') {
+        ++line;
+      }
+      continue;
+    }
+    if (c == '"' && fieldStart) {
+      inside = true;
+      openedAt = line;
+    }
+    if (c == '\n') ++line;
+    if (c == ',' || c == '\n' || c == '\r') {
+      fieldStart = true;
+    } else if (c != ' ' && c != '\t') {
+      fieldStart = false;
+    }
+  }
+  return inside ? openedAt : 0;
+}
+
+std::string withoutTabs(std::string field) {
+  std::replace(field.begin(), field.end(), '\t', ' ');
+  return field;
 }
 
 }  // namespace
 
-std::optional<LoadedLog> readLogFile(std::string_view text, std::string* error) {
-  const std::vector<std::string> fields = csvFields(text);
-  if (fields.empty()) return failed(error, kPastEnd);
-  if (!fields[0].ends_with(kFileTypeTail)) return failed(error, "File Type Error!");
-  if (fields.size() < 3) return failed(error, kPastEnd);
-
+LoadedLog parseLogFile(std::string_view text) {
   LoadedLog log;
-  log.timeLabel = fields[1];
-  if (fields[2].size() > kDescPrefix.size()) log.description = fields[2].substr(kDescPrefix.size());
+  if (const std::size_t line = unterminatedQuoteLine(text)) {
+    log.error = "A quote opened on line " + std::to_string(line) + " is never closed.";
+    return log;
+  }
+  const auto [line1, afterFirst] = splitLine(text);
+  std::vector<std::string> fields = csvFields(line1);
+  if (fields.empty()) {
+    log.error = kPastEnd;
+    return log;
+  }
+  if (!fields[0].ends_with(kFileTypeTail)) {
+    log.error = "File Type Error!";
+    return log;
+  }
+  log.reached = LoadedLog::Reached::FileType;
+  // Line 1 may hold more fields than its file type; they count as the lines after it do.
+  std::vector<std::string> head(fields.begin() + 1, fields.end());
+  std::string_view rest = afterFirst;
+  while (head.size() < 2 && !rest.empty()) {
+    const auto [line, after] = splitLine(rest);
+    rest = after;
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (head.empty()) {
+      for (auto& f : csvFields(line)) head.push_back(std::move(f));
+    } else {
+      head.push_back(wholeLine(line));
+    }
+  }
+  if (head.size() < 2) {
+    log.error = kPastEnd;
+    return log;
+  }
+  log.reached = LoadedLog::Reached::HeaderLines;
+  log.timeLabel = head[0];
+  if (head[1].size() > kDescPrefix.size()) log.description = head[1].substr(kDescPrefix.size());
+  // Fields beyond the time and the description on their lines run on into the records.
+  std::vector<std::string> body(head.begin() + 2, head.end());
+  for (auto& f : csvFields(rest)) body.push_back(std::move(f));
+
   log.table.resetToHeader();
-  for (std::size_t f = 3; f < fields.size(); f += kFieldsPerRecord) {
-    if (fields.size() - f < kFieldsPerRecord) return failed(error, kPastEnd);
-    const float number = Val(fields[f]);
+  for (std::size_t f = 0; f < body.size(); f += kFieldsPerRecord) {
+    if (body.size() - f < kFieldsPerRecord) {
+      log.error = kPastEnd;
+      return log;
+    }
+    const float number = Val(body[f]);
     if (!(number > 0.0f)) continue;
     std::string row = numberText(shortestDouble(number));
-    for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + fields[f + k];
+    for (std::size_t k = 1; k < kFieldsPerRecord; ++k) row += "\t" + withoutTabs(body[f + k]);
     log.table.addRow(row);
+  }
+  return log;
+}
+
+std::optional<LoadedLog> readLogFile(std::string_view text, std::string* error) {
+  LoadedLog log = parseLogFile(text);
+  if (!log.error.empty()) {
+    if (error != nullptr) *error = log.error;
+    return std::nullopt;
   }
   return log;
 }
