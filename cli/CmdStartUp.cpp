@@ -18,7 +18,7 @@ int noArguments(const std::vector<std::string>& args, const char* usage) {
 
 int cmdPorts(Context& context, const std::vector<std::string>& args) {
   if (const int bad = noArguments(args, "ports")) return bad;
-  const FrmMain& window = startedWindow(context);
+  const FrmMain& window = scannedWindow(context);
   for (const auto& entry : window.controls().CboPort.entries) {
     const auto n = PortMap::portNumber(entry);
     std::cout << entry << " " << (n ? context.serial().deviceOf(*n) : std::string{}) << "\n";
@@ -33,6 +33,11 @@ int cmdDetect(Context& context, const std::vector<std::string>& args) {
   const std::string selected = window.controls().CboPort.text();
   if (selected.empty()) return fail(kExitNoAnswer, "no port can be opened");
   std::cout << selected << std::endl;
+  if (!window.chargerDetected()) {
+    std::cerr << "qlxctl: no charger answered the detection; start-up falls back to the last "
+                 "entry, "
+              << selected << std::endl;
+  }
   return kExitOk;
 }
 

@@ -32,18 +32,18 @@ constexpr Command kCommands[] = {
      "straight on --port, without the port scan and connection)",
      PortUse::None, cmdLog},
     {"open", "FILE", "opens a saved log; prints the table, tab-separated, header first",
-     PortUse::None, cmdOpen},
+     PortUse::Offline, cmdOpen},
     {"chart", "FILE --png OUT [--width MM] [--height MM] | --pdf OUT",
      "draws a saved log's chart: the screen chart as PNG (default 250 x 150 mm) or the "
      "printed landscape page as PDF",
-     PortUse::None, cmdChart},
+     PortUse::Offline, cmdChart},
     {"summary", "FILE [--json]",
      "a saved log's charge phases (C.C., C.V., Float) and totals: times, duration, Ah, V and A",
-     PortUse::None, cmdSummary},
+     PortUse::Offline, cmdSummary},
     {"export", "LOG --out FILE [--format csv|json]",
      "writes every record of a saved log with its date and time, values, Ah and phase; prints "
      "the record count",
-     PortUse::None, cmdExport},
+     PortUse::Offline, cmdExport},
 };
 
 }  // namespace

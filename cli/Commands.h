@@ -16,8 +16,9 @@ enum ExitCode : int {
   kExitUsage = 2,     ///< bad usage or bad input
 };
 
-/// Whether a command needs a line selected with --port before it runs.
-enum class PortUse { None, Required };
+/// Whether a command needs a line selected with --port before it runs, may use one, or works
+/// on files only and touches no serial device at all.
+enum class PortUse { None, Required, Offline };
 
 /// One command of qlxctl: its name, its usage line, and the function that runs it.
 struct Command {

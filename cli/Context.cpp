@@ -32,6 +32,14 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   return context;
 }
 
+std::unique_ptr<Context> Context::offline() {
+  std::unique_ptr<Context> context(new Context);
+  context->serial_ = std::make_unique<QtSerialLink>(PortMap{});
+  context->pump_ = std::make_unique<QtEventPump>();
+  context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
+  return context;
+}
+
 Context::~Context() = default;
 
 ConsoleDialogs& Context::dialogs() {

@@ -29,6 +29,8 @@ class Context {
   /// Resolves the port map and --port and selects that port; nothing and a one-line message
   /// when either is bad. Needs a QCoreApplication.
   static std::unique_ptr<Context> create(const GlobalOptions& options, std::string* error);
+  /// A context for work on saved files: no serial device is listed or opened.
+  static std::unique_ptr<Context> offline();
   ~Context();
 
   Context(const Context&) = delete;

@@ -8,13 +8,27 @@
 
 namespace qlx {
 
-FrmMain& startedWindow(Context& context) {
-  FrmMain& window = context.window();
-  window.Form_Load();
+namespace {
+
+FrmMain& withRefusalsNamed(FrmMain& window) {
   if (window.controls().PortNotice.visible) {
     std::cerr << "qlxctl: " << window.controls().PortNotice.caption << std::endl;
   }
   return window;
+}
+
+}  // namespace
+
+FrmMain& startedWindow(Context& context) {
+  FrmMain& window = context.window();
+  window.Form_Load();
+  return withRefusalsNamed(window);
+}
+
+FrmMain& scannedWindow(Context& context) {
+  FrmMain& window = context.window();
+  window.scanPorts();
+  return withRefusalsNamed(window);
 }
 
 std::string whyNoCharger(Context& context, const FrmMain& window) {

@@ -13,6 +13,9 @@ class Surface;
 /// charger found and connected; the log files are the system's. Names a device refused at the scan
 /// on stderr.
 FrmMain& startedWindow(Context& context);
+/// The window model after the port scan of start-up alone: no detection, no connection.
+/// Names a device refused at the scan on stderr.
+FrmMain& scannedWindow(Context& context);
 /// Why the started window has no charger, as one line naming the port as the user gave it:
 /// no such device, permission refused, in use, no port at all, or no charger answered.
 std::string whyNoCharger(Context& context, const FrmMain& window);

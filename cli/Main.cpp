@@ -33,7 +33,8 @@ int run(const std::vector<std::string>& args) {
   if (command->port == PortUse::Required && !options->port) {
     return fail(kExitUsage, std::string(command->name) + " needs --port DEV");
   }
-  auto context = Context::create(*options, &error);
+  auto context =
+      command->port == PortUse::Offline ? Context::offline() : Context::create(*options, &error);
   if (!context) return fail(kExitUsage, error);
   return command->run(*context, options->args);
 }

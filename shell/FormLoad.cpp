@@ -67,12 +67,14 @@ void FrmMain::detectCharger() {
   // Any well-formed run-time reply identifies the charger: its run time grows every minute,
   // so no fixed reply frame could ever match for long.
   const Controls& c = form_.controls();
+  detected_ = false;
   for (int entry = 0; entry < static_cast<int>(c.CboPort.entries.size()); ++entry) {
     const std::string& text = c.CboPort.entries[entry];
     serial_.selectPort(static_cast<int>(Val(text.size() > 3 ? text.substr(3) : "")));
     if (!serial_.open().ok()) continue;
     const std::string reply = link_.FutComm(kRunTimeRequest);
     if (isRunTimeReply(reply)) {
+      detected_ = true;
       form_.selectEntry({Ctl::CboPort}, entry);
       return;
     }

@@ -57,6 +57,12 @@ class FrmMain {
   bool connected() const { return connection_.connected(); }
   /// True when the last "OK" had every page acknowledged.
   bool lastWriteSucceeded() const { return profile_.lastWriteSucceeded(); }
+  /// The port scan of start-up alone: lists the ports that can be opened, and names a device
+  /// refused for lack of permission, without detection or connection.
+  void scanPorts();
+  /// True when start-up's detection found a charger; false when it fell back to the last
+  /// entry or found no port.
+  bool chargerDetected() const { return detected_; }
   /// Devices the port scan could not open for lack of permission.
   const std::vector<std::string>& refusedDevices() const { return refusedDevices_; }
   /// Tab1's rectangle.
@@ -65,7 +71,6 @@ class FrmMain {
  private:
   void profilesRead(ProfileStore store);
   void loadLanguageList();
-  void scanPorts();
   void detectCharger();
 
   SerialLink& serial_;
@@ -78,6 +83,7 @@ class FrmMain {
   ProfileEditor profile_;
   GetDataPage getData_;
   std::vector<std::string> refusedDevices_;
+  bool detected_ = false;
 };
 
 }  // namespace qlx

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "tests/e2e/QlxctlProcess.h"
 
@@ -92,6 +95,27 @@ TEST(StartUpCommands, PortsListsWhatOpensAndDetectPicksTheAnsweringCharger) {
   const Outcome detect = runQlxctl({"--port-map", map, "detect"}, "", "");
   EXPECT_EQ(detect.exitCode, 0) << detect.err;
   EXPECT_EQ(detect.out, "Com4\n");
+}
+
+TEST(StartUpCommands, PortsSendsNothingAndDetectSaysWhenItFellBack) {
+  QTemporaryDir folder;
+  const QString trace = QDir(folder.path()).filePath(QStringLiteral("trace.txt"));
+  SimulatedCharger mute({"--no-answer", "57", "--trace", trace.toStdString()});
+  const std::string map = "Com3=" + mute.device();
+  const Outcome ports = runQlxctl({"ports"}, map, "");
+  EXPECT_EQ(ports.exitCode, 0) << ports.err;
+  EXPECT_EQ(ports.out, "Com3 " + mute.device() + "\n");
+  QFile traced(trace);
+  EXPECT_TRUE(!traced.open(QIODevice::ReadOnly) || !traced.readAll().contains(" RX "))
+      << "ports asked the charger something";
+
+  const Outcome detect = runQlxctl({"detect"}, map, "");
+  EXPECT_EQ(detect.exitCode, 0) << detect.err;
+  EXPECT_EQ(detect.out, "Com3\n");
+  EXPECT_NE(detect.err.find("falls back to the last entry"), std::string::npos) << detect.err;
+  QFile after(trace);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(after.readAll().contains(" RX ")) << "the trace records what detect sent";
 }
 
 TEST(StartUpCommands, DetectWithNoPortFails) {
