@@ -68,7 +68,7 @@ void ConnectionPage::readProfiles() {
   const std::string reply = link_.FutComm(kProfileRequest);
   connected_ = reply.size() >= kConnectionReplyChars;
   charger_.profilesIncomplete = reply.size() < kCompleteReplyChars;
-  const char* label = !connected_                      ? "No Connection"
+  const char* label = !connected_                   ? "No Connection"
                       : charger_.profilesIncomplete ? "Profile read incomplete"
                                                     : "Connection OK";
   form_.setText({Ctl::Label0, 1}, label);

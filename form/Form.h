@@ -15,8 +15,8 @@ namespace qlx {
 /// The handlers of one control, each given the index within its array. A page binds the
 /// handlers of the controls it owns; a control without a handler for an event ignores it.
 struct Handlers {
-  std::function<void(int index)> change{};///< a text changed or a list entry was selected
-  std::function<void(int index)> click{}; ///< the button was pressed
+  std::function<void(int index)> change{};  ///< a text changed or a list entry was selected
+  std::function<void(int index)> click{};   ///< the button was pressed
   std::function<void(int index)> gotFocus{};
   std::function<void(int index, int keyCode)> keyUp{};
   std::function<void(int index)> lostFocus{};

@@ -10,8 +10,7 @@ std::optional<std::int16_t> scaled(std::string_view text, int decimalShift) {
   return scaledValue(text, decimalShift, Rounding::HalfEven);
 }
 
-std::optional<std::int16_t> conditionValue(int kind, std::string_view text,
-                                           bool modelCodeKnown) {
+std::optional<std::int16_t> conditionValue(int kind, std::string_view text, bool modelCodeKnown) {
   switch (kind) {
     case 0:
       return scaled(text, 2);

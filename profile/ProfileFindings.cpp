@@ -18,11 +18,12 @@ constexpr int kAnd = 1;
 constexpr int kOr = 2;
 
 /// The window shows the total time, the number of stages and the stage fields first, then
-/// each condition's value beside its combiner.
+/// each condition's value beside its combiner; the general settings it never shows come last.
 std::tuple<int, int, int> windowOrder(CtlId id) {
   constexpr Ctl kLeading[] = {Ctl::Txt1, Ctl::Cmb2Total, Ctl::Txt2};
   const auto at = std::find(std::begin(kLeading), std::end(kLeading), id.ctl);
   if (at != std::end(kLeading)) return {static_cast<int>(at - std::begin(kLeading)), id.index, 0};
+  if (id.ctl == Ctl::Txt0) return {4, id.index, 0};
   return {3, id.index, id.ctl == Ctl::Cmb3Type ? 1 : 0};
 }
 
@@ -38,8 +39,12 @@ bool ProfileFindings::writeRefused() const {
 }
 
 std::vector<Judged> ProfileFindings::notEncodable() const {
-  std::vector<Judged> found = wrong();
-  std::erase_if(found, [](const Judged& j) { return j.rule != ProfileRule::NotEncodable; });
+  std::vector<Judged> found;
+  std::copy_if(judged.begin(), judged.end(), std::back_inserter(found),
+               [](const Judged& j) { return j.wrong && j.rule == ProfileRule::NotEncodable; });
+  std::stable_sort(found.begin(), found.end(), [](const Judged& a, const Judged& b) {
+    return windowOrder(a.id) < windowOrder(b.id);
+  });
   return found;
 }
 

@@ -51,9 +51,9 @@ std::string combinerText(int index) {
   return index >= 0 && index <= 2 ? kCombiners[index] : std::to_string(index);
 }
 
-void conditions(Comparison& cmp, Ctl combiners, Ctl values,
-                const std::array<ListBox, 56>& lists, const std::array<TextField, 56>& fields,
-                const std::array<std::string, 56>& held, int stages) {
+void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<ListBox, 56>& lists,
+                const std::array<TextField, 56>& fields, const std::array<std::string, 56>& held,
+                int stages) {
   for (int e = 0; e < 8 * stages; ++e) {
     const std::string& stored = held[e];
     const std::string digit = stored.empty() ? "0" : stored.substr(0, 1);
@@ -81,9 +81,9 @@ std::vector<std::string> readBackDifferences(const Controls& c, const ProfileSto
 
   const int n = static_cast<int>(Val(c.Cmb2Total.text()));
   // The charger keeps no count: it is the number of stages with a voltage.
-  cmp.entry({Ctl::Cmb2Total}, n, c.Cmb2Total.text(), held.ProfStages[p][0],
-            held.ProfStages[p][0]);
-  for (int j = 0; j < 2 * n; ++j) cmp.value({Ctl::Txt2, j}, c.Txt2[j].text, held.ProfStages[p][j + 1]);
+  cmp.entry({Ctl::Cmb2Total}, n, c.Cmb2Total.text(), held.ProfStages[p][0], held.ProfStages[p][0]);
+  for (int j = 0; j < 2 * n; ++j)
+    cmp.value({Ctl::Txt2, j}, c.Txt2[j].text, held.ProfStages[p][j + 1]);
 
   conditions(cmp, Ctl::Cmb3Type, Ctl::Txt3, c.Cmb3Type, c.Txt3, held.ProfNext[p], n);
   for (int s = 0; s < n; ++s) {

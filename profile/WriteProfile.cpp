@@ -220,8 +220,8 @@ bool ProfileEditor::readBackAgrees(bool general) {
     failure_ = "the profiles could not be read back to compare with what was sent.";
     return false;
   }
-  const std::vector<std::string> differences = readBackDifferences(
-      c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
+  const std::vector<std::string> differences =
+      readBackDifferences(c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
   if (differences.empty()) return true;
   failure_ = "the charger holds other values than were sent:";
   for (const auto& line : differences) failure_ += "\n" + line;

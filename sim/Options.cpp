@@ -113,9 +113,8 @@ class Parser {
     const auto code = Code(name, text->substr(0, first));
     if (!code) return;
     if (!IsWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
-    const auto byte = Number(text->substr(first + 1, second == std::string::npos
-                                                         ? std::string::npos
-                                                         : second - first - 1));
+    const auto byte = Number(text->substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     const auto delta =
         second == std::string::npos ? std::optional<long>(1) : Number(text->substr(second + 1));
     if (!byte || *byte < 0 || *byte > 26 || !delta || *delta < -255 || *delta > 255) {

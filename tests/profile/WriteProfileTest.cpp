@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "form/ControlTable.h"
 #include "link/HexText.h"
 #include "link/Requests.h"
 #include "tests/profile/EditorRig.h"
@@ -167,7 +168,10 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
       {"page 2 refused", "850C52", "85036200650D", {kPage2}, page2},
       {"page 2 acknowledged with bytes after", "850C52", ack2 + "00", {kPage2}, page2},
       {"page 2 cut acknowledgement", "850C52", ack2.substr(0, 8), {kPage2}, page2},
-      {"page 3 refused", "851053", "85036300660D", {kPage2, kPage3},
+      {"page 3 refused",
+       "851053",
+       "85036300660D",
+       {kPage2, kPage3},
        "Fail !\nProfile 1: charge stages were not acknowledged."},
   };
   for (const auto& cs : cases) {
@@ -314,6 +318,89 @@ TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
     EXPECT_FALSE(enabledDuring);
     EXPECT_EQ(r.c().CmdOK.enabled, cs.enabledAfter);
   }
+}
+
+TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenAgain) {
+  ChargerScript cut;
+  cut.profile.resize(400);  // 800 characters: a connection, but not the profiles
+  connect(cut);
+  EXPECT_EQ(c().Label0[1].caption, "Profile read incomplete");
+  EXPECT_EQ(c().Label0[1].colour, Colour::Red);
+  for (int p : {0, 1}) {
+    window.form().selectEntry({Ctl::CmbPN}, p);
+    window.form().setText({Ctl::Txt1, 4}, "12");
+    EXPECT_FALSE(c().CmdOK.enabled) << "profile " << p + 1;
+  }
+  window.form().selectEntry({Ctl::CmbPN}, 0);
+  window.profile().CmdOK_Click();
+  EXPECT_TRUE(sent.empty()) << "nothing is written";
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(
+      dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
+                                      "charger are incomplete"))
+      << dialogs.messages[0];
+  EXPECT_FALSE(window.lastWriteSucceeded());
+
+  // The charger answers whole again; choosing the same port reads again.
+  held->profile = ChargerScript::defaultProfile();
+  window.form().userChoose({Ctl::CboPort}, c().CboPort.index);
+  EXPECT_EQ(c().Label0[1].caption, "Connection OK");
+  EXPECT_TRUE(c().CmdOK.enabled);
+}
+
+TEST_F(WriteFixture, DuringTheWriteEveryControlThatCouldChangeItIsHeldThenComesBackAsItWas) {
+  connect();
+  const Form& form = window.form();
+  std::vector<CtlId> ids{{Ctl::CmbPN},     {Ctl::CboPort},    {Ctl::Cmb0NV},
+                         {Ctl::Cmb2Total}, {Ctl::CmdGetSave}, {Ctl::CmdGetOpen}};
+  for (int i = 0; i < 3; ++i) ids.push_back({Ctl::CmdGetOK, i});
+  for (int i = 1; i < 6; ++i) ids.push_back({Ctl::Txt0, i});
+  for (int i = 0; i < 5; ++i) ids.push_back({Ctl::Txt1, i});
+  for (int i = 0; i < 14; ++i) ids.push_back({Ctl::Txt2, i});
+  for (int e = 0; e < 56; ++e) {
+    for (Ctl ctl : {Ctl::Txt3, Ctl::Cmb3Type, Ctl::Txt4, Ctl::Cmb4Type}) ids.push_back({ctl, e});
+  }
+  for (int s = 0; s < 7; ++s) ids.push_back({Ctl::Cmb4SN, s});
+  const auto enabled = [&](CtlId id) {
+    if (const auto* f = findTextField(form.controls(), id)) return f->enabled;
+    if (const auto* l = findListBox(form.controls(), id)) return l->enabled;
+    return findButton(form.controls(), id)->enabled;
+  };
+  std::vector<bool> before;
+  for (CtlId id : ids) before.push_back(enabled(id));
+  // Some were disabled before: the nominal voltage locked by the model, the conditions set to
+  // "none", Save without a log.
+  ASSERT_FALSE(before[2]);
+  ASSERT_FALSE(enabled({Ctl::CmdGetSave}));
+  ASSERT_TRUE(enabled({Ctl::CmbPN}));
+
+  std::vector<std::string> enabledDuring;
+  onWrite = [&](const std::string& hex) {
+    if (hex != kPage4[1]) return;
+    for (CtlId id : ids) {
+      if (enabled(id)) enabledDuring.push_back(controlName(id));
+    }
+  };
+  window.form().userPress({Ctl::CmdOK});
+  EXPECT_EQ(enabledDuring, std::vector<std::string>{});
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(enabled(ids[i]), before[i]) << controlName(ids[i]);
+  }
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kWritten});
+}
+
+TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
+  connect();
+  // After the last frame the charger holds the time of transition 1 a minute shorter.
+  onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) held->profile[118] = 0xEF;  // 00EF: 239 instead of 240 minutes
+  };
+  window.form().userPress({Ctl::CmdOK});
+  EXPECT_EQ(frames(), kAllBut1) << "every page went out";
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
+                                     "were sent:\nTxt3(5): sent 240, held 239"});
+  EXPECT_FALSE(window.lastWriteSucceeded());
 }
 
 }  // namespace

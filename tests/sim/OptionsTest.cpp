@@ -90,16 +90,16 @@ TEST(SimOptions, StoreOffByTakesAWriteADataByteAndADelta) {
   EXPECT_EQ(rules[1].command, 0x52);
   EXPECT_EQ(rules[1].delta, 1) << "one by default";
   for (const char* bad : {"59:3", "53", "53:x", "53:3:z", "53:40"}) {
-    EXPECT_NE(parseOptions({"--store-off-by", bad}).error.find("--store-off-by"),
-              std::string::npos)
+    EXPECT_NE(parseOptions({"--store-off-by", bad}).error.find("--store-off-by"), std::string::npos)
         << bad;
   }
 }
 
 TEST(SimOptions, HelpNamesEveryFaultMode) {
   const std::string help = HelpText();
-  for (const char* name : {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at",
-                           "--noise", "--wrong-ack", "--no-ack", "--flood", "--vanish-after", "--store-off-by"}) {
+  for (const char* name :
+       {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at", "--noise",
+        "--wrong-ack", "--no-ack", "--flood", "--vanish-after", "--store-off-by"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
   EXPECT_TRUE(parseOptions({"--help"}).help);
