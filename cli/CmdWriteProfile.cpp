@@ -139,6 +139,12 @@ int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   if (!window.connected()) {
     return fail(kExitNoAnswer, "write-profile: " + whyNoCharger(context, window));
   }
+  if (window.connection().charger().profilesIncomplete) {
+    std::cout << c.Label0[1].caption << std::endl;
+    return fail(kExitNoAnswer,
+                "write-profile: the charger's profile reply was cut short, so nothing was "
+                "written; run the command again to read the profiles again");
+  }
   Form& form = window.form();
   form.selectEntry({Ctl::CmbPN}, profile - 1);
   for (const auto& e : *entries) {

@@ -67,12 +67,25 @@ std::string ConnectionPage::FutRating() {
 void ConnectionPage::readProfiles() {
   const std::string reply = link_.FutComm(kProfileRequest);
   connected_ = reply.size() >= kConnectionReplyChars;
-  form_.setText({Ctl::Label0, 1}, connected_ ? "Connection OK" : "No Connection");
-  form_.setFore({Ctl::Label0, 1}, connected_ ? Colour::DarkGreen : Colour::Red);
+  charger_.profilesIncomplete = reply.size() < kCompleteReplyChars;
+  const char* label = !connected_                   ? "No Connection"
+                      : charger_.profilesIncomplete ? "Profile read incomplete"
+                                                    : "Connection OK";
+  form_.setText({Ctl::Label0, 1}, label);
+  form_.setFore({Ctl::Label0, 1},
+                connected_ && !charger_.profilesIncomplete ? Colour::DarkGreen : Colour::Red);
   ProfileStore store;
   readProfileReply(reply, !charger_.ModelCode.empty(), store);
   // The editor shows the selected profile and derives its limits from the nominal voltage.
   profilesRead_(std::move(store));
+}
+
+std::optional<ProfileStore> ConnectionPage::readProfilesBack() {
+  const std::string reply = link_.FutComm(kProfileRequest);
+  if (reply.size() < kCompleteReplyChars) return std::nullopt;
+  ProfileStore store;
+  readProfileReply(reply, !charger_.ModelCode.empty(), store);
+  return store;
 }
 
 }  // namespace qlx

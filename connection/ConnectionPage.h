@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "form/ChargerIdentity.h"
@@ -24,6 +25,10 @@ class ConnectionPage {
   void CboPort_Click();
   /// The rating text of the identified model; sets RatedCurrent.
   std::string FutRating();
+
+  /// Both profiles as the charger holds them now, for comparing with a write; nothing when
+  /// the reply is not complete. The window's store and labels stay as they are.
+  std::optional<ProfileStore> readProfilesBack();
 
   /// The identified charger.
   const ChargerIdentity& charger() const { return charger_; }

@@ -8,6 +8,8 @@ namespace qlx {
 
 /// Replies of at least this many characters count as a connection.
 inline constexpr std::size_t kConnectionReplyChars = 100;
+/// A reply that carries both profiles whole: bytes 0 to 799.
+inline constexpr std::size_t kCompleteReplyChars = 1600;
 
 /// Cuts the reply to the profile request into the store, for both profiles. Pieces beyond the
 /// reply's end read as 0, so a short or empty reply fills the store with zeros. The current

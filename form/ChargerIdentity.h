@@ -9,6 +9,9 @@ namespace qlx {
 struct ChargerIdentity {
   std::string ModelCode;
   int RatedCurrent = 0;
+  /// The last profile read was cut short: the store does not hold the charger's profiles,
+  /// so nothing may be written back until the port is chosen again.
+  bool profilesIncomplete = false;
 };
 
 }  // namespace qlx

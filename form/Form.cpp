@@ -1,5 +1,8 @@
 #include "form/Form.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace qlx {
 
 void Form::notify(CtlId id, Prop prop) {
@@ -56,14 +59,43 @@ void Form::addEntry(CtlId id, std::string entry) {
   notify(id, Prop::Entries);
 }
 
+bool* Form::enabledFlag(CtlId id) {
+  if (auto* f = findTextField(c_, id)) return &f->enabled;
+  if (auto* l = findListBox(c_, id)) return &l->enabled;
+  if (auto* b = findButton(c_, id)) return &b->enabled;
+  return nullptr;
+}
+
 void Form::setEnabled(CtlId id, bool enabled) {
-  bool* flag = nullptr;
-  if (auto* f = findTextField(c_, id)) flag = &f->enabled;
-  if (auto* l = findListBox(c_, id)) flag = &l->enabled;
-  if (auto* b = findButton(c_, id)) flag = &b->enabled;
+  for (Held& h : held_) {
+    if (h.id == id) {
+      h.enabled = enabled;
+      return;
+    }
+  }
+  bool* flag = enabledFlag(id);
   if (flag == nullptr || *flag == enabled) return;
   *flag = enabled;
   notify(id, Prop::Enabled);
+}
+
+void Form::holdDisabled(const std::vector<CtlId>& ids) {
+  for (const CtlId id : ids) {
+    bool* flag = enabledFlag(id);
+    const bool heldAlready =
+        std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.id == id; });
+    if (flag == nullptr || heldAlready) continue;
+    held_.push_back({id, *flag});
+    if (*flag) {
+      *flag = false;
+      notify(id, Prop::Enabled);
+    }
+  }
+}
+
+void Form::releaseHeld() {
+  const std::vector<Held> held = std::exchange(held_, {});
+  for (const Held& h : held) setEnabled(h.id, h.enabled);
 }
 
 void Form::setVisible(CtlId id, bool visible) {
@@ -141,6 +173,13 @@ void Form::userKeyUp(CtlId id, int keyCode) {
 
 void Form::userLeave(CtlId id) {
   if (const auto& lostFocus = handlersOf(id.ctl).lostFocus) lostFocus(id.index);
+}
+
+void Form::userChoose(CtlId id, int index) {
+  const ListBox* list = findListBox(c_, id);
+  if (list == nullptr || !list->enabled || !list->visible) return;
+  if (list->index != index) return selectEntry(id, index);
+  runChange(id);
 }
 
 void Form::userPress(CtlId id) {

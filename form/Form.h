@@ -15,8 +15,8 @@ namespace qlx {
 /// The handlers of one control, each given the index within its array. A page binds the
 /// handlers of the controls it owns; a control without a handler for an event ignores it.
 struct Handlers {
-  std::function<void(int index)> change{};///< a text changed or a list entry was selected
-  std::function<void(int index)> click{}; ///< the button was pressed
+  std::function<void(int index)> change{};  ///< a text changed or a list entry was selected
+  std::function<void(int index)> click{};   ///< the button was pressed
   std::function<void(int index)> gotFocus{};
   std::function<void(int index, int keyCode)> keyUp{};
   std::function<void(int index)> lostFocus{};
@@ -52,6 +52,11 @@ class Form {
   /// The selected part of a field's text. It has no observers: the faces place their own
   /// caret while the user types.
   void setSelection(CtlId id, int start, int length);
+  /// Holds controls disabled, for an operation that they must not disturb: each shows
+  /// disabled until releaseHeld, and a setEnabled on a held control meanwhile is remembered
+  /// instead, so that at the release each comes back as it was or as the program set it since.
+  void holdDisabled(const std::vector<CtlId>& ids);
+  void releaseHeld();
   /// Moves the focus to a control; false (and nothing happens) when it is hidden or disabled.
   bool setFocus(CtlId id);
   /// The control that has the focus.
@@ -68,16 +73,27 @@ class Form {
   void userFocus(CtlId id);
   void userKeyUp(CtlId id, int keyCode);
   void userLeave(CtlId id);
+  /// Picking a list entry: like selectEntry, but picking the entry already shown runs the
+  /// list's handler again, as the user asked for it once more. A disabled list cannot be
+  /// picked from.
+  void userChoose(CtlId id, int index);
   /// Pressing a button; a disabled or hidden button cannot be pressed.
   void userPress(CtlId id);
 
  private:
   const Handlers& handlersOf(Ctl ctl) const { return handlers_[static_cast<std::size_t>(ctl)]; }
   void runChange(CtlId id);
+  bool* enabledFlag(CtlId id);
+
+  struct Held {
+    CtlId id;
+    bool enabled;
+  };
 
   Controls c_;
   std::array<Handlers, kCtlCount> handlers_;
   std::vector<Observer> observers_;
+  std::vector<Held> held_;
   CtlId focus_{Ctl::Caption, 0};
 };
 

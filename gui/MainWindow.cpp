@@ -525,7 +525,7 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
 }
 
 void MainWindow::chosen(CtlId id, int index) {
-  model_.form().selectEntry(id, index);
+  model_.form().userChoose(id, index);
   // The model may hold on to another entry than the one picked; show the one it holds.
   mirror(id, Prop::Index);
 }

@@ -9,8 +9,9 @@ constexpr int kNone = 0;
 }  // namespace
 
 ProfileFindings ProfileEditor::findings() const {
-  return findProfileConflicts(
-      c_, {q_.VoltMargin, q_.CondVoltMin, q_.CondVoltMax, charger_.RatedCurrent});
+  return findProfileConflicts(c_,
+                              {q_.VoltMargin, q_.CondVoltMin, q_.CondVoltMax, charger_.RatedCurrent,
+                               !charger_.ModelCode.empty(), charger_.profilesIncomplete});
 }
 
 // Runs after every change of a checked field or list, hundreds of times while a profile is

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "form/Keys.h"
 #include "link/FutFilterData.h"
 #include "link/NumberText.h"
@@ -99,9 +101,9 @@ void ProfileEditor::Txt2_LostFocus(int i) {
     const float nominal = Val(c_.Cmb0NV.text());
     const float protectionCeiling = Val(c_.Txt1[1].text) - q_.VoltMargin;
     const float absoluteCeiling = 8.0f * static_cast<float>(1 << (nominalEntry + 1));
-    if (below(value(), nominal)) form_.setText(id, numberText(nominal));
-    if (above(value(), protectionCeiling)) form_.setText(id, numberText(protectionCeiling));
-    if (above(value(), absoluteCeiling)) form_.setText(id, numberText(absoluteCeiling));
+    if (below(value(), nominal)) form_.setText(id, floorText(nominal));
+    if (above(value(), protectionCeiling)) form_.setText(id, ceilingText(protectionCeiling));
+    if (above(value(), absoluteCeiling)) form_.setText(id, ceilingText(absoluteCeiling));
   }
   if (below(value(), 0)) form_.setText(id, "0");
 }
@@ -119,11 +121,13 @@ void ProfileEditor::Txt3_LostFocus(int i) {
       if (!nominalSelected) {
         form_.setText(id, "0");
       } else {
-        const float stageCeiling = Val(c_.Txt2[2 * k].text) - q_.VoltMargin;
-        if (below(value(), q_.CondVoltMin)) form_.setText(id, numberText(q_.CondVoltMin));
-        if (above(value(), q_.CondVoltMax)) form_.setText(id, numberText(q_.CondVoltMax));
-        if (above(value(), stageCeiling)) form_.setText(id, numberText(stageCeiling));
+        // Rounded to the field's decimal first, then held to limits written with that
+        // decimal: rounding after holding could carry the value past its limit again.
         form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+        const float stageCeiling = Val(c_.Txt2[2 * k].text) - q_.VoltMargin;
+        if (below(value(), q_.CondVoltMin)) form_.setText(id, floorText(q_.CondVoltMin));
+        if (above(value(), q_.CondVoltMax)) form_.setText(id, ceilingText(q_.CondVoltMax));
+        if (above(value(), stageCeiling)) form_.setText(id, ceilingText(stageCeiling));
       }
       if (below(value(), 0)) form_.setText(id, "0");
       return;
@@ -133,17 +137,19 @@ void ProfileEditor::Txt3_LostFocus(int i) {
         form_.setText(id, "0");
         return;
       }
+      form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
       const float stageCeiling = Val(c_.Txt2[2 * k + 1].text) - 1.0f;
       if (below(value(), 1)) form_.setText(id, "1");
-      if (above(value(), stageCeiling)) form_.setText(id, numberText(stageCeiling));
-      form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
+      if (above(value(), stageCeiling)) form_.setText(id, ceilingText(stageCeiling));
       return;
     }
     case 5: {
       form_.setText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
+      // A time goes out as an unsigned number of minutes.
+      if (below(value(), 0)) form_.setText(id, "0");
       long sum = 0;
       for (int j = 0; j < 7 && c_.Txt3[8 * j + 5].visible; ++j) {
-        sum += wholeMinutes(c_.Txt3[8 * j + 5].text);
+        sum += std::max(0L, wholeMinutes(c_.Txt3[8 * j + 5].text));
       }
       // The value stays as entered: the check marks the times and keeps "OK" disabled.
       if (below(60.0 * Val(c_.Txt1[4].text), static_cast<double>(sum))) {

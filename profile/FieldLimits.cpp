@@ -25,6 +25,22 @@ bool below(double value, double limit) {
   return value < limit - tolerance(limit);
 }
 
+namespace {
+
+// The limits are single-precision sums and differences of field values: the tolerance keeps
+// 14.2 computed as 14.19999 from becoming 14.1.
+constexpr double kTenthsTolerance = 1e-3;
+
+}  // namespace
+
+std::string ceilingText(double limit) {
+  return numberText(std::floor(limit * 10.0 + kTenthsTolerance) / 10.0);
+}
+
+std::string floorText(double limit) {
+  return numberText(std::ceil(limit * 10.0 - kTenthsTolerance) / 10.0);
+}
+
 long wholeMinutes(std::string_view text) {
   return std::lround(shortestDouble(Val(text)));
 }

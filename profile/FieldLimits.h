@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qlx {
@@ -13,6 +14,11 @@ namespace qlx {
 bool above(double value, double limit);
 /// True when the value lies below the limit by more than the rounding of a field's text.
 bool below(double value, double limit);
+/// A limit written with at most one decimal, rounded towards the allowed side: a ceiling of
+/// 14.15 holds a field of one decimal at 14.1, a floor of 11.85 at 11.9. A corrected value
+/// then passes the check that compares it with the same limit.
+std::string ceilingText(double limit);
+std::string floorText(double limit);
 /// A time condition's text as whole minutes, rounded as the field's own correction rounds it.
 long wholeMinutes(std::string_view text);
 

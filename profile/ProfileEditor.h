@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "form/ChargerIdentity.h"
 #include "form/Form.h"
@@ -32,7 +35,16 @@ class ProfileEditor {
   /// The editor reads the connected charger from `charger`, which the connection page owns.
   ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs, const ChargerIdentity& charger);
 
+  /// Reads both profiles from the charger again, for the check after a write; nothing when
+  /// they could not be read whole.
+  using ReadBack = std::function<std::optional<ProfileStore>()>;
+
   // The window's doors into the editor.
+  /// How the editor reads the charger back after a write: the profile request is the
+  /// connection page's.
+  void setReadBack(ReadBack readBack) { readBack_ = std::move(readBack); }
+  /// Controls of other pages that a write of all pages holds disabled besides the editor's.
+  void holdDuringWrite(std::vector<CtlId> ids) { heldByOthers_ = std::move(ids); }
   /// Both profiles as read from a charger, or the initial contents at start-up.
   void replaceStore(ProfileStore store) { store_ = std::move(store); }
   void setLoading(bool loading) { q_.Loading = loading; }
@@ -98,9 +110,17 @@ class ProfileEditor {
   void selectNominal(float volts);
   void applyCombiner(Ctl combiners, Ctl values, int i);
   void selectWholeText(CtlId id);
-  bool writeStagesPage();
+  /// Page 3; false when its entries are refused (the reason in why), true when it was sent.
+  bool writeStagesPage(std::string* why);
   bool writeConditionRows(bool anyStage);
-  bool writeAllPages();
+  /// Pages 1 (when general) to 5; false when one failed, the reason in failure_.
+  bool writeAllPages(bool general);
+  /// True when the charger holds what was sent; otherwise the reason in failure_.
+  bool readBackAgrees(bool general);
+  std::vector<CtlId> writeHeldControls() const;
+  std::string profileName() const { return "Profile " + c_.CmbPN.text(); }
+  /// Tells the user about values of the shown profile that cannot be written back.
+  void tellNotEncodable();
   bool acknowledged(const FrameBuild& build, std::string_view ack);
 
   Form& form_;
@@ -111,6 +131,10 @@ class ProfileEditor {
   ProfileStore store_ = ProfileStore::initial();
   Quantities q_;
   bool writingAll_ = false;
+  /// Why the write of all pages failed: the group and what went wrong.
+  std::string failure_;
+  ReadBack readBack_;
+  std::vector<CtlId> heldByOthers_;
   bool lastWriteSucceeded_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "form/ControlId.h"
@@ -17,6 +18,7 @@ enum class ProfileRule {
   CurrentCondition,  ///< below 1 A or above its stage's current less 1 A
   MixedCombiners,    ///< "and" and "or" within one transition
   TimeSum,           ///< the time conditions add up to more than the maximum total time
+  NotEncodable,      ///< a value that cannot go back to the charger in its field's encoding
 };
 
 /// One control the check judged, and the rule it breaks.
@@ -24,6 +26,8 @@ struct Judged {
   CtlId id;
   bool wrong = false;
   ProfileRule rule = ProfileRule::TotalTime;
+  /// Why a value cannot be sent, for the rules that say more than the control's colour.
+  std::string reason{};
 };
 
 /// What the consistency check finds in the fields.
@@ -37,9 +41,16 @@ struct ProfileFindings {
   /// The time conditions add up to more than the maximum total time (the times of zero that
   /// add nothing are not marked).
   bool timeSumExceeded = false;
+  /// The last profile read was cut short: the store is not the charger's profiles.
+  bool profilesIncomplete = false;
 
   /// True when "OK" may write the profile.
   bool consistent() const;
+  /// True when writing would send something other than the charger's profile or the fields:
+  /// a cut profile read or a value that cannot be encoded. Even a direct "OK" refuses then.
+  bool writeRefused() const;
+  /// The values that cannot be encoded, in window order.
+  std::vector<Judged> notEncodable() const;
   /// The wrong controls in window order: Txt1(4), Cmb2Total, the stage fields, then each
   /// condition's value before its combiner.
   std::vector<Judged> wrong() const;
@@ -51,6 +62,9 @@ struct CheckLimits {
   float CondVoltMin = 0.0f;
   float CondVoltMax = 0.0f;
   int RatedCurrent = 0;
+  /// A known model code: the current condition goes out in tenths of an ampere.
+  bool modelCodeKnown = true;
+  bool profilesIncomplete = false;
 };
 
 /// Judges the shown profile rule by rule. It changes nothing: CheckProfile applies it.

@@ -2,6 +2,7 @@
 
 #include "link/NumberText.h"
 #include "link/Val.h"
+#include "platform/Dialogs.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
@@ -35,6 +36,15 @@ void ProfileEditor::CmbPN_Click() {
   selectStoredTargets(p);
   loadConditions(Ctl::Cmb4Type, Ctl::Txt4, store_.ProfAny[p]);
   q_.Loading = false;
+  tellNotEncodable();
+}
+
+void ProfileEditor::tellNotEncodable() {
+  const std::vector<Judged> found = findings().notEncodable();
+  if (found.empty()) return;
+  std::string text = profileName() + " holds values that cannot be written back:";
+  for (const Judged& j : found) text += "\n" + j.reason;
+  dialogs_.message(text + "\n\"OK\" stays disabled until they are corrected.");
 }
 
 void ProfileEditor::loadConditions(Ctl combiners, Ctl values,

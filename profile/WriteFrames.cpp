@@ -4,6 +4,7 @@
 
 #include "link/Format00.h"
 #include "link/NumberText.h"
+#include "profile/FieldEncoding.h"
 #include "profile/ValueEncoding.h"
 
 namespace qlx {
@@ -75,20 +76,7 @@ Encoded scaled(const std::string& text, int decimalShift) {
 }
 
 Encoded conditionValue(int kind, const std::string& text, bool modelCodeKnown) {
-  switch (kind) {
-    case 0:
-      return scaled(text, 2);
-    case 1:
-    case 3:
-      return scaled(text, 1);
-    case 2:
-      return kelvinValue(text);
-    case 4:
-      return modelCodeKnown ? scaledValue(text, 1, Rounding::HalfAwayFromZero)
-                            : scaledValue(text, 0, Rounding::Down);
-    default:
-      return scaled(text, 0);
-  }
+  return encodedValue({Ctl::Txt3, kind}, text, modelCodeKnown);
 }
 
 }  // namespace

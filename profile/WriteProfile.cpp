@@ -6,6 +6,7 @@
 #include "link/Val.h"
 #include "platform/Dialogs.h"
 #include "profile/ProfileEditor.h"
+#include "profile/ReadBack.h"
 #include "profile/WriteFrames.h"
 
 namespace qlx {
@@ -36,6 +37,7 @@ void ProfileEditor::CmdOK0_Click() {
   const FrameBuild build = generalFrame(profileIndex(), c_.Cmb0NV.text(), texts(c_.Txt0));
   if (!acknowledged(build, kAckGeneral)) {
     q_.WriteMessage = kFail;
+    failure_ = build.ok() ? "general settings were not acknowledged." : build.error + ".";
     return;
   }
   // The list shows the voltage just written; selecting it again is a no-op on the model.
@@ -43,46 +45,58 @@ void ProfileEditor::CmdOK0_Click() {
 }
 
 void ProfileEditor::CmdOK1_Click() {
-  if (!acknowledged(protectFrame(profileIndex(), texts(c_.Txt1)), kAckProtect)) {
+  const FrameBuild build = protectFrame(profileIndex(), texts(c_.Txt1));
+  if (!acknowledged(build, kAckProtect)) {
     q_.WriteMessage = kFail;
+    failure_ = build.ok() ? "protection conditions were not acknowledged." : build.error + ".";
   }
 }
 
 void ProfileEditor::CmdOK2_Click() {
-  writeStagesPage();
+  std::string why;
+  if (!writeStagesPage(&why)) dialogs_.message(kFail);
 }
 
-bool ProfileEditor::writeStagesPage() {
+bool ProfileEditor::writeStagesPage(std::string* why) {
   if (c_.Cmb2Total.index < 0) {
-    dialogs_.message(kFail);
+    *why = "charge stages: no number of stages is selected (Cmb2Total).";
     form_.setFocus({Ctl::Cmb2Total});
     return false;
   }
   const int n = static_cast<int>(Val(c_.Cmb2Total.text()));
   for (int s = 1; s <= n; ++s) {
     if (Val(c_.Txt2[2 * s - 2].text) == 0.0f) {
-      dialogs_.message(kFail);
+      *why = "charge stages: stage " + std::to_string(s) + " has no voltage (Txt2(" +
+             std::to_string(2 * s - 2) + ")).";
       form_.setFocus({Ctl::Txt2, 2 * s - 2});
       return false;
     }
   }
   // Recorded like pages 1 and 2, so that a refused stage table is never reported as written.
-  if (!acknowledged(stagesFrame(profileIndex(), n, texts(c_.Txt2)), kAckStages)) {
+  const FrameBuild build = stagesFrame(profileIndex(), n, texts(c_.Txt2));
+  if (!acknowledged(build, kAckStages)) {
     q_.WriteMessage = kFail;
+    failure_ = build.ok() ? "charge stages were not acknowledged." : build.error + ".";
   }
   return true;
 }
 
 void ProfileEditor::CmdOK3_Click() {
   form_.setEnabled({Ctl::CmdOKPage, 3}, false);
-  if (!writeConditionRows(false)) q_.WriteMessage = kFail;
+  if (!writeConditionRows(false)) {
+    q_.WriteMessage = kFail;
+    if (failure_.empty()) failure_ = "stage conditions were not acknowledged.";
+  }
 }
 
 void ProfileEditor::CmdOK4_Click() {
   form_.setEnabled({Ctl::CmdOKPage, 4}, false);
   // Recorded like page 4, so that the write of all pages does not report a refused table as
   // written.
-  if (!writeConditionRows(true)) q_.WriteMessage = kFail;
+  if (!writeConditionRows(true)) {
+    q_.WriteMessage = kFail;
+    if (failure_.empty()) failure_ = "any-stage conditions were not acknowledged.";
+  }
   form_.setEnabled({Ctl::CmdOKPage, 4}, true);
 }
 
@@ -106,8 +120,10 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
         conditionFrame(table, profileIndex(), s, lead, row, !charger_.ModelCode.empty());
     if (!build.ok()) {
       // The rest of the table is not sent: a half-written table is what the charger has anyway
-      // after a refusal, and the user learns which value is at fault.
-      if (anyStage) dialogs_.message(build.error);
+      // after a refusal, and the user learns which value is at fault (in the one message of a
+      // write of all pages, when it is one).
+      if (anyStage && !writingAll_) dialogs_.message(build.error);
+      failure_ = build.error + ".";
       return false;
     }
     bool acknowledged = false;
@@ -124,31 +140,68 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
 void ProfileEditor::CmdOK_Click() {
   // The button is disabled for the whole write; only a direct call could arrive here twice.
   if (writingAll_) return;
+  const ProfileFindings found = findings();
+  if (found.writeRefused()) {
+    // Nothing goes out: what would be written is not the charger's profile or not the fields.
+    lastWriteSucceeded_ = false;
+    std::string why = found.profilesIncomplete
+                          ? "the profiles read from the charger are incomplete (Profile read "
+                            "incomplete); choose the port again to read them again."
+                          : "nothing was written:";
+    for (const Judged& j : found.notEncodable()) why += "\n" + j.reason;
+    dialogs_.message(std::string(kFail) + "\n" + profileName() + ": " + why);
+    return;
+  }
   writingAll_ = true;
   form_.setEnabled({Ctl::CmdOK}, false);
   dialogs_.setBusy(true);
   q_.WriteMessage.clear();
-  lastWriteSucceeded_ = writeAllPages();
+  failure_.clear();
+  // Nothing the user can reach may change what is being written, or start an exchange of its
+  // own between the frames; each control comes back as it was.
+  // Decided before the list is held disabled with the rest.
+  const bool general = c_.Cmb0NV.enabled;
+  form_.holdDisabled(writeHeldControls());
+  const bool written = writeAllPages(general);
+  lastWriteSucceeded_ = written && readBackAgrees(general);
+  form_.releaseHeld();
   writingAll_ = false;
-  // "OK" comes back as the check judges the fields now: the user may have edited them while
-  // the exchanges waited.
+  // "OK" comes back as the check judges the fields now.
   CheckProfile();
   dialogs_.setBusy(false);
+  // One message for the whole write: the verdict, then the profile and what went wrong.
+  const std::string verdict = lastWriteSucceeded_ ? kDone : kFail;
+  dialogs_.message(verdict + "\n" +
+                   (lastWriteSucceeded_ ? profileName() + " written and read back."
+                                        : profileName() + ": " + failure_));
 }
 
-bool ProfileEditor::writeAllPages() {
-  auto failed = [this] {
-    if (q_.WriteMessage.empty()) return false;
-    dialogs_.message(q_.WriteMessage);
-    return true;
-  };
+std::vector<CtlId> ProfileEditor::writeHeldControls() const {
+  std::vector<CtlId> ids{{Ctl::CmbPN}, {Ctl::Cmb0NV}, {Ctl::Cmb2Total}};
+  for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) ids.push_back({Ctl::Txt0, i});
+  for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) ids.push_back({Ctl::Txt1, i});
+  for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) ids.push_back({Ctl::Txt2, i});
+  for (int e = 0; e < static_cast<int>(c_.Txt3.size()); ++e) {
+    for (Ctl ctl : {Ctl::Txt3, Ctl::Cmb3Type, Ctl::Txt4, Ctl::Cmb4Type}) ids.push_back({ctl, e});
+  }
+  for (int s = 0; s < static_cast<int>(c_.Cmb4SN.size()); ++s) ids.push_back({Ctl::Cmb4SN, s});
+  ids.insert(ids.end(), heldByOthers_.begin(), heldByOthers_.end());
+  return ids;
+}
+
+bool ProfileEditor::writeAllPages(bool general) {
+  const auto failed = [this] { return !q_.WriteMessage.empty(); };
   // A charger with a known model fixes the nominal voltage, and its general settings with it.
-  if (c_.Cmb0NV.enabled) CmdOK0_Click();
+  if (general) CmdOK0_Click();
   if (failed()) return false;
   CmdOK1_Click();
   if (failed()) return false;
-  // Entries refused by page 3 have shown their own message.
-  if (!writeStagesPage() || failed()) return false;
+  std::string refused;
+  if (!writeStagesPage(&refused)) {
+    failure_ = refused;
+    return false;
+  }
+  if (failed()) return false;
   CmdOK3_Click();
   if (failed()) return false;
 
@@ -158,8 +211,21 @@ bool ProfileEditor::writeAllPages() {
   for (int e = 0; e < static_cast<int>(c_.Cmb4Type.size()); ++e)
     form_.selectEntry({Ctl::Cmb4Type, e}, 0);
   CmdOK4_Click();
-  dialogs_.message(q_.WriteMessage.empty() ? kDone : q_.WriteMessage);
-  return q_.WriteMessage.empty();
+  return !failed();
+}
+
+bool ProfileEditor::readBackAgrees(bool general) {
+  const std::optional<ProfileStore> held = readBack_ ? readBack_() : std::nullopt;
+  if (!held) {
+    failure_ = "the profiles could not be read back to compare with what was sent.";
+    return false;
+  }
+  const std::vector<std::string> differences =
+      readBackDifferences(c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
+  if (differences.empty()) return true;
+  failure_ = "the charger holds other values than were sent:";
+  for (const auto& line : differences) failure_ += "\n" + line;
+  return false;
 }
 
 }  // namespace qlx

@@ -17,6 +17,15 @@ FrmMain::FrmMain(const Platform& platform, Version version)
   form_.selectEntry({Ctl::Tab1}, 0);
   form_.setVisible({Ctl::CmbLang}, false);
   form_.bind(Ctl::Tab1, {.change = [this](int) { Tab1_Click(); }});
+  // A write of all pages reads the charger back through the connection page, and holds the
+  // port list and the Get Data buttons, whose exchanges would come between its frames.
+  profile_.setReadBack([this] { return connection_.readProfilesBack(); });
+  profile_.holdDuringWrite({{Ctl::CboPort},
+                            {Ctl::CmdGetOK, 0},
+                            {Ctl::CmdGetOK, 1},
+                            {Ctl::CmdGetOK, 2},
+                            {Ctl::CmdGetSave},
+                            {Ctl::CmdGetOpen}});
 }
 
 // Connecting loads the profile page: the selected profile goes into the fields, and the

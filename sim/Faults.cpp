@@ -21,6 +21,20 @@ bool Faults::Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
   return false;
 }
 
+Bytes Faults::Stored(const Bytes& request) const {
+  Bytes stored = request;
+  // Data starts after the start byte, the length and the command.
+  constexpr std::size_t kData = 3;
+  for (const StoreSkew& skew : config_.storeOffBy) {
+    if (stored.size() < 3 || stored[2] != skew.command) continue;
+    const std::size_t at = kData + skew.dataByte;
+    // The checksum position and the end byte are not data.
+    if (at + 2 >= stored.size()) continue;
+    stored[at] = static_cast<std::uint8_t>((stored[at] + skew.delta) & 0xFF);
+  }
+  return stored;
+}
+
 Verdict Faults::Judge(std::uint8_t command) {
   ++exchanges_;
   if (config_.noAnswer.count(command) != 0) return Verdict::kIgnore;

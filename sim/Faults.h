@@ -21,6 +21,13 @@ struct AckFault {
   FaultRepeat repeat = FaultRepeat::kAlways;
 };
 
+/// A write that the charger acknowledges but stores otherwise: one data byte changed.
+struct StoreSkew {
+  std::uint8_t command = 0;
+  std::size_t dataByte = 0;  ///< 0 is the profile number byte
+  int delta = 1;             ///< added to the byte, modulo 256
+};
+
 /// The named failure modes, all off by default.
 struct FaultConfig {
   std::set<std::uint8_t> noAnswer;                   ///< NoAnswer: these commands get no reply
@@ -33,6 +40,7 @@ struct FaultConfig {
   std::vector<AckFault> noAck;                       ///< NoAck: the write is ignored
   bool flood = false;                                ///< Flood: endless bytes after the 1st request
   int vanishAfter = 0;                               ///< Vanish: gone after K exchanges (0: never)
+  std::vector<StoreSkew> storeOffBy;                 ///< StoreOffBy: acknowledged, stored skewed
   std::uint32_t seed = 1;                            ///< seed of the noise and flood bytes
 };
 
@@ -57,6 +65,9 @@ class Faults {
 
   /// Decides about a complete request with this command; counts the exchange.
   Verdict Judge(std::uint8_t command);
+  /// The request as the charger stores it: a write with a StoreOffBy rule has its data byte
+  /// changed; the acknowledgement stays the normal one.
+  Bytes Stored(const Bytes& request) const;
   /// Splits a reply into the bursts that go on the wire: turnaround gap, cut, pause.
   std::vector<Burst> Shape(std::uint8_t command, const Bytes& reply, double turnaroundMs) const;
   /// True once the vanishing point has been reached.

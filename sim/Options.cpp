@@ -102,6 +102,28 @@ class Parser {
     out_.options.faults.cutByCommand[*code] = static_cast<std::size_t>(*keep);
   }
 
+  void StoreOffBy() {
+    const std::string name = "--store-off-by";
+    const auto text = Value(name);
+    if (!text) return;
+    const std::string usage = name + ": expected CMD:BYTE or CMD:BYTE:DELTA, got \"" + *text + "\"";
+    const auto first = text->find(':');
+    if (first == std::string::npos) return fail(usage);
+    const auto second = text->find(':', first + 1);
+    const auto code = Code(name, text->substr(0, first));
+    if (!code) return;
+    if (!IsWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
+    const auto byte = Number(text->substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    const auto delta =
+        second == std::string::npos ? std::optional<long>(1) : Number(text->substr(second + 1));
+    if (!byte || *byte < 0 || *byte > 26 || !delta || *delta < -255 || *delta > 255) {
+      return fail(usage);
+    }
+    out_.options.faults.storeOffBy.push_back(
+        {*code, static_cast<std::size_t>(*byte), static_cast<int>(*delta)});
+  }
+
   void Model() {
     const auto text = Value("--model");
     if (!text) return;
@@ -163,6 +185,8 @@ class Parser {
       AckRule(arg, f.wrongAck);
     } else if (arg == "--no-ack") {
       AckRule(arg, f.noAck);
+    } else if (arg == "--store-off-by") {
+      StoreOffBy();
     } else if (arg == "--flood") {
       f.flood = true;
     } else if (arg == "--vanish-after") {
@@ -230,6 +254,10 @@ Fault options (named failure modes):
                            cs 0D and not stored (default always)
   --no-ack CMD[:once|always]
                            NoAck: the write CMD is ignored: no reply, not stored
+  --store-off-by CMD:BYTE[:DELTA]
+                           StoreOffBy: the write CMD (51-55) is acknowledged, but stored with
+                           its data byte BYTE (0 is the profile number) changed by DELTA
+                           (default 1, modulo 256); repeatable
   --flood                  Flood: after answering the first request, an endless stream of
                            random bytes; no further answers
   --vanish-after K         Vanish: after K requests close the terminal and exit

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
+#include <fstream>
 
 #include "tests/e2e/QlxctlProcess.h"
 
@@ -37,7 +39,7 @@ TEST(WriteProfileCommand, WritesWhatWasEnteredAndTheChargerKeepsIt) {
                  "Txt2(1)=7.26", "Txt1(4)=20", "Cmb3Type(4)=and", "Txt3(4)=3", "Txt3(5)=120"},
                 "", charger.device());
   EXPECT_EQ(write.exitCode, 0) << write.err;
-  EXPECT_EQ(write.out, "OK !\n");
+  EXPECT_EQ(write.out, "OK !\nProfile 2 written and read back.\n");
 
   const Outcome read = profiles(charger);
   ASSERT_EQ(read.exitCode, 0) << read.err;
@@ -76,7 +78,7 @@ TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
       charger.device());
   EXPECT_EQ(write.exitCode, 1);
-  EXPECT_EQ(write.out, "Fail !\n");
+  EXPECT_EQ(write.out, "Fail !\nProfile 1: protection conditions were not acknowledged.\n");
   const Outcome read = profiles(charger);
   EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
   EXPECT_EQ(stored(read.out, "ProfStages", 0).at(1), "14.4") << "nothing after page 2";
@@ -111,6 +113,52 @@ TEST(WriteProfileCommand, BadFieldsAndValuesAreRefusedWithOneLine) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
   }
   EXPECT_EQ(stored(profiles(charger).out, "ProfProtect", 0).at(4), "16") << "nothing written";
+}
+
+TEST(WriteProfileCommand, AnUnchangedProfileReadsBackAsWritten) {
+  SimulatedCharger charger;
+  const Outcome write =
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1"}, "", charger.device());
+  EXPECT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_EQ(write.out, "OK !\nProfile 1 written and read back.\n");
+}
+
+TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHeld) {
+  // Stage 1's voltage, 05A0 (14.4 V), is stored with its low byte ten lower: 0596, 14.3 V.
+  SimulatedCharger charger({"--store-off-by", "53:3:-10"});
+  const Outcome write =
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1"}, "", charger.device());
+  EXPECT_EQ(write.exitCode, 1) << write.err;
+  EXPECT_EQ(write.out,
+            "Fail !\nProfile 1: the charger holds other values than were sent:\n"
+            "Txt2(0): sent 14.4, held 14.3\n");
+}
+
+TEST(WriteProfileCommand, ACutProfileReplyWritesNothingAndSaysWhy) {
+  const std::string trace = ::testing::TempDir() + "cut-profile-trace.txt";
+  std::remove(trace.c_str());
+  {
+    // 400 of the 802 bytes: long enough for a connection, too short for the profiles.
+    SimulatedCharger charger({"--cut", "59:400", "--trace", trace});
+    const Outcome write = runQlxctl(
+        {"--port", "{pty}", "write-profile", "--profile", "2", "Txt1(4)=20"}, "", charger.device());
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_EQ(write.out, "Profile read incomplete\n");
+    EXPECT_NE(write.err.find("nothing was written"), std::string::npos) << write.err;
+  }
+  std::ifstream in(trace);
+  ASSERT_TRUE(in.good());
+  std::string line;
+  int requests = 0;
+  while (std::getline(in, line)) {
+    const std::size_t rx = line.find(" RX ");
+    if (rx == std::string::npos) continue;
+    ++requests;
+    // The command is the third byte: no write (51 to 55) reached the charger.
+    const std::string command = line.substr(rx + 4 + 4, 2);
+    EXPECT_TRUE(command < "51" || command > "55") << line;
+  }
+  EXPECT_GT(requests, 0);
 }
 
 }  // namespace

@@ -339,15 +339,9 @@ TEST_F(MirrorTest, LeavingAFieldCorrectsItAndEnterMovesOn) {
   EXPECT_EQ(model.focus(), (CtlId{Ctl::Txt2, 1}));
 }
 
-// A charger that acknowledges every page it is sent.
+// A charger that acknowledges and stores every page it is sent.
 Responder acknowledgingCharger() {
-  return [](const Bytes& request) -> std::vector<Chunk> {
-    if (request.size() > 2 && request[2] >= 0x51 && request[2] <= 0x55) {
-      const std::uint8_t reply = static_cast<std::uint8_t>(request[2] + 0x10);
-      return {{0.005, {0x85, 0x03, reply, 0x01, static_cast<std::uint8_t>(0x04 + reply), 0x0D}}};
-    }
-    return ChargerScript{}.responder()(request);
-  };
+  return storingResponder(ChargerScript{});
 }
 
 TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
@@ -367,7 +361,8 @@ TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
   EXPECT_TRUE(ok->isEnabled());
   const auto before = serial.writes().size();
   QTest::mouseClick(ok, Qt::LeftButton);
-  EXPECT_EQ(rig.dialogs.messages, (std::vector<std::string>{"OK !"}));
+  EXPECT_EQ(rig.dialogs.messages,
+            (std::vector<std::string>{"OK !\nProfile 1 written and read back."}));
   EXPECT_GT(serial.writes().size(), before + 4) << "every page went to the charger";
   EXPECT_TRUE(ok->isEnabled());
 }

@@ -164,5 +164,72 @@ TEST(FieldEntry, WhileLoadingChangesAreCheckedButNotStored) {
   EXPECT_FALSE(w.c().CmdOK.enabled);
 }
 
+TEST(FieldEntry, ACorrectionIsRoundedFirstAndNeverEndsBeyondItsLimit) {
+  struct Case {
+    const char* what;
+    const char* stage;  ///< stage 1's voltage and current, as a charger may hold them
+    CtlId field;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"voltage above a stage of two decimals", "14.35", {Ctl::Txt3, 0}, "15", "14.1"},
+      {"voltage above a stage ending in 5", "14.45", {Ctl::Txt3, 0}, "15", "14.2"},
+      {"voltage that rounds up past the stage", "14.35", {Ctl::Txt3, 0}, "14.14", "14.1"},
+      {"voltage that rounds up to its floor", "14.4", {Ctl::Txt3, 0}, "11.76", "11.8"},
+      {"voltage inside", "14.4", {Ctl::Txt3, 0}, "13.96", "14.0"},
+      {"current that rounds up past its stage less 1 A", "8", {Ctl::Txt3, 4}, "7.04", "7.0"},
+      {"current above its stage less 1 A", "8", {Ctl::Txt3, 4}, "9", "7"},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    ConnectedWindow w;
+    // Set as loading a profile sets it: the charger's own value, not corrected on entry.
+    w.window.form().setText({Ctl::Txt2, cs.field.index == 0 ? 0 : 1}, cs.stage);
+    w.window.form().selectEntry({Ctl::Cmb3Type, cs.field.index}, 2);
+    w.type(cs.field, cs.typed);
+    EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown);
+    for (const Judged& j : w.window.profile().findings().wrong()) {
+      EXPECT_FALSE(j.id == cs.field) << "the corrected value is marked red";
+    }
+  }
+}
+
+TEST(FieldEntry, ATimeConditionIsHeldAtZeroAndTheSumCountsWhatGoesOut) {
+  ConnectedWindow w;
+  w.type({Ctl::Txt3, 5}, "-30");
+  EXPECT_EQ(w.c().Txt3[5].text, "0");
+
+  // A negative time set by the program adds nothing to the sum: 300 minutes exceed 4 hours.
+  w.type({Ctl::Txt1, 4}, "4");
+  w.window.form().setText({Ctl::Txt3, 13}, "300");
+  w.window.form().setText({Ctl::Txt3, 21}, "-100");
+  EXPECT_TRUE(w.window.profile().findings().timeSumExceeded);
+  EXPECT_FALSE(w.c().CmdOK.enabled);
+}
+
+TEST(FieldEntry, AValueThatCannotBeEncodedIsNamedAndBlocksOk) {
+  ChargerScript script = noModelCode();
+  script.profile[6] = 0x9C;  // capacity 40000 Ah, beyond the signed 16 bits of its field
+  script.profile[7] = 0x40;
+  script.profile[117] = 0x90;  // transition 1's time: 0x90F0, 37104 minutes
+  ConnectedWindow w(script, kRated10A);
+  const auto unsendable = w.window.profile().findings().notEncodable();
+  ASSERT_EQ(unsendable.size(), 2u);
+  EXPECT_EQ(unsendable[0].id, (CtlId{Ctl::Txt3, 5})) << "window order: the shown field first";
+  EXPECT_EQ(unsendable[1].id, (CtlId{Ctl::Txt0, 1}));
+  EXPECT_EQ(w.c().Txt3[5].fore, Colour::Red);
+  EXPECT_FALSE(w.c().CmdOK.enabled);
+  ASSERT_FALSE(w.dialogs.messages.empty());
+  const std::string& told = w.dialogs.messages.back();
+  EXPECT_NE(told.find("Txt0(1): 40000 cannot be written back"), std::string::npos) << told;
+  EXPECT_NE(told.find("Txt3(5): 37104 cannot be written back"), std::string::npos) << told;
+
+  // Corrected on entry, the time is sendable; the hidden capacity still holds "OK".
+  w.type({Ctl::Txt3, 5}, "120");
+  EXPECT_EQ(w.window.profile().findings().notEncodable().size(), 1u);
+  EXPECT_FALSE(w.c().CmdOK.enabled);
+}
+
 }  // namespace
 }  // namespace qlx::test

@@ -1,6 +1,8 @@
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "form/ControlTable.h"
 #include "link/HexText.h"
 #include "link/Requests.h"
 #include "tests/profile/EditorRig.h"
@@ -36,8 +38,8 @@ const std::string kPage5[] = {
 // Page 1 is written only for a charger without a model code.
 const std::string kPage1 = noBlanks("85 0E 51 00 04B0 0064 0000 0000 00 0000 00 0D");
 
-/// A charger that acknowledges every write, except the frames that start with a refused
-/// prefix, which get the given reply as many times as scripted.
+/// A charger that acknowledges and stores every write, except the frames that start with a
+/// refused prefix, which get the given reply as many times as scripted and are not stored.
 struct WriteRig {
   struct Refusal {
     int times;
@@ -48,9 +50,11 @@ struct WriteRig {
   /// port 1 and the writing charger is then picked on port 2.
   void connect(ChargerScript script = {}, const std::optional<ChargerScript>& earlier = {}) {
     if (earlier) serial.addPort(1, earlier->responder());
-    serial.addPort(earlier ? 2 : 1, [this, base = script.responder()](const Bytes& request) {
+    held = std::make_shared<ChargerScript>(std::move(script));
+    serial.addPort(earlier ? 2 : 1, [this, held = held](const Bytes& request) {
       const std::string hex = toHexText(request);
-      if (request.size() < 3 || request[2] < 0x51 || request[2] > 0x55) return base(request);
+      if (request.size() < 3 || request[2] < 0x51 || request[2] > 0x55)
+        return held->responder()(request);
       sent.push_back({pump.now(), hex});
       if (onWrite) onWrite(hex);
       for (auto& [prefix, refusal] : refusals) {
@@ -65,6 +69,7 @@ struct WriteRig {
                                                          {0x53, kAckStages},
                                                          {0x54, kAckNext},
                                                          {0x55, kAckAny}};
+      storeWrite(request, held->profile);
       return std::vector<Chunk>{{0.005, fromHex(std::string(kAcks.at(request[2])))}};
     });
     window.Form_Load();
@@ -90,6 +95,8 @@ struct WriteRig {
   };
   std::vector<Sent> sent;
   std::map<std::string, Refusal> refusals;
+  /// What the charger holds: its script with every acknowledged write stored.
+  std::shared_ptr<ChargerScript> held;
   std::function<void(const std::string&)> onWrite;
   FakePlatform fake;
   VirtualPump& pump = fake.pump;
@@ -100,6 +107,8 @@ struct WriteRig {
 
 /// A fresh charger and window for each test.
 class WriteFixture : public ::testing::Test, public WriteRig {};
+
+const std::string kWritten = "OK !\nProfile 1 written and read back.";
 
 const std::vector<std::string> kAllBut1 = {kPage2,    kPage3,    kPage4[0], kPage4[1],
                                            kPage4[2], kPage5[0], kPage5[1], kPage5[2]};
@@ -112,7 +121,7 @@ TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
   const int busyBefore = dialogs.busyShown;
   window.profile().CmdOK_Click();
   EXPECT_EQ(frames(), kAllBut1);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"OK !"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kWritten});
   EXPECT_TRUE(c().CmdOK.enabled);
   EXPECT_EQ(dialogs.busyDepth, 0);
   EXPECT_EQ(dialogs.busyShown, busyBefore + 1);
@@ -141,7 +150,7 @@ TEST_F(WriteFixture, WithoutAModelCodePageOneComesFirst) {
   EXPECT_EQ(frames().front(), kPage1);
   EXPECT_EQ(frames().size(), kAllBut1.size() + 1);
   EXPECT_EQ(c().Cmb0NV.text(), "12V");
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"OK !"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kWritten});
 }
 
 TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
@@ -150,14 +159,20 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     std::string prefix;
     std::string reply;
     std::vector<std::string> expected;
+    std::string message;
   };
   const std::string ack2 = std::string(kAckProtect);
+  const std::string page2 = "Fail !\nProfile 1: protection conditions were not acknowledged.";
   const Case cases[] = {
-      {"page 2 silent", "850C52", "", {kPage2}},
-      {"page 2 refused", "850C52", "85036200650D", {kPage2}},
-      {"page 2 acknowledged with bytes after", "850C52", ack2 + "00", {kPage2}},
-      {"page 2 cut acknowledgement", "850C52", ack2.substr(0, 8), {kPage2}},
-      {"page 3 refused", "851053", "85036300660D", {kPage2, kPage3}},
+      {"page 2 silent", "850C52", "", {kPage2}, page2},
+      {"page 2 refused", "850C52", "85036200650D", {kPage2}, page2},
+      {"page 2 acknowledged with bytes after", "850C52", ack2 + "00", {kPage2}, page2},
+      {"page 2 cut acknowledgement", "850C52", ack2.substr(0, 8), {kPage2}, page2},
+      {"page 3 refused",
+       "851053",
+       "85036300660D",
+       {kPage2, kPage3},
+       "Fail !\nProfile 1: charge stages were not acknowledged."},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -166,7 +181,7 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     r.connect();
     r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), cs.expected);
-    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
+    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{cs.message});
     EXPECT_EQ(r.window.profile().WriteMessage(), "Fail !");
     EXPECT_TRUE(r.c().CmdOK.enabled);
   }
@@ -177,22 +192,23 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
     const char* what;
     std::string prefix;
     int refusals;
-    const char* message;
+    std::string message;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"page 4 stage 2 acknowledged at the third attempt", "851D540001", 2, "OK !",
+      {"page 4 stage 2 acknowledged at the third attempt", "851D540001", 2, kWritten,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 4 stage 2 never: the other stages still go, page 5 does not",
        "851D540001",
        -1,
-       "Fail !",
+       "Fail !\nProfile 1: stage conditions were not acknowledged.",
        {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
-      {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, "OK !",
+      {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, kWritten,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
-      {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1, "Fail !",
+      {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1,
+       "Fail !\nProfile 1: any-stage conditions were not acknowledged.",
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
   };
@@ -223,21 +239,25 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     const char* what;
     std::function<void(FrmMain&)> edit;
     CtlId focus;
+    std::string why;
   };
   const Case cases[] = {
       {"no number of stages",
        [](FrmMain& w) { w.form().selectEntry({Ctl::Cmb2Total}, -1); },
-       {Ctl::Cmb2Total}},
+       {Ctl::Cmb2Total},
+       "no number of stages is selected (Cmb2Total)."},
       {"stage 2 without a voltage",
        [](FrmMain& w) {
          w.form().setText({Ctl::Txt2, 2}, "");
        },
-       {Ctl::Txt2, 2}},
+       {Ctl::Txt2, 2},
+       "stage 2 has no voltage (Txt2(2))."},
       {"stage 3 at 0 V",
        [](FrmMain& w) {
          w.form().setText({Ctl::Txt2, 4}, "0");
        },
-       {Ctl::Txt2, 4}},
+       {Ctl::Txt2, 4},
+       "stage 3 has no voltage (Txt2(4))."},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -254,7 +274,8 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     r.dialogs.messages.clear();
     r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
-    EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{"Fail !"});
+    EXPECT_EQ(r.dialogs.messages,
+              std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why});
     EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
   }
 }
@@ -269,7 +290,10 @@ TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
   ASSERT_EQ(c().Txt0[1].text, "40000");
   window.profile().CmdOK_Click();
   EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fail !"});
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nTxt0(1): 40000 "
+                                     "cannot be written back to the charger (outside the "
+                                     "range of its field)"});
 }
 
 TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
@@ -294,6 +318,89 @@ TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
     EXPECT_FALSE(enabledDuring);
     EXPECT_EQ(r.c().CmdOK.enabled, cs.enabledAfter);
   }
+}
+
+TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenAgain) {
+  ChargerScript cut;
+  cut.profile.resize(400);  // 800 characters: a connection, but not the profiles
+  connect(cut);
+  EXPECT_EQ(c().Label0[1].caption, "Profile read incomplete");
+  EXPECT_EQ(c().Label0[1].colour, Colour::Red);
+  for (int p : {0, 1}) {
+    window.form().selectEntry({Ctl::CmbPN}, p);
+    window.form().setText({Ctl::Txt1, 4}, "12");
+    EXPECT_FALSE(c().CmdOK.enabled) << "profile " << p + 1;
+  }
+  window.form().selectEntry({Ctl::CmbPN}, 0);
+  window.profile().CmdOK_Click();
+  EXPECT_TRUE(sent.empty()) << "nothing is written";
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(
+      dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
+                                      "charger are incomplete"))
+      << dialogs.messages[0];
+  EXPECT_FALSE(window.lastWriteSucceeded());
+
+  // The charger answers whole again; choosing the same port reads again.
+  held->profile = ChargerScript::defaultProfile();
+  window.form().userChoose({Ctl::CboPort}, c().CboPort.index);
+  EXPECT_EQ(c().Label0[1].caption, "Connection OK");
+  EXPECT_TRUE(c().CmdOK.enabled);
+}
+
+TEST_F(WriteFixture, DuringTheWriteEveryControlThatCouldChangeItIsHeldThenComesBackAsItWas) {
+  connect();
+  const Form& form = window.form();
+  std::vector<CtlId> ids{{Ctl::CmbPN},     {Ctl::CboPort},    {Ctl::Cmb0NV},
+                         {Ctl::Cmb2Total}, {Ctl::CmdGetSave}, {Ctl::CmdGetOpen}};
+  for (int i = 0; i < 3; ++i) ids.push_back({Ctl::CmdGetOK, i});
+  for (int i = 1; i < 6; ++i) ids.push_back({Ctl::Txt0, i});
+  for (int i = 0; i < 5; ++i) ids.push_back({Ctl::Txt1, i});
+  for (int i = 0; i < 14; ++i) ids.push_back({Ctl::Txt2, i});
+  for (int e = 0; e < 56; ++e) {
+    for (Ctl ctl : {Ctl::Txt3, Ctl::Cmb3Type, Ctl::Txt4, Ctl::Cmb4Type}) ids.push_back({ctl, e});
+  }
+  for (int s = 0; s < 7; ++s) ids.push_back({Ctl::Cmb4SN, s});
+  const auto enabled = [&](CtlId id) {
+    if (const auto* f = findTextField(form.controls(), id)) return f->enabled;
+    if (const auto* l = findListBox(form.controls(), id)) return l->enabled;
+    return findButton(form.controls(), id)->enabled;
+  };
+  std::vector<bool> before;
+  for (CtlId id : ids) before.push_back(enabled(id));
+  // Some were disabled before: the nominal voltage locked by the model, the conditions set to
+  // "none", Save without a log.
+  ASSERT_FALSE(before[2]);
+  ASSERT_FALSE(enabled({Ctl::CmdGetSave}));
+  ASSERT_TRUE(enabled({Ctl::CmbPN}));
+
+  std::vector<std::string> enabledDuring;
+  onWrite = [&](const std::string& hex) {
+    if (hex != kPage4[1]) return;
+    for (CtlId id : ids) {
+      if (enabled(id)) enabledDuring.push_back(controlName(id));
+    }
+  };
+  window.form().userPress({Ctl::CmdOK});
+  EXPECT_EQ(enabledDuring, std::vector<std::string>{});
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(enabled(ids[i]), before[i]) << controlName(ids[i]);
+  }
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kWritten});
+}
+
+TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
+  connect();
+  // After the last frame the charger holds the time of transition 1 a minute shorter.
+  onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) held->profile[118] = 0xEF;  // 00EF: 239 instead of 240 minutes
+  };
+  window.form().userPress({Ctl::CmdOK});
+  EXPECT_EQ(frames(), kAllBut1) << "every page went out";
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
+                                     "were sent:\nTxt3(5): sent 240, held 239"});
+  EXPECT_FALSE(window.lastWriteSucceeded());
 }
 
 }  // namespace

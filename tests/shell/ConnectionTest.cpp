@@ -110,7 +110,9 @@ TEST_F(ConnectionTest, ConnectionLabelFollowsTheProfileReplyLength) {
     Colour colour;
   };
   const Case cases[] = {{802, 1604, "Connection OK", Colour::DarkGreen},
-                        {50, 100, "Connection OK", Colour::DarkGreen},
+                        {800, 1600, "Connection OK", Colour::DarkGreen},
+                        {799, 1598, "Profile read incomplete", Colour::Red},
+                        {50, 100, "Profile read incomplete", Colour::Red},
                         {49, 98, "No Connection", Colour::Red},
                         {0, 0, "No Connection", Colour::Red}};
   for (const auto& cs : cases) {

@@ -207,5 +207,17 @@ TEST(SimSession, ClockAdvancesTheRunTimeUnlessHeld) {
   }
 }
 
+TEST(SimFaults, StoreOffByAcknowledgesButStoresTheByteChanged) {
+  FaultConfig config;
+  config.storeOffBy = {{0x52, 9, 2}, {0x51, 1, 1}};
+  FaultSession s(config);
+  const Bytes ack = s.Answer(kProtect);
+  EXPECT_TRUE(SameBytes(ack, Plain(kProtect))) << "the acknowledgement is the normal one";
+  const Profile& stored = s.Model().Profiles()[0];
+  EXPECT_EQ(stored.maxTotalTimeH, 12) << "10 h sent, the low byte two higher";
+  EXPECT_EQ(stored.protectTempK, 318) << "the other bytes as sent";
+  EXPECT_EQ(stored.protectVoltage, 1800);
+}
+
 }  // namespace
 }  // namespace qlx::sim

@@ -79,10 +79,27 @@ TEST(SimOptions, BadUsageNamesWhatIsWrong) {
   }
 }
 
+TEST(SimOptions, StoreOffByTakesAWriteADataByteAndADelta) {
+  const auto parsed = parseOptions({"--store-off-by", "53:3:-10", "--store-off-by", "0x52:8"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& rules = parsed.options.faults.storeOffBy;
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[0].command, 0x53);
+  EXPECT_EQ(rules[0].dataByte, 3u);
+  EXPECT_EQ(rules[0].delta, -10);
+  EXPECT_EQ(rules[1].command, 0x52);
+  EXPECT_EQ(rules[1].delta, 1) << "one by default";
+  for (const char* bad : {"59:3", "53", "53:x", "53:3:z", "53:40"}) {
+    EXPECT_NE(parseOptions({"--store-off-by", bad}).error.find("--store-off-by"), std::string::npos)
+        << bad;
+  }
+}
+
 TEST(SimOptions, HelpNamesEveryFaultMode) {
   const std::string help = HelpText();
-  for (const char* name : {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at",
-                           "--noise", "--wrong-ack", "--no-ack", "--flood", "--vanish-after"}) {
+  for (const char* name :
+       {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at", "--noise",
+        "--wrong-ack", "--no-ack", "--flood", "--vanish-after", "--store-off-by"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
   EXPECT_TRUE(parseOptions({"--help"}).help);

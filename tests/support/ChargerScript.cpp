@@ -1,5 +1,7 @@
 #include "tests/support/ChargerScript.h"
 
+#include <memory>
+
 #include "link/HexText.h"
 
 namespace qlx::test {
@@ -29,6 +31,51 @@ std::vector<std::uint8_t> ChargerScript::defaultProfile() {
   // Any-stage row 0 of profile 1 targets stage 3.
   b[275] = 0x02;
   return b;
+}
+
+void storeWrite(const Bytes& frame, std::vector<std::uint8_t>& profile) {
+  if (frame.size() < 6 || frame[3] > 1) return;
+  const std::size_t p = frame[3];
+  const auto copy = [&](std::size_t from, std::size_t count, std::size_t to) {
+    for (std::size_t i = 0; i < count && from + i < frame.size() && to + i < profile.size(); ++i)
+      profile[to + i] = frame[from + i];
+  };
+  // Data byte i of a frame is frame[3 + i]; data byte 0 is the profile.
+  switch (frame[2]) {
+    case 0x51:
+      copy(4, 11, 4 + 11 * p);
+      break;
+    case 0x52:
+      copy(4, 9, 26 + 9 * p);
+      break;
+    case 0x53: {
+      const std::size_t n = frame[4];
+      const std::size_t at = 44 + 28 * p;
+      for (std::size_t i = 0; i < 28 && at + i < profile.size(); ++i) profile[at + i] = 0;
+      copy(5, 4 * n, at);
+      break;
+    }
+    case 0x54:
+    case 0x55: {
+      const std::size_t block = (frame[2] == 0x54 ? 100 : 275) + 350 * p;
+      copy(5, 25, block + 25 * std::size_t{frame[4]});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Responder storingResponder(ChargerScript script) {
+  auto held = std::make_shared<ChargerScript>(std::move(script));
+  return [held](const Bytes& request) -> std::vector<Chunk> {
+    if (request.size() > 2 && request[2] >= 0x51 && request[2] <= 0x55) {
+      storeWrite(request, held->profile);
+      const auto reply = static_cast<std::uint8_t>(request[2] + 0x10);
+      return {{0.005, {0x85, 0x03, reply, 0x01, static_cast<std::uint8_t>(0x04 + reply), 0x0D}}};
+    }
+    return held->responder()(request);
+  };
 }
 
 Responder ChargerScript::responder() const {

@@ -21,4 +21,12 @@ struct ChargerScript {
   Responder responder() const;
 };
 
+/// Stores a write frame (0x51 to 0x55) into a profile reply as the charger does: the values
+/// at their reply offsets, the stages after the n-th cleared. Other frames change nothing.
+void storeWrite(const Bytes& frame, std::vector<std::uint8_t>& profile);
+
+/// The script's charger that acknowledges every write and stores it, so that reading the
+/// profiles again gives what was written.
+Responder storingResponder(ChargerScript script);
+
 }  // namespace qlx::test

@@ -1,0 +1,100 @@
+#include "profile/ReadBack.h"
+
+#include <optional>
+
+#include "form/ControlTable.h"
+#include "link/Val.h"
+#include "profile/FieldEncoding.h"
+
+namespace qlx {
+
+namespace {
+
+class Comparison {
+ public:
+  explicit Comparison(const ReadBackScope& scope) : scope_(scope) {}
+
+  /// A field's text against the element that holds it; only the low byte of a one-byte field
+  /// goes out.
+  void value(CtlId id, const std::string& sent, const std::string& held, bool oneByte = false) {
+    std::optional<int> out = encoded(id, sent);
+    std::optional<int> kept = encoded(id, held);
+    if (oneByte) {
+      if (out) *out &= 0xFF;
+      if (kept) *kept &= 0xFF;
+    }
+    if (out != kept) differ(id, sent.empty() ? "0" : sent, held.empty() ? "0" : held);
+  }
+  /// A list's entry index (or a count) against the held number.
+  void entry(CtlId id, int sent, const std::string& sentText, const std::string& held,
+             const std::string& heldText) {
+    if (static_cast<float>(sent) != Val(held)) differ(id, sentText, heldText);
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  std::optional<int> encoded(CtlId id, const std::string& text) const {
+    const auto value = encodedValue(id, text, scope_.modelCodeKnown);
+    return value ? std::optional<int>(*value) : std::nullopt;
+  }
+  void differ(CtlId id, const std::string& sent, const std::string& held) {
+    lines.push_back(controlName(id) + ": sent " + sent + ", held " + held);
+  }
+
+  const ReadBackScope& scope_;
+};
+
+const char* const kCombiners[] = {"none", "and", "or"};
+
+std::string combinerText(int index) {
+  return index >= 0 && index <= 2 ? kCombiners[index] : std::to_string(index);
+}
+
+void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<ListBox, 56>& lists,
+                const std::array<TextField, 56>& fields, const std::array<std::string, 56>& held,
+                int stages) {
+  for (int e = 0; e < 8 * stages; ++e) {
+    const std::string& stored = held[e];
+    const std::string digit = stored.empty() ? "0" : stored.substr(0, 1);
+    const int sent = lists[e].index < 0 ? 0 : lists[e].index;
+    cmp.entry({combiners, e}, sent, combinerText(sent), digit,
+              combinerText(static_cast<int>(Val(digit))));
+    cmp.value({values, e}, fields[e].text, stored.size() > 1 ? stored.substr(1) : "");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> readBackDifferences(const Controls& c, const ProfileStore& held,
+                                             const ReadBackScope& scope) {
+  Comparison cmp(scope);
+  const int p = scope.profile;
+  if (scope.generalWritten) {
+    cmp.value({Ctl::Cmb0NV}, c.Cmb0NV.text(), held.ProfGeneral[p][0]);
+    for (int i = 1; i < 6; ++i) {
+      cmp.value({Ctl::Txt0, i}, c.Txt0[i].text, held.ProfGeneral[p][i], i == 4);
+    }
+  }
+  // Txt1(2) and Txt1(3) never go out.
+  for (int i : {0, 1, 4}) cmp.value({Ctl::Txt1, i}, c.Txt1[i].text, held.ProfProtect[p][i]);
+
+  const int n = static_cast<int>(Val(c.Cmb2Total.text()));
+  // The charger keeps no count: it is the number of stages with a voltage.
+  cmp.entry({Ctl::Cmb2Total}, n, c.Cmb2Total.text(), held.ProfStages[p][0], held.ProfStages[p][0]);
+  for (int j = 0; j < 2 * n; ++j)
+    cmp.value({Ctl::Txt2, j}, c.Txt2[j].text, held.ProfStages[p][j + 1]);
+
+  conditions(cmp, Ctl::Cmb3Type, Ctl::Txt3, c.Cmb3Type, c.Txt3, held.ProfNext[p], n);
+  for (int s = 0; s < n; ++s) {
+    const ListBox& target = c.Cmb4SN[s];
+    const int sent = target.index >= 0 ? static_cast<int>(Val(target.text())) - 1 : 0;
+    // Compared as the lead byte goes out: the 0-based target, 0 without one.
+    cmp.entry({Ctl::Cmb4SN, s}, sent, std::to_string(sent), held.ProfTarget[p][s],
+              held.ProfTarget[p][s]);
+  }
+  conditions(cmp, Ctl::Cmb4Type, Ctl::Txt4, c.Cmb4Type, c.Txt4, held.ProfAny[p], n);
+  return std::move(cmp.lines);
+}
+
+}  // namespace qlx
