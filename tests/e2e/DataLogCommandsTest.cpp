@@ -11,16 +11,6 @@
 namespace qlx {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TEST(DataLogCommands, RunTimeShowsTheSimulatedChargersMinutes) {
   // 25 records make a run time of 25 x 10 + 5 minutes.
   SimulatedCharger charger({"--records", "25", "--hold-time"});

@@ -15,6 +15,9 @@ struct Outcome {
   std::string err;
 };
 
+/// The lines of a program's output, each without its line end.
+std::vector<std::string> linesOf(const std::string& text);
+
 /// Runs one of the built programs, by name, with these arguments and this environment.
 Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env);
 
