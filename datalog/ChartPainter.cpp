@@ -1,6 +1,8 @@
 #include "datalog/ChartPainter.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "datalog/TimeOfDay.h"
 
@@ -86,15 +88,25 @@ void ValueLabels(Chart& c) {
 void TimeLabels(Chart& c) {
   const int n = c.data.records();
   int t = WrapIntoDay(c.data.lastMinuteOfDay - kMinutesPerRecord * ((n - 1) % kMinutesPerDay));
+  // The labels repeat every day (t keeps its remainder modulo ten), so a full ring of 4320
+  // records has 144 different ones: each is written and measured once.
+  struct Label {
+    std::string text;
+    float width = -1.0f;
+  };
+  std::array<Label, kMinutesPerDay / kMinutesPerRecord> labels;
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
-    const std::string label = ClockText(t);
-    const auto width = static_cast<float>(c.s.textWidthMm(label));
-    const float x = c.xOf(k) - width / 2;
+    Label& label = labels[static_cast<std::size_t>(t / kMinutesPerRecord)];
+    if (label.width < 0) {
+      label.text = ClockText(t);
+      label.width = static_cast<float>(c.s.textWidthMm(label.text));
+    }
+    const float x = c.xOf(k) - label.width / 2;
     if (x - kTimeLabelGapMm > lastEnd) {
-      lastEnd = x + width;
+      lastEnd = x + label.width;
       c.s.setPenColour(c.p.text);
-      c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label);
+      c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label.text);
       if (k > 0) c.s.line({c.xOf(k), c.plot.top}, {c.xOf(k), c.plot.bottom}, c.p.grid);
     }
     t += kMinutesPerRecord;
@@ -131,9 +143,15 @@ void Texts(Chart& c) {
   c.s.textAt({c.plot.left - kTextIndentMm, c.plot.bottom + kBottomTextDropMm}, c.data.timeStamp);
 }
 
+// One path through every record, so a surface draws the curve as one line with joins rather
+// than thousands of segments each with its own caps.
 void Curve(Chart& c, const std::vector<float>& values, float bottom, float top) {
-  c.s.moveTo({c.xOf(0), c.yOf(values[0], bottom, top)});
-  for (int k = 1; k < c.data.records(); ++k) c.s.lineTo({c.xOf(k), c.yOf(values[k], bottom, top)});
+  std::vector<PointMm> points;
+  points.reserve(values.size());
+  for (int k = 0; k < c.data.records(); ++k) {
+    points.push_back({c.xOf(k), c.yOf(values[static_cast<std::size_t>(k)], bottom, top)});
+  }
+  c.s.polyline(points);
 }
 
 void Curves(Chart& c) {

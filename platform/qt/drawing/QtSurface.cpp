@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace qlx {
@@ -46,6 +47,7 @@ void QtSurface::setDevice(QPaintDevice* device, double dotsPerMm, SizeMm size) {
   dotsPerMm_ = dotsPerMm;
   size_ = size;
   refused_ = false;
+  fonts_ = {};
 }
 
 bool QtSurface::finish() {
@@ -62,19 +64,23 @@ QPainter* QtSurface::painter() {
   return &painter_;
 }
 
-QFont QtSurface::font() const {
-  QFont f = QGuiApplication::font();
-  f.setPointSize(fontPointSize_);
-  f.setBold(bold_);
-  return f;
+const QtSurface::Font& QtSurface::font() const {
+  auto& cached = fonts_[bold_ ? 1 : 0];
+  if (!cached) {
+    QFont f = QGuiApplication::font();
+    f.setPointSize(fontPointSize_);
+    f.setBold(bold_);
+    cached.emplace(Font{f, QFontMetricsF(f, device_)});
+  }
+  return *cached;
 }
 
-void QtSurface::usePen(Rgb colour) {
+void QtSurface::usePen(Rgb colour, Qt::PenJoinStyle join) {
   // One-pixel lines stay crisp; wide ones are smoothed and rounded at their ends so that the
   // segments of a curve join without gaps.
   const bool wide = width_ > 1;
   QPen pen(ToQColor(colour), width_, PenStyle(style_, width_), wide ? Qt::RoundCap : Qt::FlatCap,
-           Qt::RoundJoin);
+           join);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
   painter_.setRenderHint(QPainter::Antialiasing, wide);
@@ -85,6 +91,7 @@ void QtSurface::drawn() {
 }
 
 void QtSurface::clear() {
+  fonts_ = {};
   if (QPainter* p = painter()) {
     p->fillRect(QRectF(QPointF(0, 0), device({size_.width, size_.height})), Qt::white);
     drawn();
@@ -101,6 +108,28 @@ void QtSurface::lineTo(PointMm to, Rgb colour) {
   }
 }
 
+void QtSurface::polyline(std::span<const PointMm> points) {
+  if (points.empty()) return;
+  at_ = points.back();
+  if (points.size() < 2) return;
+  if (QPainter* p = painter()) {
+    // Mitred joins: a round join costs an arc at every point, and at two pixels no eye tells
+    // the two apart.
+    usePen(pen_, Qt::MiterJoin);
+    QPolygonF path;
+    path.reserve(static_cast<qsizetype>(points.size()));
+    for (const PointMm& point : points) path << device(point);
+    // Qt's smoothing rasterizer slows down steeply on one path of thousands of points; runs of
+    // kPolylineRunPoints, each starting where the last ended, meet under their round caps and
+    // look the same.
+    for (qsizetype from = 0; from + 1 < path.size(); from += kPolylineRunPoints) {
+      const qsizetype count = std::min(kPolylineRunPoints + 1, path.size() - from);
+      p->drawPolyline(path.constData() + from, static_cast<int>(count));
+    }
+    drawn();
+  }
+}
+
 void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
   if (QPainter* p = painter()) {
     usePen(colour);
@@ -111,7 +140,7 @@ void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
 
 void QtSurface::text(std::string_view str) {
   if (QPainter* p = painter()) {
-    p->setFont(font());
+    p->setFont(font().font);
     p->setPen(ToQColor(pen_));
     p->setRenderHint(QPainter::TextAntialiasing, true);
     // A box far larger than any line, so the text is neither clipped nor wrapped.
@@ -123,12 +152,12 @@ void QtSurface::text(std::string_view str) {
 
 double QtSurface::textWidthMm(std::string_view text) const {
   if (device_ == nullptr) return 0.0;
-  return QFontMetricsF(font(), device_).horizontalAdvance(ToQString(text)) / dotsPerMm_;
+  return font().metrics.horizontalAdvance(ToQString(text)) / dotsPerMm_;
 }
 
 double QtSurface::textHeightMm(std::string_view) const {
   if (device_ == nullptr) return 0.0;
-  return QFontMetricsF(font(), device_).height() / dotsPerMm_;
+  return font().metrics.height() / dotsPerMm_;
 }
 
 }  // namespace qlx
