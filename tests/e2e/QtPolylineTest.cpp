@@ -17,11 +17,10 @@ bool Inked(const QImage& image, QPointF at) {
   return c.blue() > 150 && c.red() < 150 && c.green() < 150;
 }
 
-// A zigzag of many more points than Qt is handed at once, 2 pixels wide, as the chart draws its
-// curves: every point and the middle of every segment is inked, across the joins between the
-// runs too, and nothing far from the path.
+// A long zigzag 2 pixels wide, as the chart draws its curves: every point and the middle of
+// every segment is inked, and nothing far from the path.
 TEST(QtPolyline, DrawsEverySegmentOfALongPath) {
-  constexpr int kPoints = 3 * QtSurface::kPolylineRunPoints + 7;
+  constexpr int kPoints = 199;
   QtImageSurface surface(QtImageSurface::PixelsFor({250, 60}));
   std::vector<PointMm> points;
   for (int k = 0; k < kPoints; ++k) points.push_back({10.0 + k, k % 2 == 0 ? 20.0 : 40.0});

@@ -75,12 +75,12 @@ const QtSurface::Font& QtSurface::font() const {
   return *cached;
 }
 
-void QtSurface::usePen(Rgb colour, Qt::PenJoinStyle join) {
+void QtSurface::usePen(Rgb colour) {
   // One-pixel lines stay crisp; wide ones are smoothed and rounded at their ends so that the
   // segments of a curve join without gaps.
   const bool wide = width_ > 1;
   QPen pen(ToQColor(colour), width_, PenStyle(style_, width_), wide ? Qt::RoundCap : Qt::FlatCap,
-           join);
+           Qt::RoundJoin);
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
   painter_.setRenderHint(QPainter::Antialiasing, wide);
@@ -112,22 +112,29 @@ void QtSurface::polyline(std::span<const PointMm> points) {
   if (points.empty()) return;
   at_ = points.back();
   if (points.size() < 2) return;
-  if (QPainter* p = painter()) {
-    // Mitred joins: a round join costs an arc at every point, and at two pixels no eye tells
-    // the two apart.
-    usePen(pen_, Qt::MiterJoin);
-    QPolygonF path;
-    path.reserve(static_cast<qsizetype>(points.size()));
-    for (const PointMm& point : points) path << device(point);
-    // Qt's smoothing rasterizer slows down steeply on one path of thousands of points; runs of
-    // kPolylineRunPoints, each starting where the last ended, meet under their round caps and
-    // look the same.
-    for (qsizetype from = 0; from + 1 < path.size(); from += kPolylineRunPoints) {
-      const qsizetype count = std::min(kPolylineRunPoints + 1, path.size() - from);
-      p->drawPolyline(path.constData() + from, static_cast<int>(count));
-    }
-    drawn();
+  QPainter* p = painter();
+  if (p == nullptr) return;
+  QPolygonF path;
+  path.reserve(static_cast<qsizetype>(points.size()));
+  for (const PointMm& point : points) path << device(point);
+  if (width_ > 1 && device_->devType() == QInternal::Image) {
+    // Qt's stroker works out every join of a wide polyline with arc tangents, which took the
+    // three curves of a full ring of measured values 25 ms. Wide solid lines with square ends
+    // go straight to its rasterizer instead, and the squares close the joins as the round ends
+    // of single lines did. A PDF page or a printer gets the path itself.
+    usePen(pen_);
+    QPen pen = p->pen();
+    pen.setCapStyle(Qt::SquareCap);
+    p->setPen(pen);
+    QList<QLineF> segments;
+    segments.reserve(path.size() - 1);
+    for (qsizetype i = 1; i < path.size(); ++i) segments.push_back({path[i - 1], path[i]});
+    p->drawLines(segments);
+  } else {
+    usePen(pen_);
+    p->drawPolyline(path);
   }
+  drawn();
 }
 
 void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {

@@ -20,9 +20,6 @@ namespace qlx {
 /// device and the ends of painting.
 class QtSurface : public PenSurface {
  public:
-  /// The most segments a polyline hands to Qt at once.
-  static constexpr qsizetype kPolylineRunPoints = 64;
-
   /// A surface on no device yet: it draws nothing and measures texts as empty.
   explicit QtSurface(int fontPointSize);
   ~QtSurface() override;
@@ -49,7 +46,8 @@ class QtSurface : public PenSurface {
   using PenSurface::lineTo;
   using PenSurface::rectangle;
   void lineTo(PointMm to, Rgb colour) override;
-  /// One QPainter polyline: the pen's joins between the segments, its caps at the two ends.
+  /// One path in one call: drawPolyline, or on an image with a wide pen drawLines of its
+  /// segments.
   void polyline(std::span<const PointMm> points) override;
   void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
   void text(std::string_view text) override;
@@ -64,7 +62,7 @@ class QtSurface : public PenSurface {
   };
   QPainter* painter();
   const Font& font() const;
-  void usePen(Rgb colour, Qt::PenJoinStyle join = Qt::RoundJoin);
+  void usePen(Rgb colour);
   QPointF device(PointMm at) const { return {at.x * dotsPerMm_, at.y * dotsPerMm_}; }
   void drawn();
 
