@@ -11,12 +11,20 @@
 namespace qlx {
 namespace {
 
+// A value as the log keeps it: in hundredths, with a hundredth of measurement noise either way.
+float Logged(float value, unsigned& noise) {
+  noise = noise * 1103515245u + 12345u;
+  const int step = static_cast<int>((noise >> 16) % 3) - 1;
+  return std::round(value * 100.0f + static_cast<float>(step)) / 100.0f;
+}
+
 // A full ring of a charge that repeats every day: bulk at 10 A up to 14.4 V, absorption with a
-// falling current, then float at 13.6 V.
+// falling current, then float at 13.6 V; the noise makes every point a corner of the curves.
 ChartData FullRing() {
   constexpr int kRecords = 4320;
   ChartData data;
   float ampHours = 0.0f;
+  unsigned noise = 1;
   for (int k = 0; k < kRecords; ++k) {
     const int minute = (k * 10) % 1440;
     float volts = 13.6f;
@@ -28,6 +36,8 @@ ChartData FullRing() {
       volts = 14.4f;
       amps = 10.0f * std::exp(-static_cast<float>(minute - 360) / 90.0f);
     }
+    volts = Logged(volts, noise);
+    amps = Logged(amps, noise);
     if (k > 0) ampHours += amps / 6.0f;
     data.volts.push_back(volts);
     data.amps.push_back(amps);
