@@ -11,6 +11,8 @@
 #   scripts/bench.sh --reuse    the binaries of build/ as they are
 # About four minutes, most of it the full ring with normal exchanges (about 145 s).
 set -euo pipefail
+# Decimal points in every number the script reads and prints.
+export LC_NUMERIC=C
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [[ "${1:-}" == --reuse ]]; then
@@ -87,13 +89,15 @@ read -r small_fast small_fast_x < <(fast_download 'LogDownloadFromTheSimulator/r
 chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
 
+# /usr/bin/time counts whole hundredths of a second; the shell's clock says more.
 open_best=""
 for _ in 1 2 3; do
-  /usr/bin/time -o "$work/time" -f "%e %M" "$bin/qlxctl" open "$work/ring.csv" >/dev/null
-  read -r wall rss <"$work/time"
+  started=$EPOCHREALTIME
+  /usr/bin/time -o "$work/time" -f "%M" "$bin/qlxctl" open "$work/ring.csv" >/dev/null
+  wall="$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')"
   if [[ -z "$open_best" ]] || awk -v a="$wall" -v b="$open_best" 'BEGIN { exit !(a < b) }'; then
     open_best="$wall"
-    open_rss="$rss"
+    open_rss="$(cat "$work/time")"
   fi
 done
 
@@ -112,7 +116,7 @@ awk -v cores="$(nproc)" \
   print "| measure | result |"
   print "|---|---|"
   printf "| chart of 4320 records, PaintChart on QtImageSurface (median of 5) | %.1f ms |\n", chart
-  printf "| qlxctl open of the file of the full ring (whole process, best of 3) | %.2f s, max RSS %.1f MB |\n", open, openrss / 1024
+  printf "| qlxctl open of the file of the full ring (whole process, best of 3) | %.0f ms, max RSS %.1f MB |\n", 1000 * open, openrss / 1024
 }
 function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   wire = bytes / 960
