@@ -1,6 +1,8 @@
 #include "datalog/ChartPainter.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "datalog/TimeOfDay.h"
 
@@ -84,15 +86,26 @@ void valueLabels(Chart& c) {
 
 void timeLabels(Chart& c) {
   const int n = c.data.records();
+  // The labels repeat every day (the times keep their remainder modulo ten), so a full ring
+  // of 4320 records has 144 different ones: each is written and measured once.
+  struct Label {
+    std::string text;
+    float width = -1.0f;
+  };
+  std::array<Label, kMinutesPerDay / kMinutesPerRecord> labels;
   float lastEnd = 0.0f;
   for (int k = 0; k < n; ++k) {
-    const std::string label = clockText(recordMinuteOfDay(c.data.lastMinuteOfDay, n, k));
-    const auto width = static_cast<float>(c.s.textWidthMm(label));
-    const float x = c.xOf(k) - width / 2;
+    const int t = recordMinuteOfDay(c.data.lastMinuteOfDay, n, k);
+    Label& label = labels[static_cast<std::size_t>(t / kMinutesPerRecord)];
+    if (label.width < 0) {
+      label.text = clockText(t);
+      label.width = static_cast<float>(c.s.textWidthMm(label.text));
+    }
+    const float x = c.xOf(k) - label.width / 2;
     if (x - kTimeLabelGapMm > lastEnd) {
-      lastEnd = x + width;
+      lastEnd = x + label.width;
       c.s.setPenColour(c.p.text);
-      c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label);
+      c.s.textAt({x, c.plot.bottom + kTimeLabelDropMm}, label.text);
       if (k > 0) c.s.line({c.xOf(k), c.plot.top}, {c.xOf(k), c.plot.bottom}, c.p.grid);
     }
   }
@@ -127,9 +140,15 @@ void Texts(Chart& c) {
   c.s.textAt({c.plot.left - kTextIndentMm, c.plot.bottom + kBottomTextDropMm}, c.data.timeStamp);
 }
 
+// One path through every record, so a surface draws the curve as one line with joins rather
+// than thousands of segments each with its own caps.
 void curve(Chart& c, const std::vector<float>& values, float bottom, float top) {
-  c.s.moveTo({c.xOf(0), c.yOf(values[0], bottom, top)});
-  for (int k = 1; k < c.data.records(); ++k) c.s.lineTo({c.xOf(k), c.yOf(values[k], bottom, top)});
+  std::vector<PointMm> points;
+  points.reserve(values.size());
+  for (int k = 0; k < c.data.records(); ++k) {
+    points.push_back({c.xOf(k), c.yOf(values[static_cast<std::size_t>(k)], bottom, top)});
+  }
+  c.s.polyline(points);
 }
 
 void curves(Chart& c) {

@@ -2,6 +2,7 @@
 
 #include "link/Delay.h"
 #include "link/HexText.h"
+#include "link/ReplyLength.h"
 #include "platform/EventPump.h"
 #include "platform/SerialLink.h"
 
@@ -45,12 +46,20 @@ std::string ChargerLink::FutComm(std::string_view request) {
   if (!bytes || !serial_.write(*bytes)) return {};
 
   const double started = pump_.now();
+  // Fast exchanges take the bytes off the line as they come, to see whether the reply is
+  // complete; they count as waiting bytes for the quiet polls all the same.
+  std::vector<std::uint8_t> reply;
   int idle = 1;
   int highWater = 0;
   for (;;) {
-    const int waiting = serial_.waitingBytes();
+    const int waiting = static_cast<int>(reply.size()) + serial_.waitingBytes();
     if (waiting > highWater) {
       highWater = waiting;
+      if (fastExchanges_) {
+        const auto more = serial_.readAll();
+        reply.insert(reply.end(), more.begin(), more.end());
+        if (isCompleteReply(*bytes, reply)) break;
+      }
     } else {
       ++idle;
     }
@@ -62,7 +71,8 @@ std::string ChargerLink::FutComm(std::string_view request) {
     Delay(pump_, kPollIntervalSeconds);
   }
 
-  auto reply = serial_.readAll();
+  const auto rest = serial_.readAll();
+  reply.insert(reply.end(), rest.begin(), rest.end());
   if (reply.size() > kMaxReplyBytes) reply.resize(kMaxReplyBytes);
   std::string text;
   text.reserve(reply.size() * 2);

@@ -28,6 +28,12 @@ class ChargerLink {
   std::string FutComm(std::string_view request);
   /// True while an exchange waits for its reply.
   bool busy() const { return busy_; }
+  /// With fast exchanges on, an exchange ends at the poll that finds the reply complete (see
+  /// IsCompleteReply) instead of waiting out the quiet polls; a reply that does not check still
+  /// ends by the quiet polls. Off at start.
+  void setFastExchanges(bool on) { fastExchanges_ = on; }
+  /// Whether exchanges end at a complete reply.
+  bool fastExchanges() const { return fastExchanges_; }
 
   SerialLink& serial() { return serial_; }
   EventPump& pump() { return pump_; }
@@ -40,6 +46,7 @@ class ChargerLink {
   SerialLink& serial_;
   EventPump& pump_;
   bool busy_ = false;
+  bool fastExchanges_ = false;
 };
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace qlx {
@@ -59,6 +60,14 @@ class Surface {
   virtual void lineTo(PointMm to) = 0;
   /// A line in the given colour, not the pen's, from the current position to `to`.
   virtual void lineTo(PointMm to, Rgb colour) = 0;
+  /// One path in the pen colour through the points in order; the current position becomes
+  /// the last point. Here a line to each point in turn; surfaces that draw a path at once
+  /// (a curve of thousands of records) do so in one call.
+  virtual void polyline(std::span<const PointMm> points) {
+    if (points.empty()) return;
+    moveTo(points.front());
+    for (const PointMm& p : points.subspan(1)) lineTo(p);
+  }
   /// A rectangle outline (not filled) in the pen colour between two corners.
   virtual void rectangle(PointMm corner, PointMm opposite) = 0;
   /// A rectangle outline in the given colour, not the pen's.

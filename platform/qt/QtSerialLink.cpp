@@ -1,8 +1,10 @@
 #include "platform/qt/QtSerialLink.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace qlx {
@@ -33,20 +35,24 @@ QtSerialLink::QtSerialLink(PortMap map) : map_(std::move(map)) {
   // port is closed (after Qt's own handler has returned) rather than left spinning.
   QObject::connect(&serial_, &QSerialPort::errorOccurred, &serial_,
                    [this](QSerialPort::SerialPortError error) {
-                     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
-                         error != QSerialPort::WriteError) {
-                       return;
+                     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                         error == QSerialPort::WriteError) {
+                       lost();
                      }
-                     if (vanished_) return;
-                     vanished_ = true;
-                     QMetaObject::invokeMethod(
-                         &serial_,
-                         [this] {
-                           if (vanished_) close();
-                         },
-                         Qt::QueuedConnection);
                    });
   applySettings();
+}
+
+void QtSerialLink::lost() {
+  if (vanished_) return;
+  vanished_ = true;
+  // Closed once the caller (maybe Qt's own handler) has returned.
+  QMetaObject::invokeMethod(
+      &serial_,
+      [this] {
+        if (vanished_) close();
+      },
+      Qt::QueuedConnection);
 }
 
 QtSerialLink::~QtSerialLink() {
@@ -89,6 +95,12 @@ OpenResult QtSerialLink::open() {
   }
   // An open that succeeded may still have recorded an ioctl that a pty does not support.
   serial_.clearError();
+  // Left to itself Qt reads the line whenever a byte comes, a wake-up of the event loop for
+  // every byte or two at 9600 baud. With room for one byte Qt stops watching the line once it
+  // holds one; the rest waits in the driver (a tty keeps 4 KiB), counted and read on the
+  // exchange's poll ticks. Qt watches again after every read, so a hang-up between exchanges is
+  // still seen.
+  serial_.setReadBufferSize(kQtReadBufferBytes);
   vanished_ = false;
   return result;
 }
@@ -120,16 +132,38 @@ bool QtSerialLink::write(const std::vector<std::uint8_t>& bytes) {
   return serial_.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
 }
 
+qint64 QtSerialLink::driverBytes() {
+  int count = 0;
+  // A tty that has been hung up (a pty whose other end closed, a pulled adapter) refuses the
+  // ioctl; Qt would learn of it only when it next reads.
+  if (::ioctl(serial_.handle(), FIONREAD, &count) != 0) {
+    lost();
+    return 0;
+  }
+  return count;
+}
+
 int QtSerialLink::waitingBytes() {
   if (!serial_.isOpen()) return 0;
-  return static_cast<int>(std::min<qint64>(serial_.bytesAvailable(), INT_MAX));
+  return static_cast<int>(std::min<qint64>(serial_.bytesAvailable() + driverBytes(), INT_MAX));
 }
 
 std::vector<std::uint8_t> QtSerialLink::readAll() {
   if (!serial_.isOpen()) return {};
-  const QByteArray data = serial_.readAll();
-  return {reinterpret_cast<const std::uint8_t*>(data.constData()),
-          reinterpret_cast<const std::uint8_t*>(data.constData()) + data.size()};
+  // Qt's byte came before those still in the driver; Qt reads no more until the event loop
+  // runs again.
+  const QByteArray head = serial_.readAll();
+  std::vector<std::uint8_t> bytes(head.begin(), head.end());
+  // Only what is waiting now: a line that never falls quiet must not keep this read going.
+  const qint64 more = driverBytes();
+  if (more <= 0) return bytes;
+  bytes.resize(bytes.size() + static_cast<std::size_t>(more));
+  const auto got =
+      ::read(serial_.handle(), bytes.data() + head.size(), static_cast<std::size_t>(more));
+  if (got < 0 && errno != EAGAIN && errno != EINTR) lost();
+  bytes.resize(static_cast<std::size_t>(head.size()) +
+               static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  return bytes;
 }
 
 }  // namespace qlx

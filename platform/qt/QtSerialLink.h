@@ -37,15 +37,23 @@ class QtSerialLink : public SerialLink {
   void clearSend() override;
   /// Queues the bytes; the event loop sends them.
   bool write(const std::vector<std::uint8_t>& bytes) override;
-  /// Bytes received and not yet read, clamped to int.
+  /// Bytes received and not yet read, in Qt's buffer and in the driver's, clamped to int.
   int waitingBytes() override;
-  /// All received bytes not yet read.
+  /// All received bytes not yet read, in arrival order.
   std::vector<std::uint8_t> readAll() override;
 
   /// The map the port numbers are resolved through.
   const PortMap& portMap() const { return map_; }
 
+  /// The most bytes Qt takes off the line into its own buffer (see open()).
+  static constexpr qint64 kQtReadBufferBytes = 1;
+
  private:
+  // Bytes the driver holds that Qt has not taken yet; 0 on a line that has gone away.
+  qint64 driverBytes();
+  // The device went away under the open line: it counts as closed from now on.
+  void lost();
+
   PortMap map_;
   QSerialPort serial_;
   int portNumber_ = 0;

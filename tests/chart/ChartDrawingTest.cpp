@@ -253,6 +253,24 @@ TEST_F(ChartDrawingTest, TheAmpHourScaleHoldsTheChargeTheCurrentsDelivered) {
   EXPECT_NEAR(curve.back().to.y, B - 17.98333 * (B - T) / 20, 1e-3);
 }
 
+TEST_F(ChartDrawingTest, EachCurveIsOnePathThroughEveryRecord) {
+  const auto records = realisticCharge();
+  draw(records);
+  const auto& paths = screen.polylines();
+  ASSERT_EQ(paths.size(), 3u) << "voltage, current, amp-hours; nothing else is a path";
+  const Rgb colours[] = {kBlue, kRed, kGreen};
+  const double dx = (R - L) / static_cast<double>(records.size() - 1);
+  for (std::size_t c = 0; c < paths.size(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(paths[c].colour, colours[c]);
+    EXPECT_EQ(paths[c].width, 2);
+    ASSERT_EQ(paths[c].points.size(), records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      EXPECT_NEAR(paths[c].points[k].x, L + static_cast<double>(k) * dx, 1e-3);
+    }
+  }
+}
+
 TEST_F(ChartDrawingTest, PhaseMarksDivideARealisticCharge) {
   draw(realisticCharge());
   const double dx = (R - L) / 21;

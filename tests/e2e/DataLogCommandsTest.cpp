@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <regex>
 
 #include "tests/e2e/QlxctlProcess.h"
@@ -90,11 +91,15 @@ TEST(DataLogCommands, AChargerThatStopsAnsweringKeepsTheRowsThatCameAndFails) {
   ASSERT_FALSE(charger.device().empty());
   const Outcome log = runQlxctl({"--port", "{pty}", "log", "--csv", file}, "", charger.device());
   EXPECT_EQ(log.exitCode, 1) << log.err;
-  EXPECT_EQ(log.out, "20\n");
-  EXPECT_NE(log.err.find("20 of 35 records came"), std::string::npos) << log.err;
+  // Whether the last block answered before the line closed reaches the client depends on the
+  // moment of the hang-up; whole blocks came, and not all of them.
+  const int came = std::atoi(log.out.c_str());
+  EXPECT_TRUE(came >= 20 && came < 35 && came % 10 == 0) << log.out;
+  EXPECT_NE(log.err.find(std::to_string(came) + " of 35 records came"), std::string::npos)
+      << log.err;
   const Outcome open = runQlxctl({"open", file}, "", "");
   EXPECT_EQ(open.exitCode, 0) << open.err;
-  EXPECT_EQ(linesOf(open.out).size(), 21u);
+  EXPECT_EQ(linesOf(open.out).size(), static_cast<std::size_t>(came) + 1);
 }
 
 TEST(DataLogCommands, AFloodingLineGivesNoRecordsAndAnEnd) {

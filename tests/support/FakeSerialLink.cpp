@@ -16,6 +16,17 @@ Responder replyTable(std::map<std::string, std::string> table) {
   };
 }
 
+std::vector<Chunk> atLineSpeed(const Bytes& bytes, double turnaround) {
+  std::vector<Chunk> chunks;
+  chunks.reserve(bytes.size());
+  for (const auto b : bytes) chunks.push_back({chunks.empty() ? turnaround : kByteSeconds, {b}});
+  return chunks;
+}
+
+double lastByteSeconds(const Bytes& bytes, double turnaround) {
+  return bytes.empty() ? 0.0 : turnaround + static_cast<double>(bytes.size() - 1) * kByteSeconds;
+}
+
 void FakeSerialLink::addPort(int n, Responder responder, OpenError error) {
   ports_[n] = Port{std::move(responder), error};
 }

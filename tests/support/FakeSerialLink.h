@@ -26,6 +26,13 @@ using Responder = std::function<std::vector<Chunk>(const Bytes& request)>;
 Bytes fromHex(const std::string& hex);
 /// A responder that answers each request text in the table with its reply text at once.
 Responder replyTable(std::map<std::string, std::string> table);
+/// Seconds one byte takes on a 9600 baud 8N1 line (start, 8 data and stop bit).
+inline constexpr double kByteSeconds = 10.0 / 9600.0;
+/// The bytes as a 9600 baud line brings them: the first `turnaround` seconds after the
+/// request, each further one a byte time after the one before.
+std::vector<Chunk> atLineSpeed(const Bytes& bytes, double turnaround = 0.005);
+/// When the last of `bytes` arrives after the request, paced as AtLineSpeed paces them.
+double lastByteSeconds(const Bytes& bytes, double turnaround = 0.005);
 
 /// A scripted serial line on the virtual clock: a set of ports, each with a peer.
 class FakeSerialLink : public SerialLink {

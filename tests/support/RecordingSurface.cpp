@@ -19,6 +19,11 @@ void RecordingSurface::lineTo(PointMm to, Rgb colour) {
   at_ = to;
 }
 
+void RecordingSurface::polyline(std::span<const PointMm> points) {
+  polylines_.push_back({{points.begin(), points.end()}, pen_, width_, style_});
+  PenSurface::polyline(points);
+}
+
 void RecordingSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
   record(DrawOp::Kind::Rectangle, corner, opposite, {}, colour);
 }

@@ -20,8 +20,17 @@ struct DrawOp {
   bool bold;
 };
 
-/// A surface that records every drawing operation instead of drawing. Texts measure
-/// `charWidthMm` per character (more when bold) and `textHeightMm` high.
+/// One polyline call: its points and the pen settings it was drawn with.
+struct PolylineOp {
+  std::vector<PointMm> points;
+  Rgb colour;
+  int width;
+  LineStyle style;
+};
+
+/// A surface that records every drawing operation instead of drawing. A polyline is recorded
+/// as the lines between its points, as a line to each point would be, and once more whole. Texts
+/// measure `charWidthMm` per character (more when bold) and `textHeightMm` high.
 class RecordingSurface : public PenSurface {
  public:
   explicit RecordingSurface(SizeMm size = {250, 150}) : size_(size) {}
@@ -31,6 +40,7 @@ class RecordingSurface : public PenSurface {
   using PenSurface::lineTo;
   using PenSurface::rectangle;
   void lineTo(PointMm to, Rgb colour) override;
+  void polyline(std::span<const PointMm> points) override;
   void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
   void text(std::string_view text) override;
   double textWidthMm(std::string_view text) const override;
@@ -50,8 +60,13 @@ class RecordingSurface : public PenSurface {
   const DrawOp* findText(const std::string& text) const;
   /// The lines drawn in this colour.
   std::vector<DrawOp> lines(Rgb colour) const;
+  /// Every polyline call, in order.
+  const std::vector<PolylineOp>& polylines() const { return polylines_; }
   /// Forgets the operations recorded so far; the pen settings stay.
-  void forget() { ops_.clear(); }
+  void forget() {
+    ops_.clear();
+    polylines_.clear();
+  }
   /// The pen settings now.
   LineStyle lineStyle() const { return style_; }
   int lineWidth() const { return width_; }
@@ -61,6 +76,7 @@ class RecordingSurface : public PenSurface {
 
   SizeMm size_;
   std::vector<DrawOp> ops_;
+  std::vector<PolylineOp> polylines_;
 };
 
 }  // namespace qlx::test

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace qlx {
@@ -46,6 +47,7 @@ void QtSurface::setDevice(QPaintDevice* device, double dotsPerMm, SizeMm size) {
   dotsPerMm_ = dotsPerMm;
   size_ = size;
   refused_ = false;
+  fonts_ = {};
 }
 
 bool QtSurface::finish() {
@@ -62,11 +64,15 @@ QPainter* QtSurface::painter() {
   return &painter_;
 }
 
-QFont QtSurface::font() const {
-  QFont f = QGuiApplication::font();
-  f.setPointSize(fontPointSize_);
-  f.setBold(bold_);
-  return f;
+const QtSurface::Font& QtSurface::font() const {
+  auto& cached = fonts_[bold_ ? 1 : 0];
+  if (!cached) {
+    QFont f = QGuiApplication::font();
+    f.setPointSize(fontPointSize_);
+    f.setBold(bold_);
+    cached.emplace(Font{f, QFontMetricsF(f, device_)});
+  }
+  return *cached;
 }
 
 void QtSurface::usePen(Rgb colour) {
@@ -85,6 +91,7 @@ void QtSurface::drawn() {
 }
 
 void QtSurface::clear() {
+  fonts_ = {};
   if (QPainter* p = painter()) {
     p->fillRect(QRectF(QPointF(0, 0), device({size_.width, size_.height})), Qt::white);
     drawn();
@@ -101,6 +108,35 @@ void QtSurface::lineTo(PointMm to, Rgb colour) {
   }
 }
 
+void QtSurface::polyline(std::span<const PointMm> points) {
+  if (points.empty()) return;
+  at_ = points.back();
+  if (points.size() < 2) return;
+  QPainter* p = painter();
+  if (p == nullptr) return;
+  QPolygonF path;
+  path.reserve(static_cast<qsizetype>(points.size()));
+  for (const PointMm& point : points) path << device(point);
+  if (width_ > 1 && device_->devType() == QInternal::Image) {
+    // Qt's stroker works out every join of a wide polyline with arc tangents, which took the
+    // three curves of a full ring of measured values 25 ms. Wide solid lines with square ends
+    // go straight to its rasterizer instead, and the squares close the joins as the round ends
+    // of single lines did. A PDF page or a printer gets the path itself.
+    usePen(pen_);
+    QPen pen = p->pen();
+    pen.setCapStyle(Qt::SquareCap);
+    p->setPen(pen);
+    QList<QLineF> segments;
+    segments.reserve(path.size() - 1);
+    for (qsizetype i = 1; i < path.size(); ++i) segments.push_back({path[i - 1], path[i]});
+    p->drawLines(segments);
+  } else {
+    usePen(pen_);
+    p->drawPolyline(path);
+  }
+  drawn();
+}
+
 void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
   if (QPainter* p = painter()) {
     usePen(colour);
@@ -111,7 +147,7 @@ void QtSurface::rectangle(PointMm corner, PointMm opposite, Rgb colour) {
 
 void QtSurface::text(std::string_view str) {
   if (QPainter* p = painter()) {
-    p->setFont(font());
+    p->setFont(font().font);
     p->setPen(toQColor(pen_));
     p->setRenderHint(QPainter::TextAntialiasing, true);
     // A box far larger than any line, so the text is neither clipped nor wrapped.
@@ -123,12 +159,12 @@ void QtSurface::text(std::string_view str) {
 
 double QtSurface::textWidthMm(std::string_view text) const {
   if (device_ == nullptr) return 0.0;
-  return QFontMetricsF(font(), device_).horizontalAdvance(toQString(text)) / dotsPerMm_;
+  return font().metrics.horizontalAdvance(toQString(text)) / dotsPerMm_;
 }
 
 double QtSurface::textHeightMm(std::string_view) const {
   if (device_ == nullptr) return 0.0;
-  return QFontMetricsF(font(), device_).height() / dotsPerMm_;
+  return font().metrics.height() / dotsPerMm_;
 }
 
 }  // namespace qlx

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/PenSurface.h"
@@ -43,14 +46,22 @@ class QtSurface : public PenSurface {
   using PenSurface::lineTo;
   using PenSurface::rectangle;
   void lineTo(PointMm to, Rgb colour) override;
+  /// One path in one call: drawPolyline, or on an image with a wide pen drawLines of its
+  /// segments.
+  void polyline(std::span<const PointMm> points) override;
   void rectangle(PointMm corner, PointMm opposite, Rgb colour) override;
   void text(std::string_view text) override;
   double textWidthMm(std::string_view text) const override;
   double textHeightMm(std::string_view text) const override;
 
  private:
+  // The font of the following texts and its metrics on the device.
+  struct Font {
+    QFont font;
+    QFontMetricsF metrics;
+  };
   QPainter* painter();
-  QFont font() const;
+  const Font& font() const;
   void usePen(Rgb colour);
   QPointF device(PointMm at) const { return {at.x * dotsPerMm_, at.y * dotsPerMm_}; }
   void drawn();
@@ -59,6 +70,9 @@ class QtSurface : public PenSurface {
   double dotsPerMm_ = 1.0;
   SizeMm size_;
   int fontPointSize_;
+  // Normal and bold, made at first use after each clear and change of device: a chart measures
+  // thousands of time labels, and a new application font shows from the next drawing on.
+  mutable std::array<std::optional<Font>, 2> fonts_;
   QPainter painter_;
   bool refused_ = false;
   std::function<void()> drawn_;

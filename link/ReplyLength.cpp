@@ -1,0 +1,90 @@
+#include "link/ReplyLength.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr std::uint8_t kStart = 0x85;
+constexpr std::uint8_t kEnd = 0x0D;
+// Start byte, length byte and end byte: the bytes a frame holds besides the L it counts.
+constexpr std::size_t kUncounted = 3;
+// The profile reply is longer than its length byte can count; it says FF.
+constexpr std::uint8_t kLongFrame = 0xFF;
+constexpr std::size_t kProfileReplyBytes = 802;
+constexpr std::size_t kRunTimeReplyBytes = 9;
+constexpr std::size_t kWriteAckBytes = 6;
+// Block reply: 85 L 88 k, k records of 12 bytes, checksum, 0D.
+constexpr std::size_t kBlockFramingBytes = 6;
+constexpr std::size_t kRecordBytes = 12;
+constexpr int kMaxBlockRecords = 10;
+
+// How the reply to a request tells its size: fixed by the request, or by its own length byte.
+struct Rule {
+  std::size_t fixedBytes = 0;  // 0: the length byte tells
+  bool known = false;
+};
+
+std::uint16_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+// Requests as the tool sends them:
+//   85 03 cmd AA 00 0D              reads (0x50, 0x57, 0x58, 0x59, 0x75)
+//   85 06 78 AA first(2) last(2) 0D a block of log records
+//   85 L 51..55 data 00 0D          profile writes
+Rule ruleFor(std::span<const std::uint8_t> request) {
+  if (request.size() < 6 || request[0] != kStart || request.back() != kEnd) return {};
+  switch (request[2]) {
+    case 0x50:  // model code: 85 04 60 hi lo cs 0D
+    case 0x58:  // readings: 85 12 68, 16 data bytes, cs 0D
+    case 0x75:  // log status: 85 04 Nhi Nlo wrap cs 0D
+      return {0, true};
+    case 0x57:  // run time: 85 06 67, four bytes, cs 0D
+      return {kRunTimeReplyBytes, true};
+    case 0x59:  // both profiles, 802 bytes
+      return {kProfileReplyBytes, true};
+    case 0x51:
+    case 0x52:
+    case 0x53:
+    case 0x54:
+    case 0x55:  // acknowledgement or refusal: 85 03 cmd+10 status cs 0D
+      return {kWriteAckBytes, true};
+    case 0x78: {
+      if (request.size() != 9) return {};
+      const int records = word(request, 6) - word(request, 4) + 1;
+      if (records < 1 || records > kMaxBlockRecords) return {};
+      return {kBlockFramingBytes + kRecordBytes * static_cast<std::size_t>(records), true};
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::optional<std::size_t> expectedReplyBytes(std::span<const std::uint8_t> request,
+                                              std::span<const std::uint8_t> received) {
+  const Rule rule = ruleFor(request);
+  if (!rule.known || received.size() < 2) return std::nullopt;
+  const std::uint8_t length = received[1];
+  if (rule.fixedBytes == 0) {
+    // Command and checksum at least; FF counts no frame that a length byte could measure.
+    if (length < 2 || length == kLongFrame) return std::nullopt;
+    return length + kUncounted;
+  }
+  // A length byte that disagrees with the request's frame marks a reply of another shape.
+  const bool agrees = rule.fixedBytes - kUncounted > kLongFrame
+                          ? length == kLongFrame
+                          : length + kUncounted == rule.fixedBytes;
+  if (!agrees) return std::nullopt;
+  return rule.fixedBytes;
+}
+
+bool isCompleteReply(std::span<const std::uint8_t> request,
+                     std::span<const std::uint8_t> received) {
+  const auto expected = expectedReplyBytes(request, received);
+  return expected && received.size() == *expected && received.front() == kStart &&
+         received.back() == kEnd;
+}
+
+}  // namespace qlx

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Measures the tool at the speed of the wire and prints one table (Markdown), side by side:
+#   - log downloads from qlx-sim paced at 9600 baud, a full ring (--wrap) and 500 records, over
+#     the wire-time bound (bytes both ways / 960 a second): normal exchanges through qlxctl log,
+#     fast exchanges through ChargerLink in bench/qlx_bench_exchange, both over a real pty;
+#   - qlxctl's CPU per second of download and its peak memory;
+#   - the chart of a full ring drawn on the image surface (bench/qlx_bench_chart);
+#   - opening the full ring's file with qlxctl open (the whole process).
+#
+#   scripts/bench.sh            Release build in build-bench/ (QLX_BENCH_BUILD_DIR overrides)
+#   scripts/bench.sh --reuse    the binaries of build/ as they are
+# About four minutes, most of it the full ring with normal exchanges (about 145 s).
+set -euo pipefail
+# Decimal points in every number the script reads and prints.
+export LC_NUMERIC=C
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [[ "${1:-}" == --reuse ]]; then
+  build="$here/build"
+else
+  build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_GUI=OFF >/dev/null
+  cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
+    >/dev/null
+fi
+bin="$build/bin"
+[[ -x /usr/bin/time ]] || { echo "bench.sh needs /usr/bin/time (Debian package 'time')" >&2; exit 2; }
+
+work="$(mktemp -d)"
+sim=""
+cleanup() {
+  [[ -n "$sim" ]] && kill "$sim" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts qlx-sim with the given options and a trace; sets $sim and $pty.
+start_sim() {
+  local out="$work/sim.out"
+  : >"$out"
+  "$bin/qlx-sim" --ignore-stdin --hold-time --trace "$work/trace" "$@" >"$out" 2>&1 &
+  sim=$!
+  for _ in $(seq 200); do
+    [[ -s "$out" ]] && break
+    sleep 0.05
+  done
+  pty="$(head -n 1 "$out")"
+  [[ -n "$pty" ]] || { echo "qlx-sim did not start: $(cat "$out")" >&2; exit 1; }
+}
+
+stop_sim() {
+  kill "$sim"
+  wait "$sim" 2>/dev/null || true
+  sim=""
+}
+
+# "bytes exchanges" of the last trace: every byte both ways, one reply a line "TX".
+trace_totals() {
+  awk '{ bytes += length($3) / 2; if ($2 == "TX") n++ } END { print bytes, n }' "$work/trace"
+}
+
+# qlxctl log with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
+qlxctl_log() {
+  start_sim "$@"
+  local csv="$work/log-$RANDOM.csv"
+  /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
+    "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --fast --csv "$csv" >/dev/null 2>&1
+  stop_sim
+  [[ "$*" == *--wrap* ]] && mv "$csv" "$work/ring.csv"
+  read -r wall user sys rss <"$work/time"
+  echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $rss $(trace_totals)"
+}
+
+# Fast exchanges: one benchmark, "seconds x_wire".
+fast_download() {
+  local filter="$1"
+  "$build/bench/qlx_bench_exchange" --benchmark_filter="$filter" --benchmark_format=csv \
+    2>/dev/null | awk -F, '
+      /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
+      col["real_time"] { print $col["real_time"], $col["x_wire"] }'
+}
+
+echo "Measuring on $(nproc) cores; this takes about four minutes." >&2
+read -r ring_wall ring_cpu ring_rss ring_bytes ring_n < <(qlxctl_log --wrap --records 100)
+read -r small_wall small_cpu small_rss small_bytes small_n < <(qlxctl_log --records 500)
+read -r ring_fast ring_fast_x < <(fast_download 'LogDownloadFromTheSimulator/records:100/wrap:1/fast:1')
+read -r small_fast small_fast_x < <(fast_download 'LogDownloadFromTheSimulator/records:500/wrap:0/fast:1')
+
+chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_repetitions=5 --benchmark_format=csv \
+  2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
+
+# /usr/bin/time counts whole hundredths of a second; the shell's clock says more.
+open_best=""
+for _ in 1 2 3; do
+  started=$EPOCHREALTIME
+  /usr/bin/time -o "$work/time" -f "%M" "$bin/qlxctl" open "$work/ring.csv" >/dev/null
+  wall="$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')"
+  if [[ -z "$open_best" ]] || awk -v a="$wall" -v b="$open_best" 'BEGIN { exit !(a < b) }'; then
+    open_best="$wall"
+    open_rss="$(cat "$work/time")"
+  fi
+done
+
+awk -v cores="$(nproc)" \
+    -v rw="$ring_wall" -v rc="$ring_cpu" -v rr="$ring_rss" -v rb="$ring_bytes" -v rn="$ring_n" \
+    -v rf="$ring_fast" -v rfx="$ring_fast_x" \
+    -v sw="$small_wall" -v sc="$small_cpu" -v sr="$small_rss" -v sb="$small_bytes" -v sn="$small_n" \
+    -v sf="$small_fast" -v sfx="$small_fast_x" \
+    -v chart="$chart_ms" -v open="$open_best" -v openrss="$open_rss" 'BEGIN {
+  printf "Machine: %d cores. Downloads from qlx-sim at 9600 baud over a pty; wire bound = bytes both ways / 960 per second; floor = wire bound + 20 polls of 10 ms an exchange.\n\n", cores
+  print "| download | exchanges | bytes | wire bound | normal (qlxctl log) | × wire | × floor | fast (ChargerLink) | × wire | qlxctl CPU | qlxctl max RSS |"
+  print "|---|---|---|---|---|---|---|---|---|---|---|"
+  row("full ring (--wrap)", rn, rb, rw, rf, rfx, rc, rr)
+  row("500 records", sn, sb, sw, sf, sfx, sc, sr)
+  print ""
+  print "| measure | result |"
+  print "|---|---|"
+  printf "| chart of 4320 records, PaintChart on QtImageSurface (median of 5) | %.1f ms |\n", chart
+  printf "| qlxctl open of the file of the full ring (whole process, best of 3) | %.0f ms, max RSS %.1f MB |\n", 1000 * open, openrss / 1024
+}
+function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
+  wire = bytes / 960
+  printf "| %s | %d | %d | %.2f s | %.2f s | %.3f | %.3f | %.2f s | %.3f | %.2f %% of a core | %.1f MB |\n",
+    name, n, bytes, wire, wall, wall / wire, wall / (wire + 0.2 * n), fast, fastx, 100 * cpu / wall, rss / 1024
+}'
