@@ -44,6 +44,11 @@ bool GetDataPage::readBlocks(int count, bool wrapped) {
   const int total = plannedRecords(plan);
   int records = 0;
   for (const LogBlock& block : plan) {
+    if (stopRequested_) {
+      missedPlaces_ = total - records;
+      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      return false;
+    }
     const int asked = block.last - block.first + 1;
     // A block that goes unanswered or cannot be used is asked once more.
     std::optional<std::vector<std::string>> found;

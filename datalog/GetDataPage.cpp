@@ -8,6 +8,13 @@
 
 namespace qlx {
 
+namespace {
+
+constexpr const char* kDataLogCaption = "Data Log";
+constexpr const char* kStopCaption = "Stop";
+
+}  // namespace
+
 GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices,
                          const Twips& tab1)
     : form_(form),
@@ -18,7 +25,7 @@ GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Device
       tab1_(tab1) {
   form_.setText({Ctl::CmdGetOK, 0}, "Total Run Time");
   form_.setText({Ctl::CmdGetOK, 1}, "Charger V I");
-  form_.setText({Ctl::CmdGetOK, 2}, "Data Log");
+  form_.setText({Ctl::CmdGetOK, 2}, kDataLogCaption);
   form_.setVisible({Ctl::LabDownDisp}, false);
   form_.setText({Ctl::LabTime}, "Time :");
   form_.setText({Ctl::CmdGetSave}, "Save");
@@ -42,6 +49,8 @@ void GetDataPage::bindHandlers() {
 
 void GetDataPage::CmdGetOK_Click(int index) {
   if (index < 0 || index > 2) return;
+  // While a download runs its button reads "Stop".
+  if (index == 2 && downloading_) return stopDownload();
   form_.setEnabled({Ctl::CmdGetOK, index}, false);
   dialogs_.setBusy(true);
 
@@ -62,7 +71,13 @@ void GetDataPage::CmdGetOK_Click(int index) {
       for (int i = 0; i < 3; ++i) form_.setEnabled({Ctl::CmdGetOK, i}, enabled);
     };
     lockDownload(false);
+    downloading_ = true;
+    stopRequested_ = false;
+    form_.setText({Ctl::CmdGetOK, 2}, kStopCaption);
+    form_.setEnabled({Ctl::CmdGetOK, 2}, true);
     DownloadLog();
+    downloading_ = false;
+    form_.setText({Ctl::CmdGetOK, 2}, kDataLogCaption);
     // Every way out of the download comes back here, so the port list and the buttons can
     // never stay locked after a failed download.
     lockDownload(true);
@@ -71,6 +86,10 @@ void GetDataPage::CmdGetOK_Click(int index) {
   form_.setEnabled({Ctl::CmdGetOK, index}, true);
   form_.setFocus({Ctl::CmdGetOK, index});
   dialogs_.setBusy(false);
+}
+
+void GetDataPage::stopDownload() {
+  if (downloading_) stopRequested_ = true;
 }
 
 void GetDataPage::ComputeAmpHours() {

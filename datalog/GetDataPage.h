@@ -39,6 +39,11 @@ class GetDataPage {
   void TxtGetDesc_KeyUp(int keyCode);
   void CmdGetSave_Click();
   void CmdGetOpen_Click();
+  /// Ends a running download after the exchange under way, as a download that stopped early
+  /// ends: the rows so far stay. The "Stop" that "Data Log" becomes during a download.
+  void stopDownload();
+  /// True while the log is being downloaded.
+  bool downloading() const { return downloading_; }
   /// Opens a saved log as "Open" does once its dialog has named the file.
   void openLog(const std::string& path);
 
@@ -92,6 +97,8 @@ class GetDataPage {
   int m_ = 0;
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
+  bool downloading_ = false;
+  bool stopRequested_ = false;
   double cmdPrintLeftMm_ = 0.0;
   int chartLayouts_ = 0;
 };

@@ -58,6 +58,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
   int idle = 0;
   for (;;) {
     Delay(link_.pump(), kPollSeconds);
+    if (stopRequested_) break;
     if (link_.serial().waitingBytes() == 0) {
       if (++idle > kIdleLimitPolls) break;
       continue;
@@ -71,7 +72,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
                     progressText(stream.rows() - static_cast<int>(rows.size() - 1 - k), m_));
     }
     if (!isLog) return fail();
-    if (link_.pump().now() >= deadline) break;
+    if (link_.pump().now() >= deadline || stopRequested_) break;
   }
   // A stream that stopped early keeps its rows; their times count back from the last place
   // the charger holds.

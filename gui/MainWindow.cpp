@@ -595,6 +595,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!model_.queryUnload()) return event->ignore();
   model_.Form_Unload();
   QWidget::closeEvent(event);
 }

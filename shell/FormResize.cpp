@@ -1,3 +1,4 @@
+#include "platform/Dialogs.h"
 #include "platform/SerialLink.h"
 #include "shell/FrmMain.h"
 
@@ -18,6 +19,16 @@ void FrmMain::Form_Resize(int outerWidthTwips, int outerHeightTwips) {
 
 void FrmMain::Tab1_Click() {
   if (form_.controls().Tab1.index == 1) getData_.LayoutChart();
+}
+
+bool FrmMain::queryUnload() {
+  if (!getData_.downloading()) return true;
+  if (!dialogs_.ask("A log download is running. Stop it and close the window? The records "
+                    "received so far are not saved.")) {
+    return false;
+  }
+  getData_.stopDownload();
+  return true;
 }
 
 void FrmMain::Form_Unload() {

@@ -5,6 +5,7 @@ namespace qlx {
 FrmMain::FrmMain(const Platform& platform, Version version)
     : serial_(platform.serial),
       files_(platform.files),
+      dialogs_(platform.dialogs),
       version_(version),
       link_(platform.serial, platform.pump),
       connection_(form_, link_, platform.dialogs,

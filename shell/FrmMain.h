@@ -52,6 +52,9 @@ class FrmMain {
   void Form_Resize(int outerWidthTwips, int outerHeightTwips);
   void Tab1_Click();
   void Form_Unload();
+  /// Whether the window may close now: while a download runs the user is asked first, and a
+  /// yes stops it.
+  bool queryUnload();
 
   /// True when the connection procedure last read the profiles of a charger.
   bool connected() const { return connection_.connected(); }
@@ -75,6 +78,7 @@ class FrmMain {
 
   SerialLink& serial_;
   Files& files_;
+  Dialogs& dialogs_;
   Version version_;
   Form form_;
   ChargerLink link_;

@@ -164,19 +164,58 @@ TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
   rig.window.form().setText({Ctl::TxtGetDesc}, "bench 3");
   rig.window.form().setText({Ctl::TxtRow, 0}, "4");
   bool lockedMidway = false;
+  bool stopOfferedMidway = false;
   bool rangeEmptiedMidway = false;
   rig.pump.after(0.3, [&] {
     const Controls& c = rig.c();
     lockedMidway = !c.CboPort.enabled && !c.CmdGetOK[0].enabled && !c.CmdGetOK[1].enabled &&
-                   !c.CmdGetOK[2].enabled && !c.CmdOKPage[0].enabled && !c.CmdOKPage[4].enabled;
+                   !c.CmdOKPage[0].enabled && !c.CmdOKPage[4].enabled;
+    // "Data Log" becomes "Stop" while the download runs.
+    stopOfferedMidway = c.CmdGetOK[2].enabled && c.CmdGetOK[2].caption == "Stop";
     rangeEmptiedMidway = c.TxtRow[0].text.empty();
   });
   rig.window.getData().CmdGetOK_Click(2);
   EXPECT_TRUE(lockedMidway);
+  EXPECT_TRUE(stopOfferedMidway);
+  EXPECT_EQ(rig.c().CmdGetOK[2].caption, "Data Log");
   EXPECT_TRUE(rangeEmptiedMidway);
   EXPECT_TRUE(rig.c().CboPort.enabled);
   EXPECT_EQ(rig.window.focus(), (CtlId{Ctl::CmdGetOK, 2}));
   EXPECT_EQ(rig.c().TxtGetDesc.text, "bench 3");
+}
+
+TEST(DownloadLog, StopEndsTheDownloadAsAnEarlyEndKeepingTheRowsAndTheirTimes) {
+  DataRig rig;
+  rig.connect(currentLog(25));
+  // Pressed during the second block's exchange: that block still comes, the third is not asked.
+  rig.pump.after(0.5, [&] { rig.window.form().userPress({Ctl::CmdGetOK, 2}); });
+  rig.window.form().userPress({Ctl::CmdGetOK, 2});
+  EXPECT_EQ(rig.c().FG1.rowCount(), 21);
+  EXPECT_EQ(rig.requests().size(), 3u);
+  EXPECT_EQ(rig.c().LabDownDisp.caption, "Download stopped: 20 of 25 records");
+  EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 13:40") << "five places, fifty minutes";
+  EXPECT_TRUE(rig.c().CmdGetSave.enabled);
+  EXPECT_EQ(rig.c().CmdGetOK[2].caption, "Data Log");
+}
+
+TEST(DownloadLog, ClosingTheWindowDuringADownloadAsksFirst) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    DataRig rig;
+    rig.connect(currentLog(25));
+    bool mayClose = !yes;
+    rig.pump.after(0.5, [&] {
+      rig.dialogs.answers.push_back(yes);
+      mayClose = rig.window.queryUnload();
+    });
+    rig.window.form().userPress({Ctl::CmdGetOK, 2});
+    EXPECT_EQ(mayClose, yes);
+    EXPECT_EQ(rig.dialogs.questions.size(), 1u);
+    EXPECT_EQ(rig.c().FG1.rowCount(), yes ? 21 : 26) << "a yes stops the download";
+  }
+  DataRig idle;
+  EXPECT_TRUE(idle.window.queryUnload());
+  EXPECT_TRUE(idle.dialogs.questions.empty());
 }
 
 }  // namespace
