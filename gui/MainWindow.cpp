@@ -1,5 +1,6 @@
 #include "gui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -88,6 +89,17 @@ QString toQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+/// What a technician needs to find the adapter behind an entry: its path, and the adapter's
+/// name, maker and serial number where the system knows them.
+QString portToolTip(const PortDescription& port) {
+  QStringList lines{toQString(port.device)};
+  if (!port.description.empty()) lines << QStringLiteral("Adapter: ") + toQString(port.description);
+  if (!port.manufacturer.empty()) lines << QStringLiteral("Maker: ") + toQString(port.manufacturer);
+  if (!port.serialNumber.empty())
+    lines << QStringLiteral("Serial number: ") + toQString(port.serialNumber);
+  return lines.join(QLatin1Char('\n'));
+}
+
 QColor toQColor(Colour colour, const QWidget* w) {
   const QPalette system = QApplication::palette(w);
   switch (colour) {
@@ -174,11 +186,11 @@ void MainWindow::addShortcuts() {
             if (QWidget* ports = widgets_.find({Ctl::CboPort}))
               ports->setFocus(Qt::ShortcutFocusReason);
           });
-  // Choosing the selected port again would change nothing, so F5 runs the port's handler
-  // itself, while the model lets the user choose a port at all.
-  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
-    if (model_.controls().CboPort.enabled) model_.connection().CboPort_Click();
-  });
+  // F5 is the rescan button: the ports are read again and the connection is made again, to
+  // the chosen port when it is still there; choosing the selected entry again retries that
+  // port alone.
+  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this,
+          [this] { rescanned(); });
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
@@ -192,7 +204,8 @@ void MainWindow::build(QtImageSurface& chartSurface) {
       QSize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips))));
   setMinimumSize(scaled(kMinimumClientSize));
 
-  buildPortStrip(this, widgets_);
+  rescan_ = buildPortStrip(this, widgets_);
+  connect(rescan_, &QAbstractButton::clicked, this, [this] { rescanned(); });
 
   auto* tab = new QTabWidget(this);
   // Each page scrolls inside the tab, so a small window still reaches every control.
@@ -382,14 +395,23 @@ void MainWindow::mirrorList(CtlId id, QComboBox* list, Prop prop) {
       for (const auto& entry : box->entries) entries << toQString(entry);
       list->clear();
       list->addItems(entries);
+      if (id.ctl == Ctl::CboPort) {
+        for (int i = 0; i < list->count(); ++i) {
+          list->setItemData(i, portToolTip(model_.portDescription(box->entries[i])),
+                            Qt::ToolTipRole);
+        }
+      }
       list->setCurrentIndex(box->index);
+      if (id.ctl == Ctl::CboPort) list->setToolTip(list->currentData(Qt::ToolTipRole).toString());
       break;
     }
     case Prop::Index:
       list->setCurrentIndex(box->index);
+      if (id.ctl == Ctl::CboPort) list->setToolTip(list->currentData(Qt::ToolTipRole).toString());
       break;
     case Prop::Enabled:
       list->setEnabled(box->enabled);
+      if (id.ctl == Ctl::CboPort && rescan_ != nullptr) rescan_->setEnabled(box->enabled);
       break;
     case Prop::Visible:
       list->setVisible(box->visible);
@@ -571,6 +593,11 @@ void MainWindow::keyReleased(CtlId id, int key) {
 
 void MainWindow::pressed(CtlId id) {
   model_.form().userPress(id);
+}
+
+void MainWindow::rescanned() {
+  model_.rescanPorts();
+  mirror({Ctl::CboPort}, Prop::Index);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -144,7 +144,8 @@ int main(int argc, char* argv[]) {
     return kExitUsage;
   }
 
-  qlx::QtSerialLink serial(std::move(*map));
+  // A map read from the system takes in adapters plugged in later, at a rescan.
+  qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
   qlx::QtFiles files(QCoreApplication::applicationDirPath());

@@ -164,3 +164,18 @@ TEST(PortChoiceFull, NewDeviceIsRefusedWhenAllPortsAreTaken) {
 
 }  // namespace
 }  // namespace qlx
+
+namespace qlx {
+namespace {
+
+TEST(PortMapAddDevices, KeepsTheNumbersOfListedDevicesAndFillsTheFreeOnes) {
+  PortMap map = PortMap::fromDevices({"/dev/ttyS0", "/dev/ttyUSB1"});
+  map.set(4, "/dev/pts/3");
+  map.addDevices({"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(map.text(),
+            "Com1=/dev/ttyS0,Com2=/dev/ttyUSB1,Com3=/dev/ttyACM0,Com4=/dev/pts/3,"
+            "Com5=/dev/ttyUSB0");
+}
+
+}  // namespace
+}  // namespace qlx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -267,6 +268,36 @@ TEST_F(MirrorTest, ARefusedDeviceIsNamedInThePortStrip) {
   EXPECT_FALSE(w({Ctl::PortNotice})->isHidden());
   EXPECT_TRUE(shown(w({Ctl::PortNotice})).contains("/dev/fake2"));
   EXPECT_EQ(textColour(w({Ctl::PortNotice})), kRed);
+}
+
+TEST_F(MirrorTest, PortEntriesNameTheirAdapterAndTheRescanButtonListsNewOnes) {
+  serial.describePort(3, {"", "FT232R USB UART", "FTDI", "A10K"});
+  startWithCharger();
+  auto* ports = as<QComboBox>({Ctl::CboPort});
+  EXPECT_EQ(ports->itemText(0), "Com3");
+  const QString tip = ports->itemData(0, Qt::ToolTipRole).toString();
+  for (const char* part : {"/dev/fake3", "FT232R USB UART", "FTDI", "A10K"}) {
+    EXPECT_TRUE(tip.contains(QString::fromLatin1(part))) << tip.toStdString();
+  }
+  EXPECT_EQ(ports->toolTip(), tip);
+
+  // Picking the shown entry again asks the charger again.
+  const auto asked = serial.writes().size();
+  emit ports->activated(0);
+  EXPECT_GT(serial.writes().size(), asked);
+
+  auto* rescan = window.findChild<QAbstractButton*>(QStringLiteral("rescanPorts"));
+  ASSERT_NE(rescan, nullptr);
+  serial.addPort(1);
+  rescan->click();
+  ASSERT_EQ(ports->count(), 2);
+  EXPECT_EQ(ports->itemText(0), "Com1");
+  EXPECT_EQ(ports->itemData(0, Qt::ToolTipRole).toString(), "/dev/fake1") << "a pty: its path";
+  EXPECT_EQ(ports->currentText(), "Com3") << "the chosen port is chosen again";
+  EXPECT_EQ(shown(w({Ctl::Label0, 1})), "Connection OK");
+
+  model.form().setEnabled({Ctl::CboPort}, false);
+  EXPECT_FALSE(rescan->isEnabled()) << "locked with the port list";
 }
 
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {
