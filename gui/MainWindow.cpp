@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +30,8 @@
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
+#include "gui/QtDialogs.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
 
 namespace qlx::gui {
 
@@ -181,6 +185,10 @@ void MainWindow::addShortcuts() {
     connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
             [this, page = p.page] { pageChosen(page); });
   }
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this),
+          &QShortcut::activated, this, [this] {
+            if (pdf_->isVisibleTo(this) && pdf_->isEnabled()) savePdf();
+          });
   connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this), &QShortcut::activated, this,
           [this] {
             if (QWidget* ports = widgets_.find({Ctl::CboPort}))
@@ -228,7 +236,8 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
   buildProfilePage(profile, origin, widgets_);
-  buildGetDataPage(getData, origin, widgets_, chartSurface);
+  pdf_ = buildGetDataPage(getData, origin, widgets_, chartSurface);
+  connect(pdf_, &QAbstractButton::clicked, this, [this] { savePdf(); });
 
   scalePlaced(this, scale_);
   for (QWidget* page : {profile, getData}) {
@@ -356,6 +365,14 @@ void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
   switch (prop) {
     case Prop::Text: {
       const QString text = toQString(field->text);
+      // A grey hint, not a text of the field: the model keeps the field empty when the
+      // charger gave no answer.
+      if (id.ctl == Ctl::TxtGet) {
+        const QString hint =
+            model_.getData().unanswered(id.index) ? QStringLiteral("no answer") : QString();
+        if (edit) edit->setPlaceholderText(hint);
+        if (lines) lines->setPlaceholderText(hint);
+      }
       // Unchanged text is left alone so the cursor stays where the user is typing.
       if (edit && edit->text() != text) edit->setText(text);
       if (lines) {
@@ -529,17 +546,22 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
       break;
     case Prop::Enabled:
       button->setEnabled(b->enabled);
+      if (id.ctl == Ctl::CmdPrint) pdf_->setEnabled(b->enabled);
       break;
     case Prop::Visible:
       button->setVisible(b->visible);
+      if (id.ctl == Ctl::CmdPrint) pdf_->setVisible(b->visible);
       break;
     case Prop::Focus:
       button->setFocus(Qt::OtherFocusReason);
       break;
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
-      if (id.ctl == Ctl::CmdPrint)
+      if (id.ctl == Ctl::CmdPrint) {
         button->move(scaled(mmToPixels(model_.getData().cmdPrintLeftMm())), button->y());
+        // Right-aligned below "Print", so its longer caption stays on the chart.
+        pdf_->move(button->x() + button->width() - pdf_->width(), pdf_->y());
+      }
       break;
     default:
       break;
@@ -598,6 +620,18 @@ void MainWindow::pressed(CtlId id) {
 void MainWindow::rescanned() {
   model_.rescanPorts();
   mirror({Ctl::CboPort}, Prop::Index);
+}
+
+void MainWindow::savePdf() {
+  const QString suggested =
+      QDir(startFolder()).filePath(toQString(model_.getData().proposedName(".pdf")));
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggested,
+                                              QStringLiteral("PDF file (*.pdf)"));
+  if (path.isEmpty()) return;
+  rememberFolder(path);
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  QtPdfPrinter pdf(path);
+  model_.getData().printOn(pdf, GetDataPage::PrintTarget::File);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
