@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -106,13 +109,24 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   }
 
   FrmMain& window = options->fast ? directWindow(context) : startedWindow(context);
-  window.observe([&window](CtlId id, Prop prop) {
+  // On a terminal the progress overwrites itself on one line; in a file or a pipe each step
+  // is a line of its own, which a log reader can follow.
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  std::size_t shownWidth = 0;
+  window.observe([&window, &shownWidth, terminal](CtlId id, Prop prop) {
     const std::string& progress = window.controls().LabDownDisp.caption;
-    if (id.ctl == Ctl::LabDownDisp && prop == Prop::Text && !progress.empty()) {
+    if (id.ctl != Ctl::LabDownDisp || prop != Prop::Text || progress.empty()) return;
+    if (!terminal) {
       std::cerr << progress << std::endl;
+      return;
     }
+    std::cerr << '\r' << progress;
+    if (progress.size() < shownWidth) std::cerr << std::string(shownWidth - progress.size(), ' ');
+    std::cerr << std::flush;
+    shownWidth = std::max(shownWidth, progress.size());
   });
   window.form().userPress({Ctl::CmdGetOK, 2});
+  if (shownWidth > 0) std::cerr << std::endl;
   const int records = window.controls().FG1.rowCount() - 1;
   if (records <= 0) {
     return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->fast

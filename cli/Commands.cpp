@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/HelpText.h"
+
 namespace qlx {
 
 namespace {
@@ -46,6 +48,9 @@ constexpr Command kCommands[] = {
      PortUse::Offline, cmdExport},
 };
 
+constexpr std::string_view kExitStatus =
+    "exit status: 0 done, 1 the charger did not answer or refused, 2 bad usage or input";
+
 }  // namespace
 
 std::span<const Command> commands() {
@@ -62,25 +67,49 @@ std::string usageText() {
   std::string text =
       "usage: qlxctl [--port DEV] [--port-map MAP] COMMAND [ARGS]\n"
       "\n"
-      "options:\n"
-      "  --port DEV      the line: a device path, or an entry ComN of the port map\n"
-      "  --port-map MAP  which device stands behind ComN, e.g. "
-      "'Com3=/dev/pts/7,Com7=/dev/ttyUSB0'\n"
-      "                  (default: $QLX_PORT_MAP, else the system's serial devices)\n"
-      "  -h, --help      this text\n"
-      "  --version       the program's version\n"
-      "\n"
-      "commands:\n";
-  std::size_t width = 0;
-  for (const auto& c : kCommands) width = std::max(width, c.name.size() + 1 + c.usage.size());
+      "options (each also as --name=VALUE):\n";
+  // Option and command names stand in a column of their own, their texts beside them.
+  constexpr std::size_t kColumn = 18;
+  const auto row = [&](std::string head, std::string_view says) {
+    if (head.size() + 4 > kColumn) {
+      text += "  " + wrapUsage(head, 6, 2);
+      head.clear();
+    }
+    head = "  " + head;
+    head.resize(kColumn, ' ');
+    text += head + wrapText(says, kColumn, kColumn);
+  };
+  row("--port DEV", "the line: a device path, or an entry ComN of the port map");
+  row("--port-map MAP",
+      "which device stands behind ComN, e.g. 'Com3=/dev/pts/7,Com7=/dev/ttyUSB0' (default: "
+      "$QLX_PORT_MAP, else the system's serial devices)");
+  row("-h, --help", "this text; after a command, that command's help");
+  row("--version", "the program's version");
+  text += "\ncommands:\n";
   for (const auto& c : kCommands) {
-    std::string head = std::string(c.name) + " " + std::string(c.usage);
-    head.resize(width, ' ');
-    text += "  " + head + "  " + std::string(c.summary) + "\n";
+    row(std::string(c.name) + (c.usage.empty() ? "" : " ") + std::string(c.usage), c.summary);
   }
-  text +=
-      "\n"
-      "exit status: 0 done, 1 the charger did not answer or refused, 2 bad usage or input\n";
+  text += "\n" + wrapText(kExitStatus, 0);
+  return text;
+}
+
+std::string commandHelp(const Command& command) {
+  std::string head = "usage: qlxctl ";
+  if (command.port == PortUse::Required) head += "--port DEV [--port-map MAP] ";
+  if (command.port == PortUse::None) head += "[--port DEV] [--port-map MAP] ";
+  head += std::string(command.name);
+  if (!command.usage.empty()) head += " " + std::string(command.usage);
+  std::string text = wrapUsage(head, 7) + "\n" + wrapText(command.summary, 0);
+  if (command.usage.find("--") != std::string_view::npos) {
+    text += "\nEach option takes its value as --name VALUE or as --name=VALUE.\n";
+  }
+  if (command.port != PortUse::Offline) {
+    text += "\n" + wrapText(
+                       "--port DEV and --port-map MAP name the line, as qlxctl --help says; "
+                       "they come before the command.",
+                       0);
+  }
+  text += "\n" + wrapText(kExitStatus, 0);
   return text;
 }
 

@@ -33,8 +33,11 @@ struct Command {
 std::span<const Command> commands();
 /// The command of this name, or null.
 const Command* findCommand(std::string_view name);
-/// The usage text that --help prints.
+/// The usage text that --help prints, wrapped at 80 columns.
 std::string usageText();
+/// What `qlxctl COMMAND --help` prints: the command's usage and summary, wrapped at 80
+/// columns.
+std::string commandHelp(const Command& command);
 /// Prints "qlxctl: message" as one line on standard error and returns the exit code.
 int fail(int exitCode, std::string_view message);
 

@@ -13,6 +13,8 @@ namespace qlx {
 class ConsoleDialogs : public Dialogs {
  public:
   void message(const std::string& text) override { messages_.push_back(text); }
+  /// A note of what was done is no result and no failure: kept apart from the messages.
+  void note(const std::string& text) override { notes_.push_back(text); }
   bool ask(const std::string& text) override;
   std::string saveFileName(const std::string&) override { return fileName_; }
   std::string openFileName() override { return fileName_; }
@@ -25,6 +27,7 @@ class ConsoleDialogs : public Dialogs {
 
  private:
   std::vector<std::string> messages_;
+  std::vector<std::string> notes_;
   std::string fileName_;
 };
 

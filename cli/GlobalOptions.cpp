@@ -61,4 +61,45 @@ std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& 
   return options;
 }
 
+namespace {
+
+/// "--name=" with a name of lower-case letters, digits and hyphens; a value that merely holds
+/// "=" (a FIELD=VALUE entry, a port map) is no option.
+bool isJoinedOption(std::string_view arg, std::size_t* equals) {
+  if (!arg.starts_with("--")) return false;
+  const auto at = arg.find('=');
+  if (at == std::string_view::npos || at == 2) return false;
+  for (const char c : arg.substr(2, at - 2)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  *equals = at;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> splitJoinedValues(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  bool ended = false;
+  for (const auto& arg : args) {
+    std::size_t equals = 0;
+    if (!ended && isJoinedOption(arg, &equals)) {
+      out.push_back(arg.substr(0, equals));
+      out.push_back(arg.substr(equals + 1));
+      continue;
+    }
+    ended = ended || arg == "--";
+    out.push_back(arg);
+  }
+  return out;
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace qlx

@@ -21,4 +21,11 @@ struct GlobalOptions {
 std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& args,
                                                 std::string* error = nullptr);
 
+/// A command's arguments with each "--name=VALUE" given as "--name" and "VALUE", so every
+/// command takes both forms of its options; what follows "--" stays as it is.
+std::vector<std::string> splitJoinedValues(const std::vector<std::string>& args);
+
+/// True when a command's arguments ask for its help: "--help" or "-h" before any "--".
+bool asksForHelp(const std::vector<std::string>& args);
+
 }  // namespace qlx

@@ -30,13 +30,19 @@ int run(const std::vector<std::string>& args) {
   if (!command) {
     return fail(kExitUsage, "unknown command '" + options->command + "' (see qlxctl --help)");
   }
+  // Every command's options take "--name=VALUE" as well as "--name VALUE".
+  const std::vector<std::string> commandArgs = splitJoinedValues(options->args);
+  if (asksForHelp(commandArgs)) {
+    std::cout << commandHelp(*command);
+    return kExitOk;
+  }
   if (command->port == PortUse::Required && !options->port) {
     return fail(kExitUsage, std::string(command->name) + " needs --port DEV");
   }
   auto context =
       command->port == PortUse::Offline ? Context::offline() : Context::create(*options, &error);
   if (!context) return fail(kExitUsage, error);
-  return command->run(*context, options->args);
+  return command->run(*context, commandArgs);
 }
 
 }  // namespace
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
   // Drawing a chart needs the fonts of a GUI application, which draws off screen here.
   const auto options = qlx::parseGlobalOptions(args);
   std::unique_ptr<QCoreApplication> app;
-  if (options && options->command == "chart") {
+  if (options && options->command == "chart" && !qlx::asksForHelp(options->args)) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
   } else {

@@ -1,6 +1,6 @@
-#include "datalog/GetDataPage.h"
-
 #include <utility>
+
+#include "datalog/GetDataPage.h"
 
 namespace qlx {
 

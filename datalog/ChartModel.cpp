@@ -79,8 +79,8 @@ ChartData readChartData(const LogTable& table, const std::vector<float>& ampHour
     data.amps.push_back(toChartRange(Val(row[2]), kChartValueLimit));
     data.voltsExact.push_back(toChartRange(cellDouble(row[1]), kChartValueLimit));
     data.ampsExact.push_back(toChartRange(cellDouble(row[2]), kChartValueLimit));
-    data.ampHours.push_back(toChartRange(
-        r < static_cast<int>(ampHours.size()) ? ampHours[r] : 0.0f, kChartAmpHourLimit));
+    data.ampHours.push_back(toChartRange(r < static_cast<int>(ampHours.size()) ? ampHours[r] : 0.0f,
+                                         kChartAmpHourLimit));
   }
   data.lastMinuteOfDay = lastMinuteOfDay(timeStamp);
   data.timeStamp = std::string(timeStamp);

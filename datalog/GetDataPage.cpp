@@ -58,10 +58,15 @@ void GetDataPage::CmdGetOK_Click(int index) {
     // A reply too short for its four data bytes is as good as none: the field is emptied
     // rather than left showing an earlier charger's run time.
     const auto minutes = decodeRunTime(link_.FutComm(kRunTimeRequest));
+    unanswered_[0] = !minutes.has_value();
     form_.setText({Ctl::TxtGet, 0}, minutes ? runTimeText(*minutes) : std::string{});
+    // An empty field that stays empty is no change of its text, but it now means "no answer".
+    form_.notify({Ctl::TxtGet, 0}, Prop::Text);
   } else if (index == 1) {
     const auto readings = decodeReadings(link_.FutComm(kReadingsRequest));
+    unanswered_[1] = !readings.has_value();
     form_.setText({Ctl::TxtGet, 1}, readings ? readingsText(*readings) : std::string{});
+    form_.notify({Ctl::TxtGet, 1}, Prop::Text);
   } else {
     form_.setText({Ctl::TxtRow, 0}, "");
     form_.setText({Ctl::TxtRow, 1}, "");

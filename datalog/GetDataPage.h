@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ class GetDataPage {
   void LayoutChart();
   void DrawChart();
   void CmdPrint_Click();
+  /// Where a printout goes: the printer, or a file such as a PDF.
+  enum class PrintTarget { Printer, File };
+  /// Prints the page "Print" prints on this printer, and says where it went.
+  void printOn(Printer& printer, PrintTarget target);
+  /// The name "Save" proposes now, with the extension given instead of ".csv".
+  std::string proposedName(const std::string& extension) const;
   /// Keeps the Print button 20 mm from the chart surface's right edge.
   void placePrintButton();
 
@@ -64,6 +71,11 @@ class GetDataPage {
   /// The cumulative amp-hours of each log table row (0 for the header row and the first
   /// record).
   const std::vector<float>& ampHours() const { return ampHours_; }
+  /// True when the last press of "Total Run Time" (0) or "Charger V I" (1) got no answer, so
+  /// its empty field means "no answer" rather than "not asked yet".
+  bool unanswered(int index) const {
+    return index >= 0 && index < 2 && unanswered_[static_cast<std::size_t>(index)];
+  }
   /// The older firmware's number of ten-minute records, kept between downloads.
   int M() const { return m_; }
   /// How many records the last download expected and how many of them it kept; equal for a
@@ -95,6 +107,7 @@ class GetDataPage {
   ChartBoxes chartBoxes_;
   std::vector<float> ampHours_;
   int m_ = 0;
+  std::array<bool, 2> unanswered_{};
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
   bool downloading_ = false;

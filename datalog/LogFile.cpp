@@ -39,7 +39,14 @@ void GetDataPage::CmdGetSave_Click() {
   }
 
   std::string error;
-  if (!devices_.textFiles.writeLines(path, lines, error)) dialogs_.message(error);
+  if (!devices_.textFiles.writeLines(path, lines, error)) return dialogs_.warning(error);
+  // The extension was made ".csv": the file the user will look for has another name.
+  if (path != chosen) dialogs_.note("Saved as " + fileNameOf(path));
+}
+
+std::string GetDataPage::proposedName(const std::string& extension) const {
+  std::string name = proposedLogName(devices_.calendar.now());
+  return name.substr(0, name.rfind('.')) + extension;
 }
 
 void GetDataPage::CmdGetOpen_Click() {
@@ -50,12 +57,12 @@ void GetDataPage::CmdGetOpen_Click() {
 void GetDataPage::openLog(const std::string& path) {
   std::string error;
   const auto text = devices_.textFiles.readText(path, error);
-  if (!text) return dialogs_.message(error);
+  if (!text) return dialogs_.warning(error);
   const LoadedLog log = parseLogFile(*text);
-  if (log.reached == LoadedLog::Reached::Nothing) return dialogs_.message(log.error);
+  if (log.reached == LoadedLog::Reached::Nothing) return dialogs_.warning(log.error);
 
   form_.resetLog();
-  if (log.reached == LoadedLog::Reached::FileType) return dialogs_.message(log.error);
+  if (log.reached == LoadedLog::Reached::FileType) return dialogs_.warning(log.error);
   form_.setText({Ctl::LabTime}, log.timeLabel);
   form_.setText({Ctl::TxtGetDesc}, log.description);
   for (int r = 1; r < log.table.rowCount(); ++r) {
@@ -64,7 +71,7 @@ void GetDataPage::openLog(const std::string& path) {
   }
   // A file that ends inside a record keeps the rows read so far; the buttons, range fields
   // and chart keep their state.
-  if (!log.error.empty()) return dialogs_.message(log.error);
+  if (!log.error.empty()) return dialogs_.warning(log.error);
   showLog();
 }
 

@@ -44,7 +44,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
   if (!link_.serial().isOpen()) {
     const OpenResult opened = link_.serial().open();
     if (!opened.ok()) {
-      dialogs_.message(opened.reason.empty() ? "Invalid port number" : opened.reason);
+      dialogs_.warning(opened.reason.empty() ? "Invalid port number" : opened.reason);
       return fail();
     }
   }

@@ -12,21 +12,32 @@ constexpr const char* kNoPrinter = "No printer is available.";
 
 }  // namespace
 
-// A print that fails says why: without that the user would wait for a page that never comes.
 void GetDataPage::CmdPrint_Click() {
-  if (c_.FG1.rowCount() <= 2) return;
   if (devices_.printer == nullptr) {
-    dialogs_.message(kNoPrinter);
+    if (c_.FG1.rowCount() > 2) dialogs_.warning(kNoPrinter);
     return;
   }
-  if (const PrintStatus begun = devices_.printer->begin(); !begun.ok) {
-    dialogs_.message(begun.message.empty() ? kNoPrinter : begun.message);
+  printOn(*devices_.printer, PrintTarget::Printer);
+}
+
+// A print that fails says why, and one that works says where the page went: without that the
+// user would wait at the wrong printer, or for a page that never comes.
+void GetDataPage::printOn(Printer& printer, PrintTarget target) {
+  if (c_.FG1.rowCount() <= 2) return;
+  if (const PrintStatus begun = printer.begin(); !begun.ok) {
+    dialogs_.warning(begun.message.empty() ? kNoPrinter : begun.message);
     return;
   }
-  paintChart(devices_.printer->page(),
+  paintChart(printer.page(),
              readChartData(c_.FG1, ampHours_, c_.LabTime.caption, c_.TxtGetDesc.text),
              ChartParams::page());
-  if (const PrintStatus ended = devices_.printer->end(); !ended.ok) dialogs_.message(ended.message);
+  if (const PrintStatus ended = printer.end(); !ended.ok) {
+    dialogs_.warning(ended.message);
+    return;
+  }
+  const std::string where = printer.destination();
+  if (where.empty()) return;
+  dialogs_.note(target == PrintTarget::Printer ? "Printed on " + where : "Saved as " + where);
 }
 
 }  // namespace qlx

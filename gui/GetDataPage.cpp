@@ -61,8 +61,8 @@ void buildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
 
 }  // namespace
 
-void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
-                      QtImageSurface& chartSurface) {
+QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
+                                  QtImageSurface& chartSurface) {
   auto at = [&](int left, int top, int width, int height) {
     return twipsRect(left, top, width, height).translated(-origin);
   };
@@ -118,6 +118,13 @@ void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
   auto* print = makeButton(surface, QRect(0, twipsToPixels(300), 60, 24));
   print->setAccessibleDescription(QStringLiteral("Prints the log on one page (Ctrl+P)"));
   widgets.add({Ctl::CmdPrint}, print);
+  // Below "Print", shown with it: the printed page written to a file instead.
+  auto* pdf = makeButton(surface, QRect(0, twipsToPixels(300) + 28, 100, 24));
+  pdf->setText(QStringLiteral("Save as PDF\u2026"));
+  pdf->setObjectName(QStringLiteral("savePdf"));
+  pdf->setAccessibleDescription(
+      QStringLiteral("Writes the page Print prints to a PDF file (Ctrl+Shift+P)"));
+  return pdf;
 }
 
 }  // namespace qlx::gui

@@ -5,6 +5,8 @@
 
 #include "gui/ControlWidgets.h"
 
+class QAbstractButton;
+
 namespace qlx {
 class QtImageSurface;
 }
@@ -16,6 +18,8 @@ namespace qlx::gui {
 /// panel with the record range, the description, "Save" and "Open". Designed positions are
 /// relative to the outer tab, whose coordinates the page's top-left corner has at origin. The
 /// chart surface shows what the model draws on `chart`.
-void buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets, QtImageSurface& chart);
+/// Gives the "Save as PDF…" button beside "Print", which shows no control of the model.
+QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
+                                  QtImageSurface& chart);
 
 }  // namespace qlx::gui

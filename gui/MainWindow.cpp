@@ -1,8 +1,11 @@
 #include "gui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -27,6 +30,8 @@
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
+#include "gui/QtDialogs.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
 
 namespace qlx::gui {
 
@@ -86,6 +91,17 @@ void scalePlaced(QWidget* parent, double scale) {
 
 QString toQString(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+/// What a technician needs to find the adapter behind an entry: its path, and the adapter's
+/// name, maker and serial number where the system knows them.
+QString portToolTip(const PortDescription& port) {
+  QStringList lines{toQString(port.device)};
+  if (!port.description.empty()) lines << QStringLiteral("Adapter: ") + toQString(port.description);
+  if (!port.manufacturer.empty()) lines << QStringLiteral("Maker: ") + toQString(port.manufacturer);
+  if (!port.serialNumber.empty())
+    lines << QStringLiteral("Serial number: ") + toQString(port.serialNumber);
+  return lines.join(QLatin1Char('\n'));
 }
 
 QColor toQColor(Colour colour, const QWidget* w) {
@@ -169,16 +185,20 @@ void MainWindow::addShortcuts() {
     connect(new QShortcut(p.keys, this), &QShortcut::activated, this,
             [this, page = p.page] { pageChosen(page); });
   }
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this),
+          &QShortcut::activated, this, [this] {
+            if (pdf_->isVisibleTo(this) && pdf_->isEnabled()) savePdf();
+          });
   connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this), &QShortcut::activated, this,
           [this] {
             if (QWidget* ports = widgets_.find({Ctl::CboPort}))
               ports->setFocus(Qt::ShortcutFocusReason);
           });
-  // Choosing the selected port again would change nothing, so F5 runs the port's handler
-  // itself, while the model lets the user choose a port at all.
-  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
-    if (model_.controls().CboPort.enabled) model_.connection().CboPort_Click();
-  });
+  // F5 is the rescan button: the ports are read again and the connection is made again, to
+  // the chosen port when it is still there; choosing the selected entry again retries that
+  // port alone.
+  connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this,
+          [this] { rescanned(); });
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
@@ -192,7 +212,8 @@ void MainWindow::build(QtImageSurface& chartSurface) {
       QSize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips))));
   setMinimumSize(scaled(kMinimumClientSize));
 
-  buildPortStrip(this, widgets_);
+  rescan_ = buildPortStrip(this, widgets_);
+  connect(rescan_, &QAbstractButton::clicked, this, [this] { rescanned(); });
 
   auto* tab = new QTabWidget(this);
   // Each page scrolls inside the tab, so a small window still reaches every control.
@@ -215,7 +236,8 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   // Positions on a page are designed from the tab's own corner, above its row of tabs.
   const QPoint origin(0, tab->tabBar()->sizeHint().height());
   buildProfilePage(profile, origin, widgets_);
-  buildGetDataPage(getData, origin, widgets_, chartSurface);
+  pdf_ = buildGetDataPage(getData, origin, widgets_, chartSurface);
+  connect(pdf_, &QAbstractButton::clicked, this, [this] { savePdf(); });
 
   scalePlaced(this, scale_);
   for (QWidget* page : {profile, getData}) {
@@ -343,6 +365,14 @@ void MainWindow::mirrorText(CtlId id, QWidget* w, Prop prop) {
   switch (prop) {
     case Prop::Text: {
       const QString text = toQString(field->text);
+      // A grey hint, not a text of the field: the model keeps the field empty when the
+      // charger gave no answer.
+      if (id.ctl == Ctl::TxtGet) {
+        const QString hint =
+            model_.getData().unanswered(id.index) ? QStringLiteral("no answer") : QString();
+        if (edit) edit->setPlaceholderText(hint);
+        if (lines) lines->setPlaceholderText(hint);
+      }
       // Unchanged text is left alone so the cursor stays where the user is typing.
       if (edit && edit->text() != text) edit->setText(text);
       if (lines) {
@@ -382,14 +412,23 @@ void MainWindow::mirrorList(CtlId id, QComboBox* list, Prop prop) {
       for (const auto& entry : box->entries) entries << toQString(entry);
       list->clear();
       list->addItems(entries);
+      if (id.ctl == Ctl::CboPort) {
+        for (int i = 0; i < list->count(); ++i) {
+          list->setItemData(i, portToolTip(model_.portDescription(box->entries[i])),
+                            Qt::ToolTipRole);
+        }
+      }
       list->setCurrentIndex(box->index);
+      if (id.ctl == Ctl::CboPort) list->setToolTip(list->currentData(Qt::ToolTipRole).toString());
       break;
     }
     case Prop::Index:
       list->setCurrentIndex(box->index);
+      if (id.ctl == Ctl::CboPort) list->setToolTip(list->currentData(Qt::ToolTipRole).toString());
       break;
     case Prop::Enabled:
       list->setEnabled(box->enabled);
+      if (id.ctl == Ctl::CboPort && rescan_ != nullptr) rescan_->setEnabled(box->enabled);
       break;
     case Prop::Visible:
       list->setVisible(box->visible);
@@ -507,17 +546,22 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
       break;
     case Prop::Enabled:
       button->setEnabled(b->enabled);
+      if (id.ctl == Ctl::CmdPrint) pdf_->setEnabled(b->enabled);
       break;
     case Prop::Visible:
       button->setVisible(b->visible);
+      if (id.ctl == Ctl::CmdPrint) pdf_->setVisible(b->visible);
       break;
     case Prop::Focus:
       button->setFocus(Qt::OtherFocusReason);
       break;
     case Prop::Geometry:
       // The Print button's left edge is given in the chart surface's millimetres.
-      if (id.ctl == Ctl::CmdPrint)
+      if (id.ctl == Ctl::CmdPrint) {
         button->move(scaled(mmToPixels(model_.getData().cmdPrintLeftMm())), button->y());
+        // Right-aligned below "Print", so its longer caption stays on the chart.
+        pdf_->move(button->x() + button->width() - pdf_->width(), pdf_->y());
+      }
       break;
     default:
       break;
@@ -571,6 +615,23 @@ void MainWindow::keyReleased(CtlId id, int key) {
 
 void MainWindow::pressed(CtlId id) {
   model_.form().userPress(id);
+}
+
+void MainWindow::rescanned() {
+  model_.rescanPorts();
+  mirror({Ctl::CboPort}, Prop::Index);
+}
+
+void MainWindow::savePdf() {
+  const QString suggested =
+      QDir(startFolder()).filePath(toQString(model_.getData().proposedName(".pdf")));
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggested,
+                                              QStringLiteral("PDF file (*.pdf)"));
+  if (path.isEmpty()) return;
+  rememberFolder(path);
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  QtPdfPrinter pdf(path);
+  model_.getData().printOn(pdf, GetDataPage::PrintTarget::File);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "gui/ControlWidgets.h"
 #include "shell/FrmMain.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -64,9 +65,15 @@ class MainWindow : public QWidget {
   void focusLost(CtlId id);
   void keyReleased(CtlId id, int key);
   void pressed(CtlId id);
+  void rescanned();
+  void savePdf();
 
   FrmMain& model_;
   ControlWidgets widgets_;
+  /// The port strip's rescan button: a door to the model's rescan, enabled as the port list.
+  QAbstractButton* rescan_ = nullptr;
+  /// "Save as PDF…": prints the page "Print" prints to a file; shown and enabled as "Print".
+  QAbstractButton* pdf_ = nullptr;
   /// The designed geometry's scale for the desktop's font: 1 at the designed font, never less.
   double scale_ = 1.0;
 };

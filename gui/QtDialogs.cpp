@@ -1,8 +1,12 @@
 #include "gui/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <utility>
 
 namespace qlx {
@@ -10,9 +14,30 @@ namespace qlx {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
+const QString kFolderKey = QStringLiteral("files/lastFolder");
 
-QString title() {
-  return QGuiApplication::applicationDisplayName();
+QSettings settings() {
+  return QSettings(QStringLiteral("qlx"), QStringLiteral("qlx"));
+}
+
+}  // namespace
+
+QString startFolder() {
+  const QString last = settings().value(kFolderKey).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void rememberFolder(const QString& chosenFile) {
+  if (chosenFile.isEmpty()) return;
+  settings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
+}
+
+namespace {
+
+// The boxes carry the window's caption, as the window's own title bar does.
+QString title(const QWidget* parent) {
+  return parent != nullptr ? parent->windowTitle() : QStringLiteral("QLX");
 }
 
 }  // namespace
@@ -22,24 +47,37 @@ QtDialogs::~QtDialogs() {
 }
 
 void QtDialogs::message(const std::string& text) {
-  QMessageBox::information(parent_, title(), QString::fromStdString(text), QMessageBox::Ok);
+  QMessageBox::information(parent_, title(parent_), QString::fromStdString(text), QMessageBox::Ok);
+}
+
+void QtDialogs::warning(const std::string& text) {
+  QMessageBox::warning(parent_, title(parent_), QString::fromStdString(text), QMessageBox::Ok);
+}
+
+void QtDialogs::note(const std::string& text) {
+  message(text);
 }
 
 bool QtDialogs::ask(const std::string& text) {
-  return QMessageBox::question(parent_, title(), QString::fromStdString(text),
+  return QMessageBox::question(parent_, title(parent_), QString::fromStdString(text),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::string QtDialogs::saveFileName(const std::string& suggestedName) {
   // The model asks its own overwrite question, so the dialog must not ask a second time.
-  return QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(suggestedName),
-                                      kCsvFilter, nullptr, QFileDialog::DontConfirmOverwrite)
-      .toStdString();
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent_, QString(), QDir(startFolder()).filePath(QString::fromStdString(suggestedName)),
+      kCsvFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+  rememberFolder(chosen);
+  return chosen.toStdString();
 }
 
 std::string QtDialogs::openFileName() {
-  return QFileDialog::getOpenFileName(parent_, QString(), QString(), kCsvFilter).toStdString();
+  const QString chosen =
+      QFileDialog::getOpenFileName(parent_, QString(), startFolder(), kCsvFilter);
+  rememberFolder(chosen);
+  return chosen.toStdString();
 }
 
 void QtDialogs::setBusy(bool busy) {

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <string>
 
 #include "platform/Dialogs.h"
 
 namespace qlx {
+
+/// The folder the file dialogs start in: the one a file was last chosen in, while it exists,
+/// else the user's documents folder.
+QString startFolder();
+/// Remembers the folder of a chosen file for the next file dialog, from one run to the next.
+void rememberFolder(const QString& chosenFile);
 
 /// Message boxes, CSV file dialogs and the busy pointer of the Qt window.
 class QtDialogs : public Dialogs {
@@ -21,13 +28,18 @@ class QtDialogs : public Dialogs {
   /// Makes the dialogs children of this window (centred on it, modal to it).
   void setParentWindow(QWidget* window) { parent_ = window; }
 
-  /// A message box with one OK button.
+  /// A message box with one OK button and the information icon.
   void message(const std::string& text) override;
+  /// A message box with one OK button and the warning icon.
+  void warning(const std::string& text) override;
+  /// A message box with one OK button and the information icon.
+  void note(const std::string& text) override;
   /// A message box with Yes and No; true for Yes.
   bool ask(const std::string& text) override;
-  /// The save dialog for a CSV file; the caller asks before overwriting. Empty when cancelled.
+  /// The save dialog for a CSV file, in startFolder(); the caller asks before overwriting.
+  /// Empty when cancelled.
   std::string saveFileName(const std::string& suggestedName) override;
-  /// The open dialog for a CSV file; empty when cancelled.
+  /// The open dialog for a CSV file, in startFolder(); empty when cancelled.
   std::string openFileName() override;
   /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
   void setBusy(bool busy) override;

@@ -125,7 +125,8 @@ int main(int argc, char* argv[]) {
   answerHelpOrVersion(argc, argv);
   QApplication app(argc, argv);
   setIdentity();
-  QApplication::setApplicationDisplayName(QStringLiteral("QLX"));
+  // No application display name: the window system would append it to the caption, and the
+  // title is to be the caption exactly.
   // Ties the window to its installed desktop entry, for its icon where the window system
   // matches windows to entries by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qlx.Qlx"));
@@ -144,7 +145,8 @@ int main(int argc, char* argv[]) {
     return kExitUsage;
   }
 
-  qlx::QtSerialLink serial(std::move(*map));
+  // A map read from the system takes in adapters plugged in later, at a rescan.
+  qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
   qlx::QtFiles files(QCoreApplication::applicationDirPath());

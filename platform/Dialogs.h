@@ -11,6 +11,11 @@ class Dialogs {
 
   /// A message box with one OK button.
   virtual void message(const std::string& text) = 0;
+  /// A message box telling of a failure (with the warning icon where there are icons); by
+  /// default a message.
+  virtual void warning(const std::string& text) { message(text); }
+  /// A plain note of what was done ("Saved as bench.csv"); by default a message.
+  virtual void note(const std::string& text) { message(text); }
   /// A message box with Yes and No; true for Yes.
   virtual bool ask(const std::string& text) = 0;
   /// The save dialog for a CSV file; empty when cancelled.

@@ -91,6 +91,15 @@ std::optional<int> PortMap::freePort() const {
   return std::nullopt;
 }
 
+void PortMap::addDevices(const std::vector<std::string>& devices) {
+  for (const auto& device : devices) {
+    if (portOf(device)) continue;
+    const auto free = freePort();
+    if (!free) return;
+    entries_[*free] = device;
+  }
+}
+
 std::string PortMap::text() const {
   std::string out;
   for (const auto& [n, d] : entries_) {

@@ -29,6 +29,9 @@ class PortMap {
   std::optional<int> portOf(std::string_view device) const;
   /// The lowest port number with no device, or nothing when all 32 are taken.
   std::optional<int> freePort() const;
+  /// Places each device not yet in the map, in the given order, at the lowest free port;
+  /// devices already in it keep their ports. Devices beyond Com32 are left out.
+  void addDevices(const std::vector<std::string>& devices);
   /// All entries in increasing port order.
   const std::map<int, std::string>& entries() const { return entries_; }
   /// The map as "Com1=/dev/a,Com2=/dev/b".

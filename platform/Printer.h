@@ -28,6 +28,9 @@ class Printer {
   virtual Surface& page() = 0;
   /// Ends the document and sends its page to the printer.
   virtual PrintStatus end() = 0;
+  /// Where the last document went, for telling the user: the printer's name or the file's
+  /// path; empty when unknown.
+  virtual std::string destination() const { return {}; }
 };
 
 }  // namespace qlx

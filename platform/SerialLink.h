@@ -17,6 +17,15 @@ struct OpenResult {
   bool ok() const { return error == OpenError::None; }
 };
 
+/// What the system knows of the device behind a port, for a person who must find the
+/// adapter: empty texts where it knows nothing (a pseudo-terminal has only its path).
+struct PortDescription {
+  std::string device;        ///< the device path, e.g. /dev/ttyUSB0
+  std::string description;   ///< the adapter's own name, e.g. "FT232R USB UART"
+  std::string manufacturer;  ///< e.g. "FTDI"
+  std::string serialNumber;  ///< the adapter's serial number
+};
+
 /// One serial line at a time, selected by port number (Com1 to Com32).
 class SerialLink {
  public:
@@ -28,6 +37,12 @@ class SerialLink {
   virtual int selectedPort() const = 0;
   /// The device name behind port n, or empty when the port map has none.
   virtual std::string deviceOf(int n) const = 0;
+  /// What the system knows of the device behind port n; by default only its path.
+  virtual PortDescription describe(int n) const { return {deviceOf(n), {}, {}, {}}; }
+  /// Reads the system's serial devices again, for adapters plugged in since: a device already
+  /// behind a port keeps its number, a new one takes the lowest free number. Does nothing
+  /// where the ports were given rather than read from the system. Only called while closed.
+  virtual void refreshPorts() {}
   /// Applies 9600 baud, no parity, 8 data bits, 1 stop bit, no flow control, raw bytes.
   virtual void applySettings() = 0;
   /// Opens the selected port.

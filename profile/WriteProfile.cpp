@@ -54,7 +54,7 @@ void ProfileEditor::CmdOK1_Click() {
 
 void ProfileEditor::CmdOK2_Click() {
   std::string why;
-  if (!writeStagesPage(&why)) dialogs_.message(kFail);
+  if (!writeStagesPage(&why)) dialogs_.warning(kFail);
 }
 
 bool ProfileEditor::writeStagesPage(std::string* why) {
@@ -122,7 +122,7 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
       // The rest of the table is not sent: a half-written table is what the charger has anyway
       // after a refusal, and the user learns which value is at fault (in the one message of a
       // write of all pages, when it is one).
-      if (anyStage && !writingAll_) dialogs_.message(build.error);
+      if (anyStage && !writingAll_) dialogs_.warning(build.error);
       failure_ = build.error + ".";
       return false;
     }
@@ -149,7 +149,7 @@ void ProfileEditor::CmdOK_Click() {
                             "incomplete); choose the port again to read them again."
                           : "nothing was written:";
     for (const Judged& j : found.notEncodable()) why += "\n" + j.reason;
-    dialogs_.message(std::string(kFail) + "\n" + profileName() + ": " + why);
+    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + why);
     return;
   }
   writingAll_ = true;
@@ -170,10 +170,11 @@ void ProfileEditor::CmdOK_Click() {
   CheckProfile();
   dialogs_.setBusy(false);
   // One message for the whole write: the verdict, then the profile and what went wrong.
-  const std::string verdict = lastWriteSucceeded_ ? kDone : kFail;
-  dialogs_.message(verdict + "\n" +
-                   (lastWriteSucceeded_ ? profileName() + " written and read back."
-                                        : profileName() + ": " + failure_));
+  if (lastWriteSucceeded_) {
+    dialogs_.message(std::string(kDone) + "\n" + profileName() + " written and read back.");
+  } else {
+    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + failure_);
+  }
 }
 
 std::vector<CtlId> ProfileEditor::writeHeldControls() const {

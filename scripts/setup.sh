@@ -33,7 +33,10 @@ fi
 options=()
 [[ "$mode" == test ]] && options+=(-DQLX_WERROR=ON)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# Running needs the three programs only; the tests need everything.
+targets=()
+[[ "$mode" == run ]] && targets+=(--target qlx qlxctl qlx-sim)
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
 
 case "$mode" in
   run)

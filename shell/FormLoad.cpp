@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "link/Frame.h"
 #include "link/Requests.h"
 #include "link/Val.h"
@@ -22,11 +24,7 @@ void FrmMain::Form_Load() {
   serial_.clearSend();
 
   scanPorts();
-  detectCharger();
-  const Controls& c = form_.controls();
-  if (c.CboPort.index < 0 && !c.CboPort.entries.empty()) {
-    form_.selectEntry({Ctl::CboPort}, static_cast<int>(c.CboPort.entries.size()) - 1);
-  }
+  chooseDetectedOrLast();
   form_.selectEntry({Ctl::CmbPN}, 0);
   form_.resetLog();
   profile_.setLoading(false);
@@ -39,9 +37,41 @@ void FrmMain::loadLanguageList() {
   form_.selectEntry({Ctl::CmbLang}, list.selected);
 }
 
+void FrmMain::chooseDetectedOrLast() {
+  detectCharger();
+  const Controls& c = form_.controls();
+  if (c.CboPort.index < 0 && !c.CboPort.entries.empty()) {
+    form_.selectEntry({Ctl::CboPort}, static_cast<int>(c.CboPort.entries.size()) - 1);
+  }
+}
+
+void FrmMain::rescanPorts() {
+  const Controls& c = form_.controls();
+  if (!c.CboPort.enabled) return;
+  const std::string chosen = c.CboPort.text();
+  // The scan opens every port, so the line is closed first; the connection is made again
+  // below, as the user asked for the ports anew.
+  serial_.close();
+  serial_.refreshPorts();
+  scanPorts();
+  const auto& entries = c.CboPort.entries;
+  const auto again = std::find(entries.begin(), entries.end(), chosen);
+  if (!chosen.empty() && again != entries.end()) {
+    form_.selectEntry({Ctl::CboPort}, static_cast<int>(again - entries.begin()));
+  } else {
+    chooseDetectedOrLast();
+  }
+}
+
+PortDescription FrmMain::portDescription(const std::string& entry) const {
+  const auto n = PortMap::portNumber(entry);
+  return n ? serial_.describe(*n) : PortDescription{};
+}
+
 void FrmMain::scanPorts() {
   // The list holds exactly the ports that can be opened, in increasing order. A device that
   // exists but refuses us for lack of permission is named once, so the user knows why.
+  form_.setEntries({Ctl::CboPort}, {});
   refusedDevices_.clear();
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
     serial_.selectPort(n);
@@ -53,7 +83,10 @@ void FrmMain::scanPorts() {
       refusedDevices_.push_back(result.device.empty() ? serial_.deviceOf(n) : result.device);
     }
   }
-  if (refusedDevices_.empty()) return;
+  if (refusedDevices_.empty()) {
+    form_.setVisible({Ctl::PortNotice}, false);
+    return;
+  }
   std::string devices;
   for (const auto& d : refusedDevices_) devices += (devices.empty() ? "" : ", ") + d;
   form_.setText({Ctl::PortNotice},

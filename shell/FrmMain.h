@@ -9,6 +9,7 @@
 #include "form/Twips.h"
 #include "link/FutComm.h"
 #include "platform/Platform.h"
+#include "platform/SerialLink.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
@@ -63,6 +64,14 @@ class FrmMain {
   /// The port scan of start-up alone: lists the ports that can be opened, and names a device
   /// refused for lack of permission, without detection or connection.
   void scanPorts();
+  /// The port strip's rescan (and F5): reads the system's ports again, so adapters plugged in
+  /// since start-up are listed and the ones listed keep their entries, then connects again:
+  /// to the entry chosen before when it is still listed, else as start-up chooses. Does
+  /// nothing while the port list is disabled.
+  void rescanPorts();
+  /// What the system knows of the device behind a port list entry ("Com3"); empty texts for
+  /// a text that is no entry.
+  PortDescription portDescription(const std::string& entry) const;
   /// True when start-up's detection found a charger; false when it fell back to the last
   /// entry or found no port.
   bool chargerDetected() const { return detected_; }
@@ -75,6 +84,7 @@ class FrmMain {
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();
+  void chooseDetectedOrLast();
 
   SerialLink& serial_;
   Files& files_;

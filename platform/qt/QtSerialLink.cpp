@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/qt/SystemPortMap.h"
+
 namespace qlx {
 
 namespace {
@@ -29,7 +31,8 @@ OpenError mapOpenError(QSerialPort::SerialPortError error, const std::string& de
 
 }  // namespace
 
-QtSerialLink::QtSerialLink(PortMap map) : map_(std::move(map)) {
+QtSerialLink::QtSerialLink(PortMap map, bool followsSystem)
+    : map_(std::move(map)), followsSystem_(followsSystem) {
   // A pulled adapter gives ResourceError; a pty whose other end closed reads end-of-file,
   // which Qt reports as ReadError and then again on every turn of the event loop, so the
   // port is closed (after Qt's own handler has returned) rather than left spinning.
@@ -61,6 +64,15 @@ QtSerialLink::~QtSerialLink() {
 
 void QtSerialLink::selectPort(int n) {
   portNumber_ = n;
+}
+
+PortDescription QtSerialLink::describe(int n) const {
+  const std::string device = map_.device(n);
+  return device.empty() ? PortDescription{} : describeDevice(device);
+}
+
+void QtSerialLink::refreshPorts() {
+  if (followsSystem_) map_.addDevices(systemSerialDevices());
 }
 
 void QtSerialLink::applySettings() {

@@ -10,8 +10,9 @@ namespace qlx {
 /// The serial line over QSerialPort; ComN stands for the device the port map names.
 class QtSerialLink : public SerialLink {
  public:
-  /// Uses the map to find the device behind each port number.
-  explicit QtSerialLink(PortMap map);
+  /// Uses the map to find the device behind each port number; a map read from the system
+  /// (`followsSystem`) takes in devices plugged in later at refreshPorts.
+  explicit QtSerialLink(PortMap map, bool followsSystem = false);
   ~QtSerialLink() override;
 
   QtSerialLink(const QtSerialLink&) = delete;
@@ -23,6 +24,10 @@ class QtSerialLink : public SerialLink {
   int selectedPort() const override { return portNumber_; }
   /// The device the map names for port n, or empty.
   std::string deviceOf(int n) const override { return map_.device(n); }
+  /// The device's path and what QSerialPortInfo knows of it.
+  PortDescription describe(int n) const override;
+  /// Adds the system's new serial devices to a map read from the system.
+  void refreshPorts() override;
   /// Sets 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
   void applySettings() override;
   /// Opens the selected port's device for reading and writing with the line settings.
@@ -55,6 +60,7 @@ class QtSerialLink : public SerialLink {
   void lost();
 
   PortMap map_;
+  bool followsSystem_ = false;
   QSerialPort serial_;
   int portNumber_ = 0;
   // Set when the device went away under an open port (a USB adapter pulled, a pty closed);

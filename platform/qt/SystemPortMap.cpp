@@ -7,7 +7,7 @@
 
 namespace qlx {
 
-PortMap systemPortMap() {
+std::vector<std::string> systemSerialDevices() {
   std::vector<std::string> devices;
 #ifdef Q_OS_WIN
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
@@ -22,7 +22,28 @@ PortMap systemPortMap() {
   std::sort(devices.begin(), devices.end());
   devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
 #endif
-  return PortMap::fromDevices(devices);
+  return devices;
+}
+
+PortMap systemPortMap() {
+  return PortMap::fromDevices(systemSerialDevices());
+}
+
+PortDescription describeDevice(const std::string& device) {
+  PortDescription described{device, {}, {}, {}};
+  const QString path = QString::fromStdString(device);
+  for (const auto& info : QSerialPortInfo::availablePorts()) {
+    if (info.systemLocation() != path && info.portName() != path) continue;
+    described.description = info.description().toStdString();
+    described.manufacturer = info.manufacturer().toStdString();
+    described.serialNumber = info.serialNumber().toStdString();
+    break;
+  }
+  return described;
+}
+
+bool portMapFollowsSystem(std::optional<std::string_view> option) {
+  return !option && qEnvironmentVariableIsEmpty(kPortMapVariable);
 }
 
 std::optional<PortMap> resolvePortMap(std::optional<std::string_view> option, std::string* error) {

@@ -163,7 +163,34 @@ TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {
     rig.window.getData().CmdPrint_Click();
     EXPECT_EQ(rig.printer.printed.size(), c.pages);
     EXPECT_EQ(rig.dialogs.messages, (std::vector<std::string>{"The printer is offline."}));
+    EXPECT_EQ(rig.dialogs.warnings, rig.dialogs.messages) << "a failure is a warning";
+    EXPECT_TRUE(rig.dialogs.notes.empty());
   }
+}
+
+TEST_F(PrintLogTest, APrintSaysWhereThePageWent) {
+  const struct {
+    GetDataPage::PrintTarget target;
+    const char* says;
+  } cases[] = {
+      {GetDataPage::PrintTarget::Printer, "Printed on Office-Laser"},
+      {GetDataPage::PrintTarget::File, "Saved as Office-Laser"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    ChartRig rig;
+    rig.open(realisticCharge());
+    rig.printer.name = "Office-Laser";
+    rig.window.getData().printOn(rig.printer, c.target);
+    EXPECT_EQ(rig.printer.printed.size(), 1u);
+    EXPECT_EQ(rig.dialogs.notes, std::vector<std::string>{c.says});
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+  }
+  ChartRig viaButton;
+  viaButton.open(realisticCharge());
+  viaButton.printer.name = "Office-Laser";
+  viaButton.window.getData().CmdPrint_Click();
+  EXPECT_EQ(viaButton.dialogs.notes, std::vector<std::string>{"Printed on Office-Laser"});
 }
 
 TEST_F(PrintLogTest, AWindowWithoutAPrinterSaysThereIsNone) {

@@ -146,6 +146,8 @@ TEST(SaveLog, CancelNoAndFailuresWriteNothingOrSaySo) {
   failing.logs.writeError = "Permission denied";
   failing.save("1", "3", "/logs/report.csv");
   EXPECT_EQ(failing.dialogs.messages, std::vector<std::string>{"Permission denied"});
+  EXPECT_EQ(failing.dialogs.warnings, std::vector<std::string>{"Permission denied"});
+  EXPECT_TRUE(failing.dialogs.notes.empty());
 
   // A window that was given no files says so instead of pretending to save.
   DataRig bare;
@@ -156,6 +158,33 @@ TEST(SaveLog, CancelNoAndFailuresWriteNothingOrSaySo) {
   window.getData().CmdGetSave_Click();
   ASSERT_EQ(bare.dialogs.messages.size(), 1u);
   EXPECT_NE(bare.dialogs.messages[0].find("No file access"), std::string::npos);
+}
+
+TEST(SaveLog, TellsTheFinalNameOnlyWhenItChangedTheExtension) {
+  const struct {
+    const char* chosen;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"/logs/bench.csv", {}},
+      {"/logs/bench", {"Saved as bench.csv"}},
+      {"/logs/bench.txt", {"Saved as bench.csv"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    LoggedRig rig(3, 14, 30);
+    rig.save("1", "3", c.chosen);
+    EXPECT_EQ(rig.logs.lines("/logs/bench.csv").size(), 7u);
+    EXPECT_EQ(rig.dialogs.notes, c.notes);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+  }
+}
+
+TEST(OpenLog, AFileOfAnotherKindIsAWarning) {
+  DataRig rig;
+  rig.logs.files["other.csv"] = "a,b,c\r\n";
+  rig.dialogs.fileNames.push_back("other.csv");
+  rig.window.getData().CmdGetOpen_Click();
+  EXPECT_EQ(rig.dialogs.warnings, std::vector<std::string>{"File Type Error!"});
 }
 
 TEST(OpenLog, ReadsASavedLogBackWithPlainRecordNumbers) {

@@ -109,6 +109,29 @@ TEST(GetDataButtons, ShowTheReplyOrEmptyTheFieldAndComeBackEnabled) {
   }
 }
 
+TEST(GetDataButtons, AnEmptyFieldTellsWhetherTheChargerWasAskedAndGaveNoAnswer) {
+  for (const int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    DataRig rig;
+    const std::string request = index == 0 ? "850357AA000D" : "850358AA000D";
+    rig.connect(replyTable({{request, ""}}));
+    EXPECT_FALSE(rig.window.getData().unanswered(index)) << "not asked yet";
+    int told = 0;
+    rig.window.observe([&](CtlId id, Prop prop) {
+      if (id == CtlId{Ctl::TxtGet, index} && prop == Prop::Text) ++told;
+    });
+    rig.window.getData().CmdGetOK_Click(index);
+    EXPECT_TRUE(rig.window.getData().unanswered(index));
+    EXPECT_EQ(rig.c().TxtGet[static_cast<std::size_t>(index)].text, "") << "the text stays empty";
+    EXPECT_GE(told, 1) << "the faces are told, though the text did not change";
+    EXPECT_FALSE(rig.window.getData().unanswered(1 - index));
+  }
+  DataRig answered;
+  answered.connect(replyTable({{"850357AA000D", runTimeReply("D5020000")}}));
+  answered.window.getData().CmdGetOK_Click(0);
+  EXPECT_FALSE(answered.window.getData().unanswered(0));
+}
+
 TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
   DataRig rig;
   rig.connect(replyTable({{"850357AA000D", runTimeReply("3C000000")}}));

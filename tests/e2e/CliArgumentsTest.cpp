@@ -85,6 +85,29 @@ TEST(ParseOptionsHelp, HelpNeedsNoCommand) {
   EXPECT_TRUE(options->help);
 }
 
+TEST(SplitJoinedValues, GivesEveryJoinedOptionAsNameAndValue) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> split;
+  } cases[] = {
+      {{"--csv=f.csv", "--from", "5"}, {"--csv", "f.csv", "--from", "5"}},
+      {{"--desc=a=b"}, {"--desc", "a=b"}},
+      {{"--desc="}, {"--desc", ""}},
+      // Entries and values that hold "=" are no options.
+      {{"Txt1(4)=10", "Cmb2Total=3"}, {"Txt1(4)=10", "Cmb2Total=3"}},
+      {{"--=x", "-x=1", "--Odd=1"}, {"--=x", "-x=1", "--Odd=1"}},
+      {{"--", "--csv=f.csv"}, {"--", "--csv=f.csv"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitJoinedValues(c.args), c.split) << c.args.front();
+}
+
+TEST(AsksForHelp, OnlyBeforeTheEndOfOptions) {
+  EXPECT_TRUE(asksForHelp({"--csv", "f", "--help"}));
+  EXPECT_TRUE(asksForHelp({"-h"}));
+  EXPECT_FALSE(asksForHelp({"--", "--help"}));
+  EXPECT_FALSE(asksForHelp({"--helpful"}));
+}
+
 struct PortCase {
   const char* name;
   const char* map;
@@ -137,6 +160,21 @@ TEST(PortChoiceFull, NewDeviceIsRefusedWhenAllPortsAreTaken) {
   EXPECT_EQ(choosePort(map, "/dev/other", &error), std::nullopt);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(map.portOf("/dev/other"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qlx
+
+namespace qlx {
+namespace {
+
+TEST(PortMapAddDevices, KeepsTheNumbersOfListedDevicesAndFillsTheFreeOnes) {
+  PortMap map = PortMap::fromDevices({"/dev/ttyS0", "/dev/ttyUSB1"});
+  map.set(4, "/dev/pts/3");
+  map.addDevices({"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(map.text(),
+            "Com1=/dev/ttyS0,Com2=/dev/ttyUSB1,Com3=/dev/ttyACM0,Com4=/dev/pts/3,"
+            "Com5=/dev/ttyUSB0");
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -18,6 +22,7 @@
 
 #include "gui/Geometry.h"
 #include "gui/MainWindow.h"
+#include "gui/QtDialogs.h"
 #include "link/HexText.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
@@ -267,6 +272,84 @@ TEST_F(MirrorTest, ARefusedDeviceIsNamedInThePortStrip) {
   EXPECT_FALSE(w({Ctl::PortNotice})->isHidden());
   EXPECT_TRUE(shown(w({Ctl::PortNotice})).contains("/dev/fake2"));
   EXPECT_EQ(textColour(w({Ctl::PortNotice})), kRed);
+}
+
+TEST_F(MirrorTest, PortEntriesNameTheirAdapterAndTheRescanButtonListsNewOnes) {
+  serial.describePort(3, {"", "FT232R USB UART", "FTDI", "A10K"});
+  startWithCharger();
+  auto* ports = as<QComboBox>({Ctl::CboPort});
+  EXPECT_EQ(ports->itemText(0), "Com3");
+  const QString tip = ports->itemData(0, Qt::ToolTipRole).toString();
+  for (const char* part : {"/dev/fake3", "FT232R USB UART", "FTDI", "A10K"}) {
+    EXPECT_TRUE(tip.contains(QString::fromLatin1(part))) << tip.toStdString();
+  }
+  EXPECT_EQ(ports->toolTip(), tip);
+
+  // Picking the shown entry again asks the charger again.
+  const auto asked = serial.writes().size();
+  emit ports->activated(0);
+  EXPECT_GT(serial.writes().size(), asked);
+
+  auto* rescan = window.findChild<QAbstractButton*>(QStringLiteral("rescanPorts"));
+  ASSERT_NE(rescan, nullptr);
+  serial.addPort(1);
+  rescan->click();
+  ASSERT_EQ(ports->count(), 2);
+  EXPECT_EQ(ports->itemText(0), "Com1");
+  EXPECT_EQ(ports->itemData(0, Qt::ToolTipRole).toString(), "/dev/fake1") << "a pty: its path";
+  EXPECT_EQ(ports->currentText(), "Com3") << "the chosen port is chosen again";
+  EXPECT_EQ(shown(w({Ctl::Label0, 1})), "Connection OK");
+
+  model.form().setEnabled({Ctl::CboPort}, false);
+  EXPECT_FALSE(rescan->isEnabled()) << "locked with the port list";
+}
+
+TEST_F(MirrorTest, AFieldTheChargerLeftEmptyShowsAGreyHintAndKeepsItsText) {
+  ChargerScript mute;
+  mute.runTime = "";  // nor does it answer the readings request
+  serial.addPort(3, mute.responder());
+  model.Form_Load();
+  auto* runTime = as<QLineEdit>({Ctl::TxtGet, 0});
+  ASSERT_NE(runTime, nullptr);
+  EXPECT_EQ(runTime->placeholderText(), "") << "not asked yet";
+  model.form().userPress({Ctl::CmdGetOK, 0});
+  EXPECT_EQ(runTime->text(), "");
+  EXPECT_EQ(runTime->placeholderText(), "no answer");
+  auto* readings = window.widget({Ctl::TxtGet, 1});
+  model.form().userPress({Ctl::CmdGetOK, 1});
+  EXPECT_EQ(readings->property("placeholderText").toString(), "no answer");
+  EXPECT_EQ(c().TxtGet[1].text, "");
+}
+
+TEST_F(MirrorTest, SaveAsPdfStandsBesidePrintAndFollowsIt) {
+  auto* pdf = window.findChild<QAbstractButton*>(QStringLiteral("savePdf"));
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_TRUE(pdf->isHidden()) << "no log, no Print";
+  model.form().setVisible({Ctl::CmdPrint}, true);
+  EXPECT_FALSE(pdf->isHidden());
+  model.form().setEnabled({Ctl::CmdPrint}, false);
+  EXPECT_FALSE(pdf->isEnabled());
+}
+
+TEST_F(MirrorTest, TheTitleIsTheCaptionExactly) {
+  startWithCharger();
+  EXPECT_EQ(window.windowTitle(), "QLX V1.6");
+  EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName())
+      << "a display name of its own would be appended to the caption";
+}
+
+TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
+  QStandardPaths::setTestModeEnabled(true);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QTemporaryDir used;
+  ASSERT_TRUE(used.isValid());
+  rememberFolder(QDir(used.path()).filePath(QStringLiteral("bench.csv")));
+  EXPECT_EQ(startFolder(), used.path());
+  rememberFolder(QString());
+  EXPECT_EQ(startFolder(), used.path()) << "a cancelled dialog changes nothing";
+  rememberFolder(QStringLiteral("/no/such/folder/x.csv"));
+  EXPECT_EQ(startFolder(), documents) << "a folder that is gone";
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/shell/WindowFixture.h"
 
 namespace qlx::test {
@@ -86,6 +88,67 @@ TEST_F(StartUpTest, RefusedDeviceIsNamedOnceAndNotListed) {
   EXPECT_NE(c().PortNotice.caption.find("/dev/fake1"), std::string::npos);
   EXPECT_NE(c().PortNotice.caption.find("group"), std::string::npos);
   EXPECT_EQ(c().PortNotice.caption.find("/dev/fake2"), std::string::npos) << "busy is not refused";
+}
+
+TEST_F(StartUpTest, RescanListsNewPortsKeepsTheirNumbersAndConnectsAgain) {
+  const struct {
+    const char* name;
+    std::vector<int> atStartUp;  // a charger on the first, silent ports after it
+    std::vector<int> pluggedIn;  // silent ports, and a charger on 9
+    const char* selected;
+  } cases[] = {
+      {"the chosen port is still there: it is chosen again", {2, 5}, {4, 9}, "Com2"},
+      {"no port at start-up: start-up's choice", {}, {4, 9}, "Com9"},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    WindowRig rig{Version{1, 6, 0}};
+    for (std::size_t i = 0; i < cs.atStartUp.size(); ++i) {
+      rig.serial.addPort(cs.atStartUp[i], i == 0 ? ChargerScript{}.responder() : Responder{});
+    }
+    rig.window.Form_Load();
+    const int opens = rig.serial.opens();
+    for (int n : cs.pluggedIn) {
+      rig.serial.addPort(n, n == 9 ? ChargerScript{}.responder() : Responder{});
+    }
+    rig.window.rescanPorts();
+    EXPECT_EQ(rig.serial.refreshes(), 1);
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 32; ++n) {
+      const auto& a = cs.atStartUp;
+      const auto& p = cs.pluggedIn;
+      if (std::find(a.begin(), a.end(), n) != a.end() ||
+          std::find(p.begin(), p.end(), n) != p.end())
+        expected.push_back("Com" + std::to_string(n));
+    }
+    EXPECT_EQ(rig.window.controls().CboPort.entries, expected);
+    EXPECT_EQ(rig.window.controls().CboPort.text(), cs.selected);
+    EXPECT_GT(rig.serial.opens(), opens);
+    EXPECT_TRUE(rig.window.connected());
+    EXPECT_EQ(rig.window.controls().Label0[1].caption, "Connection OK");
+  }
+}
+
+TEST_F(StartUpTest, RescanWaitsWhileThePortListIsLocked) {
+  addCharger(3);
+  window.Form_Load();
+  window.form().setEnabled({Ctl::CboPort}, false);
+  addSilentPort(5);
+  window.rescanPorts();
+  EXPECT_EQ(serial.refreshes(), 0);
+  EXPECT_EQ(c().CboPort.entries, (std::vector<std::string>{"Com3"}));
+  EXPECT_TRUE(serial.isOpen()) << "the connection stays";
+}
+
+TEST_F(StartUpTest, AnEntryIsDescribedByItsDevice) {
+  addCharger(3);
+  serial.describePort(3, {"", "FT232R USB UART", "FTDI", "A10K"});
+  window.Form_Load();
+  const PortDescription d = window.portDescription("Com3");
+  EXPECT_EQ(d.device, "/dev/fake3");
+  EXPECT_EQ(d.description, "FT232R USB UART");
+  EXPECT_EQ(d.serialNumber, "A10K");
+  EXPECT_EQ(window.portDescription("Printer").device, "");
 }
 
 TEST_F(StartUpTest, ResizeFollowsTheWindowAndLaysOutTheGetDataPageOnlyWhenShown) {

@@ -35,6 +35,12 @@ std::string FakeSerialLink::deviceOf(int n) const {
   return ports_.contains(n) ? "/dev/fake" + std::to_string(n) : std::string{};
 }
 
+PortDescription FakeSerialLink::describe(int n) const {
+  PortDescription d = descriptions_.contains(n) ? descriptions_.at(n) : PortDescription{};
+  d.device = deviceOf(n);
+  return d;
+}
+
 OpenResult FakeSerialLink::open() {
   const auto it = ports_.find(port_);
   if (it == ports_.end()) return {OpenError::Missing, {}, "no such port"};

@@ -41,6 +41,12 @@ class FakeSerialLink : public SerialLink {
 
   /// Makes port n openable (or failing with the given error) with this peer.
   void addPort(int n, Responder responder = {}, OpenError error = OpenError::None);
+  /// What describe(n) tells of port n, besides its device.
+  void describePort(int n, PortDescription description) {
+    descriptions_[n] = std::move(description);
+  }
+  /// How often the ports were read again.
+  int refreshes() const { return refreshes_; }
   /// Every write so far, with the port it went to.
   const std::vector<std::pair<int, Bytes>>& writes() const { return writes_; }
   /// Number of successful opens.
@@ -49,6 +55,8 @@ class FakeSerialLink : public SerialLink {
   void selectPort(int n) override { port_ = n; }
   int selectedPort() const override { return port_; }
   std::string deviceOf(int n) const override;
+  PortDescription describe(int n) const override;
+  void refreshPorts() override { ++refreshes_; }
   void applySettings() override { ++settingsApplied_; }
   OpenResult open() override;
   void close() override;
@@ -74,6 +82,8 @@ class FakeSerialLink : public SerialLink {
   int session_ = 0;  // bumps at every open and close, so bytes of an earlier session are lost
   int opens_ = 0;
   int settingsApplied_ = 0;
+  int refreshes_ = 0;
+  std::map<int, PortDescription> descriptions_;
   Bytes receive_;
   std::vector<std::pair<int, Bytes>> writes_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Printer.h"
@@ -16,7 +17,9 @@ class RecordingPrinter : public Printer {
   PrintStatus begin() override;
   Surface& page() override { return page_; }
   PrintStatus end() override;
+  std::string destination() const override { return name; }
 
+  std::string name;         ///< the printer's name, as destination() tells it
   PrintStatus beginResult;  ///< what begin() reports
   PrintStatus endResult;    ///< what end() reports
   int begun = 0;            ///< documents begun

@@ -12,12 +12,20 @@ namespace qlx::test {
 class ScriptedDialogs : public Dialogs {
  public:
   void message(const std::string& text) override { messages.push_back(text); }
+  /// A failure is a message too, and also listed among the warnings.
+  void warning(const std::string& text) override {
+    messages.push_back(text);
+    warnings.push_back(text);
+  }
+  void note(const std::string& text) override { notes.push_back(text); }
   bool ask(const std::string& text) override;
   std::string saveFileName(const std::string& suggestedName) override;
   std::string openFileName() override;
   void setBusy(bool busy) override;
 
   std::vector<std::string> messages;
+  std::vector<std::string> warnings;  ///< the messages shown as failures
+  std::vector<std::string> notes;     ///< plain notes of what was done
   std::vector<std::string> questions;
   std::deque<bool> answers;           ///< answers to ask(); No when empty
   std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty

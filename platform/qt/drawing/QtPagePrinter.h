@@ -37,6 +37,10 @@ class QtPagePrinter : public Printer {
 
 /// The system's default printer.
 class QtDefaultPrinter : public QtPagePrinter {
+ public:
+  /// The name of the printer that took the last document.
+  std::string destination() const override { return name_; }
+
  protected:
   std::unique_ptr<QPagedPaintDevice> openDocument(std::string* why) override;
   std::string cannotPrint() const override;
@@ -50,6 +54,8 @@ class QtDefaultPrinter : public QtPagePrinter {
 class QtPdfPrinter : public QtPagePrinter {
  public:
   explicit QtPdfPrinter(QString path) : path_(std::move(path)) {}
+  /// The file's path.
+  std::string destination() const override { return path_.toStdString(); }
 
  protected:
   std::unique_ptr<QPagedPaintDevice> openDocument(std::string* why) override;
