@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -19,15 +21,23 @@ namespace qlx {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qlxctl log --csv FILE [--desc TEXT] [--from N] [--to M] [--fast]";
+    "usage: qlxctl log --csv FILE [--desc TEXT] [--from N] [--to M] [--direct]";
 
 struct LogOptions {
   std::string csv;
   std::optional<std::string> desc;
   std::optional<std::string> from;
   std::optional<std::string> to;
-  bool fast = false;
+  bool direct = false;
 };
+
+constexpr int kInterruptPollMs = 50;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void noteInterrupt(int) {
+  interrupted = 1;
+}
 
 bool isRecordNumber(const std::string& text) {
   return !text.empty() && text.size() <= 6 &&
@@ -38,8 +48,8 @@ std::optional<LogOptions> parse(const std::vector<std::string>& args, std::strin
   LogOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--fast") {
-      options.fast = true;
+    if (a == "--direct") {
+      options.direct = true;
       continue;
     }
     if (a != "--csv" && a != "--desc" && a != "--from" && a != "--to") {
@@ -99,7 +109,7 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   std::string error;
   const auto options = parse(args, error);
   if (!options) return fail(kExitUsage, error + "\n" + kUsage);
-  if (options->fast && !context.port()) return fail(kExitUsage, "--fast needs --port DEV");
+  if (options->direct && !context.port()) return fail(kExitUsage, "--direct needs --port DEV");
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
   const std::string path = csvPath(options->csv);
@@ -108,7 +118,7 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
 
-  FrmMain& window = options->fast ? directWindow(context) : startedWindow(context);
+  FrmMain& window = options->direct ? directWindow(context) : startedWindow(context);
   // On a terminal the progress overwrites itself on one line; in a file or a pipe each step
   // is a line of its own, which a log reader can follow.
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
@@ -125,11 +135,25 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
     std::cerr << std::flush;
     shownWidth = std::max(shownWidth, progress.size());
   });
+  // Ctrl-C stops the download as "Stop" does: what came is saved, and the exit status says
+  // it was interrupted. The handler only sets a flag; the event loop the waits run acts on it.
+  interrupted = 0;
+  struct sigaction onInterrupt {};
+  onInterrupt.sa_handler = noteInterrupt;
+  struct sigaction before {};
+  sigaction(SIGINT, &onInterrupt, &before);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&window] {
+    if (interrupted != 0) window.getData().stopDownload();
+  });
+  watch.start(kInterruptPollMs);
   window.form().userPress({Ctl::CmdGetOK, 2});
+  watch.stop();
+  sigaction(SIGINT, &before, nullptr);
   if (shownWidth > 0) std::cerr << std::endl;
   const int records = window.controls().FG1.rowCount() - 1;
   if (records <= 0) {
-    return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->fast
+    return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->direct
                                                          ? std::string("the charger sent none")
                                                          : whyNoCharger(context, window)));
   }
@@ -152,6 +176,10 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
     return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }
   std::cout << records << std::endl;
+  if (interrupted != 0) {
+    return fail(kExitInterrupted,
+                "interrupted: " + std::to_string(records) + " records saved in " + path);
+  }
   if (const int missed = window.getData().missedRecords(); missed > 0) {
     return fail(kExitNoAnswer, "the download stopped early: " + std::to_string(records) + " of " +
                                    std::to_string(records + missed) + " records came; " +

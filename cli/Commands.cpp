@@ -29,8 +29,8 @@ constexpr Command kCommands[] = {
      PortUse::None, cmdRunTime},
     {"readings", "", "connects and presses \"Charger V I\": prints the three reading lines",
      PortUse::None, cmdReadings},
-    {"log", "--csv FILE [--desc TEXT] [--from N] [--to M] [--fast]",
-     "downloads the log and saves records N to M to FILE; prints the record count (--fast: "
+    {"log", "--csv FILE [--desc TEXT] [--from N] [--to M] [--direct]",
+     "downloads the log and saves records N to M to FILE; prints the record count (--direct: "
      "straight on --port, without the port scan and connection)",
      PortUse::None, cmdLog},
     {"open", "FILE", "opens a saved log; prints the table, tab-separated, header first",
@@ -65,7 +65,7 @@ const Command* findCommand(std::string_view name) {
 
 std::string usageText() {
   std::string text =
-      "usage: qlxctl [--port DEV] [--port-map MAP] COMMAND [ARGS]\n"
+      "usage: qlxctl [--port DEV] [--port-map MAP] [--fast] COMMAND [ARGS]\n"
       "\n"
       "options (each also as --name=VALUE):\n";
   // Option and command names stand in a column of their own, their texts beside them.
@@ -83,6 +83,9 @@ std::string usageText() {
   row("--port-map MAP",
       "which device stands behind ComN, e.g. 'Com3=/dev/pts/7,Com7=/dev/ttyUSB0' (default: "
       "$QLX_PORT_MAP, else the system's serial devices)");
+  row("--fast",
+      "fast exchanges: an exchange ends as soon as its reply is complete, not after the "
+      "quiet polls");
   row("-h, --help", "this text; after a command, that command's help");
   row("--version", "the program's version");
   text += "\ncommands:\n";

@@ -11,9 +11,10 @@ class Context;
 
 /// Exit statuses of qlxctl.
 enum ExitCode : int {
-  kExitOk = 0,        ///< the command did what it says
-  kExitNoAnswer = 1,  ///< the charger did not answer or refused
-  kExitUsage = 2,     ///< bad usage or bad input
+  kExitOk = 0,             ///< the command did what it says
+  kExitNoAnswer = 1,       ///< the charger did not answer or refused
+  kExitUsage = 2,          ///< bad usage or bad input
+  kExitInterrupted = 130,  ///< ended by Ctrl-C (SIGINT), as a shell reports it
 };
 
 /// Whether a command needs a line selected with --port before it runs, may use one, or works
@@ -60,7 +61,7 @@ int cmdWriteProfile(Context& context, const std::vector<std::string>& args);
 int cmdRunTime(Context& context, const std::vector<std::string>& args);
 /// readings: start-up, then "Charger V I"; prints the three lines of the readings.
 int cmdReadings(Context& context, const std::vector<std::string>& args);
-/// log --csv FILE [--desc TEXT] [--from N] [--to M] [--fast]: "Data Log", then "Save".
+/// log --csv FILE [--desc TEXT] [--from N] [--to M] [--direct]: "Data Log", then "Save".
 int cmdLog(Context& context, const std::vector<std::string>& args);
 /// open FILE: "Open" of a saved log; prints the table.
 int cmdOpen(Context& context, const std::vector<std::string>& args);

@@ -26,6 +26,7 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   context->pump_ = std::make_unique<QtEventPump>();
   context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
   context->port_ = port;
+  context->fast_ = options.fast;
   context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
   if (port) context->serial_->selectPort(*port);
   context->serial_->applySettings();
@@ -68,6 +69,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .chartSurface = chartSurface,
                                          .printer = printer},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  // --fast is the window's "Fast exchanges", ticked before anything is asked.
+  if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;
 }
 

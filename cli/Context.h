@@ -71,6 +71,7 @@ class Context {
   std::unique_ptr<SystemCalendar> calendar_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
+  bool fast_ = false;
   bool portByPath_ = false;
 };
 

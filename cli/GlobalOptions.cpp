@@ -45,6 +45,10 @@ std::optional<GlobalOptions> parseGlobalOptions(const std::vector<std::string>& 
       ++i;
       break;
     }
+    if (arg == "--fast") {
+      options.fast = true;
+      continue;
+    }
     if (takeValue("--port", options.port, &problem) ||
         takeValue("--port-map", options.portMap, &problem)) {
       if (!problem.empty()) return fail(problem);

@@ -12,6 +12,7 @@ struct GlobalOptions {
   std::optional<std::string> portMap;  ///< --port-map MAP
   bool help = false;                   ///< --help or -h
   bool version = false;                ///< --version
+  bool fast = false;                   ///< --fast: exchanges end when their reply is complete
   std::string command;                 ///< empty when none was given
   std::vector<std::string> args;       ///< everything after the command, untouched
 };

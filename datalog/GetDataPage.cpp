@@ -32,6 +32,7 @@ GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Device
   form_.setEnabled({Ctl::CmdGetSave}, false);
   form_.setText({Ctl::CmdGetOpen}, "Open");
   form_.setText({Ctl::CmdPrint}, "Print");
+  form_.setText({Ctl::ChkFast}, "Fast exchanges");
   form_.setVisible({Ctl::CmdPrint}, false);
   bindHandlers();
 }
@@ -39,6 +40,7 @@ GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Device
 // The page's rows of the control table's handlers.
 void GetDataPage::bindHandlers() {
   form_.bind(Ctl::CmdGetOK, {.click = [this](int i) { CmdGetOK_Click(i); }});
+  form_.bind(Ctl::ChkFast, {.change = [this](int) { fastExchangesChanged(); }});
   form_.bind(Ctl::TxtRow, {.lostFocus = [this](int i) { TxtRow_LostFocus(i); }});
   form_.bind(Ctl::TxtGetDesc, {.keyUp = [this](int, int key) { TxtGetDesc_KeyUp(key); },
                                .lostFocus = [this](int) { TxtGetDesc_LostFocus(); }});
@@ -91,6 +93,11 @@ void GetDataPage::CmdGetOK_Click(int index) {
   form_.setEnabled({Ctl::CmdGetOK, index}, true);
   form_.setFocus({Ctl::CmdGetOK, index});
   dialogs_.setBusy(false);
+}
+
+// Every exchange of the window, not only the page's own, ends as the setting says.
+void GetDataPage::fastExchangesChanged() {
+  link_.setFastExchanges(c_.ChkFast.checked);
 }
 
 void GetDataPage::stopDownload() {

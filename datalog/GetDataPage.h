@@ -84,6 +84,7 @@ class GetDataPage {
 
  private:
   void bindHandlers();
+  void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
   bool readBlocks(int count, bool wrapped);
   void endDownload();

@@ -43,10 +43,11 @@ enum class Ctl {
   PBL,          ///< the panel under the log table: range, description, Save, Open
   PB,           ///< the grey frame around the chart
   PP,           ///< the chart surface inside PB
+  ChkFast,      ///< "Fast exchanges": an exchange ends as soon as its reply is complete
 };
 
 /// How many controls the window has: one row of the control table each.
-inline constexpr int kCtlCount = static_cast<int>(Ctl::PP) + 1;
+inline constexpr int kCtlCount = static_cast<int>(Ctl::ChkFast) + 1;
 
 /// The property of a control that changed.
 /// The log table reports a row appended and a reset to its header row as changes of their own,
@@ -63,6 +64,7 @@ enum class Prop {
   Geometry,
   RowAdded,
   RowsReset,
+  Checked,
 };
 
 /// One control of an array, or a single control at index 0.

@@ -22,6 +22,7 @@ constexpr ControlKind kindOf() {
   if constexpr (std::is_same_v<T, Label>) return ControlKind::Label;
   if constexpr (std::is_same_v<T, Button>) return ControlKind::Button;
   if constexpr (std::is_same_v<T, LogTable>) return ControlKind::Table;
+  if constexpr (std::is_same_v<T, CheckBox>) return ControlKind::Check;
 }
 
 /// The row of a member of Controls: kind and count follow from the member's type.
@@ -29,15 +30,23 @@ template <auto Member, int First = 0>
 constexpr ControlRow rowFor(Ctl ctl, std::string_view name) {
   using M = std::remove_cvref_t<decltype(std::declval<Controls&>().*Member)>;
   if constexpr (ArrayOf<M>::value) {
-    return {ctl, name, kindOf<typename ArrayOf<M>::Element>(), ArrayOf<M>::kSize, First,
+    return {ctl,
+            name,
+            kindOf<typename ArrayOf<M>::Element>(),
+            ArrayOf<M>::kSize,
+            First,
             [](Controls& c, int index) -> void* {
               auto& array = c.*Member;
               return index >= First && index < ArrayOf<M>::kSize ? &array[index] : nullptr;
             }};
   } else {
-    return {ctl, name, kindOf<M>(), 0, 0, [](Controls& c, int index) -> void* {
-              return index == 0 ? &(c.*Member) : nullptr;
-            }};
+    return {ctl,
+            name,
+            kindOf<M>(),
+            0,
+            0,
+            [](Controls& c, int index) -> void* {
+              return index == 0 ? &(c.*Member) : nullptr; }};
   }
 }
 
@@ -85,6 +94,7 @@ constexpr std::array<ControlRow, kCtlCount> kRows{{
     boxRow(Ctl::PBL, "PBL"),
     boxRow(Ctl::PB, "PB"),
     boxRow(Ctl::PP, "PP"),
+    rowFor<&Controls::ChkFast>(Ctl::ChkFast, "ChkFast"),
 }};
 
 constexpr bool rowsInCtlOrder() {
@@ -123,6 +133,12 @@ Label* findLabel(Controls& c, CtlId id) {
 }
 Button* findButton(Controls& c, CtlId id) {
   return find<Button>(c, id, ControlKind::Button);
+}
+CheckBox* findCheckBox(Controls& c, CtlId id) {
+  return find<CheckBox>(c, id, ControlKind::Check);
+}
+const CheckBox* findCheckBox(const Controls& c, CtlId id) {
+  return findCheckBox(const_cast<Controls&>(c), id);
 }
 const TextField* findTextField(const Controls& c, CtlId id) {
   return findTextField(const_cast<Controls&>(c), id);

@@ -11,7 +11,7 @@
 namespace qlx {
 
 /// What kind of control a row holds; a box has a place on the page and no properties.
-enum class ControlKind { Text, List, Label, Button, Table, Box };
+enum class ControlKind { Text, List, Label, Button, Table, Box, Check };
 
 /// One control of the window: its id, its name as the handlers write it, its kind, and where
 /// its properties are kept. Arrays are indexed as the window indexes them, from `first` to
@@ -40,6 +40,8 @@ Label* findLabel(Controls& c, CtlId id);
 const Label* findLabel(const Controls& c, CtlId id);
 Button* findButton(Controls& c, CtlId id);
 const Button* findButton(const Controls& c, CtlId id);
+CheckBox* findCheckBox(Controls& c, CtlId id);
+const CheckBox* findCheckBox(const Controls& c, CtlId id);
 
 /// The control's name as a script writes it: "Txt2(0)", "Cmb2Total".
 std::string controlName(CtlId id);

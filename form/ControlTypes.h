@@ -47,6 +47,14 @@ struct Label {
   bool visible = true;
 };
 
+/// A check box: a setting that is on or off.
+struct CheckBox {
+  std::string caption;
+  bool checked = false;
+  bool enabled = true;
+  bool visible = true;
+};
+
 /// A push button.
 struct Button {
   std::string caption;

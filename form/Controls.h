@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "form/LogTable.h"
 #include "form/ControlTypes.h"
+#include "form/LogTable.h"
 
 namespace qlx {
 
@@ -44,6 +44,7 @@ struct Controls {
   Button CmdGetOpen;
   Button CmdPrint;
   LogTable FG1;
+  CheckBox ChkFast;
 };
 
 }  // namespace qlx

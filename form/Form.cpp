@@ -28,6 +28,9 @@ void Form::setText(CtlId id, std::string text) {
   } else if (auto* b = findButton(c_, id)) {
     if (b->caption == text) return;
     b->caption = std::move(text);
+  } else if (auto* k = findCheckBox(c_, id)) {
+    if (k->caption == text) return;
+    k->caption = std::move(text);
   } else {
     return;
   }
@@ -63,6 +66,7 @@ bool* Form::enabledFlag(CtlId id) {
   if (auto* f = findTextField(c_, id)) return &f->enabled;
   if (auto* l = findListBox(c_, id)) return &l->enabled;
   if (auto* b = findButton(c_, id)) return &b->enabled;
+  if (auto* k = findCheckBox(c_, id)) return &k->enabled;
   return nullptr;
 }
 
@@ -98,12 +102,21 @@ void Form::releaseHeld() {
   for (const Held& h : held) setEnabled(h.id, h.enabled);
 }
 
+void Form::setChecked(CtlId id, bool checked) {
+  auto* box = findCheckBox(c_, id);
+  if (box == nullptr || box->checked == checked) return;
+  box->checked = checked;
+  runChange(id);
+  notify(id, Prop::Checked);
+}
+
 void Form::setVisible(CtlId id, bool visible) {
   bool* flag = nullptr;
   if (auto* f = findTextField(c_, id)) flag = &f->visible;
   if (auto* l = findListBox(c_, id)) flag = &l->visible;
   if (auto* l = findLabel(c_, id)) flag = &l->visible;
   if (auto* b = findButton(c_, id)) flag = &b->visible;
+  if (auto* k = findCheckBox(c_, id)) flag = &k->visible;
   if (flag == nullptr || *flag == visible) return;
   *flag = visible;
   notify(id, Prop::Visible);
@@ -140,6 +153,7 @@ bool Form::setFocus(CtlId id) {
   if (auto* f = findTextField(c_, id)) canTake = f->visible && f->enabled;
   if (auto* l = findListBox(c_, id)) canTake = l->visible && l->enabled;
   if (auto* b = findButton(c_, id)) canTake = b->visible && b->enabled;
+  if (auto* k = findCheckBox(c_, id)) canTake = k->visible && k->enabled;
   if (!canTake) return false;
   if (focus_ == id) return true;
   focus_ = id;

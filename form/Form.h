@@ -48,6 +48,8 @@ class Form {
   void setEnabled(CtlId id, bool enabled);
   void setVisible(CtlId id, bool visible);
   void setFore(CtlId id, Colour colour);
+  /// Ticks or clears a check box; ticking it is also the user's door.
+  void setChecked(CtlId id, bool checked);
   void setBack(CtlId id, Colour colour);
   /// The selected part of a field's text. It has no observers: the faces place their own
   /// caret while the user types.

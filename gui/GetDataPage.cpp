@@ -1,5 +1,6 @@
 #include "gui/GetDataPage.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -93,6 +94,13 @@ QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& 
   widgets.add({Ctl::TxtGet, 1}, readings);
 
   widgets.add({Ctl::LabDownDisp}, makeLabel(page, at(1980, 1500, 2055, 195)));
+
+  // Between the request buttons and "Data Log", where the page has room.
+  auto* fast = new QCheckBox(page);
+  fast->setGeometry(at(420, 1035, 3615, 285));
+  describe(fast, QStringLiteral("Fast exchanges"),
+           QStringLiteral("Ends each exchange as soon as the charger's reply is complete"));
+  widgets.add({Ctl::ChkFast}, fast);
 
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));

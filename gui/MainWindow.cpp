@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
 #include "gui/QtDialogs.h"
+#include "gui/Settings.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 
 namespace qlx::gui {
@@ -280,6 +282,9 @@ void MainWindow::connectWidgets() {
       w->installEventFilter(this);
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
       connect(button, &QPushButton::clicked, this, [this, id] { pressed(id); });
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      // toggled is raised for the user's click only while the mirror blocks signals.
+      connect(box, &QCheckBox::toggled, this, [this, id](bool on) { checked(id, on); });
     }
   }
 }
@@ -312,8 +317,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::mirrorAll() {
   for (const CtlId id : widgets_.ids()) {
-    for (const Prop prop : {Prop::Entries, Prop::Index, Prop::Text, Prop::Enabled, Prop::Visible,
-                            Prop::Fore, Prop::Back, Prop::Geometry}) {
+    for (const Prop prop : {Prop::Entries, Prop::Index, Prop::Text, Prop::Checked, Prop::Enabled,
+                            Prop::Visible, Prop::Fore, Prop::Back, Prop::Geometry}) {
       mirror(id, prop);
     }
   }
@@ -338,6 +343,7 @@ void MainWindow::mirror(CtlId id, Prop prop) {
   if (auto* list = qobject_cast<QComboBox*>(w)) return mirrorList(id, list, prop);
   if (auto* label = qobject_cast<QLabel*>(w)) return mirrorLabel(id, label, prop);
   if (auto* button = qobject_cast<QPushButton*>(w)) return mirrorButton(id, button, prop);
+  if (auto* box = qobject_cast<QCheckBox*>(w)) return mirrorCheck(id, box, prop);
   mirrorText(id, w, prop);
 }
 
@@ -566,6 +572,34 @@ void MainWindow::mirrorButton(CtlId id, QPushButton* button, Prop prop) {
     default:
       break;
   }
+}
+
+void MainWindow::mirrorCheck(CtlId id, QCheckBox* box, Prop prop) {
+  const CheckBox* k = findCheckBox(model_.controls(), id);
+  if (k == nullptr) return;
+  switch (prop) {
+    case Prop::Text:
+      box->setText(toQString(k->caption));
+      break;
+    case Prop::Checked:
+      box->setChecked(k->checked);
+      break;
+    case Prop::Enabled:
+      box->setEnabled(k->enabled);
+      break;
+    case Prop::Visible:
+      box->setVisible(k->visible);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::checked(CtlId id, bool on) {
+  model_.form().setChecked(id, on);
+  // The setting is remembered between runs.
+  if (id.ctl == Ctl::ChkFast) windowSettings().setValue(kFastExchangesKey, on);
+  mirror(id, Prop::Checked);
 }
 
 void MainWindow::chosen(CtlId id, int index) {

@@ -6,6 +6,7 @@
 #include "shell/FrmMain.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -55,9 +56,11 @@ class MainWindow : public QWidget {
   void mirrorLabel(CtlId id, QLabel* label, Prop prop);
   void mirrorButton(CtlId id, QPushButton* button, Prop prop);
   void mirrorTable(QTableWidget* table, Prop prop);
+  void mirrorCheck(CtlId id, QCheckBox* box, Prop prop);
 
   // Forwarding of the user's actions: one function per kind of event.
   void chosen(CtlId id, int index);
+  void checked(CtlId id, bool on);
   void edited(CtlId id, const QString& text);
   void pageChosen(int page);
   void resized();

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <utility>
 
+#include "gui/Settings.h"
+
 namespace qlx {
 
 namespace {
@@ -16,21 +18,17 @@ namespace {
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
 const QString kFolderKey = QStringLiteral("files/lastFolder");
 
-QSettings settings() {
-  return QSettings(QStringLiteral("qlx"), QStringLiteral("qlx"));
-}
-
 }  // namespace
 
 QString startFolder() {
-  const QString last = settings().value(kFolderKey).toString();
+  const QString last = gui::windowSettings().value(kFolderKey).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void rememberFolder(const QString& chosenFile) {
   if (chosenFile.isEmpty()) return;
-  settings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
+  gui::windowSettings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
+#include "gui/Settings.h"
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
@@ -164,6 +165,9 @@ int main(int argc, char* argv[]) {
                       .printer = &printer},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
+  // The window remembers "Fast exchanges" between runs; the model starts with it as it was.
+  model.form().setChecked({qlx::Ctl::ChkFast},
+                          qlx::gui::windowSettings().value(qlx::gui::kFastExchangesKey).toBool());
   dialogs.setParentWindow(&window);
 
   // Start-up runs before the window is shown; its waits let events run meanwhile.

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 
 #include "tests/e2e/QlxctlProcess.h"
+#include "tests/support/BinDir.h"
 
 namespace qlx {
 namespace {
@@ -56,7 +59,7 @@ TEST(DataLogCommands, DownloadedLogSavesAndOpensAgain) {
        {"--desc", " pack 7, after repair ", "--from", "5", "--to", "8"},
        "25\n",
        4},
-      {"straight on the port", {"--records", "25", "--hold-time"}, {"--fast"}, "25\n", 25},
+      {"straight on the port", {"--records", "25", "--hold-time"}, {"--direct"}, "25\n", 25},
       {"older firmware", {"--records", "12", "--hold-time", "--old-firmware"}, {}, "12\n", 12},
   };
   for (const auto& c : cases) {
@@ -111,6 +114,53 @@ TEST(DataLogCommands, AFloodingLineGivesNoRecordsAndAnEnd) {
   EXPECT_EQ(log.exitCode, 1) << log.err;
   EXPECT_EQ(log.out, "");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+}
+
+TEST(DataLogCommands, FastExchangesDownloadTheSameRecords) {
+  QTemporaryDir folder;
+  SimulatedCharger charger({"--records", "25", "--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  std::vector<std::string> tables;
+  for (const bool fast : {false, true}) {
+    const std::string file = QDir(folder.path())
+                                 .filePath(fast ? QStringLiteral("fast") : QStringLiteral("normal"))
+                                 .toStdString();
+    std::vector<std::string> args{"--port", "{pty}", "log", "--csv", file};
+    if (fast) args.insert(args.begin(), "--fast");
+    const Outcome log = runQlxctl(args, "", charger.device());
+    ASSERT_EQ(log.exitCode, 0) << log.err;
+    tables.push_back(runQlxctl({"open", file + ".csv"}, "", "").out);
+  }
+  EXPECT_EQ(linesOf(tables[0]).size(), 26u);
+  EXPECT_EQ(tables[1], tables[0]);
+}
+
+TEST(DataLogCommands, CtrlCSavesTheRecordsThatCameAndExitsWith130) {
+  QTemporaryDir folder;
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("stopped.csv"));
+  SimulatedCharger charger({"--records", "144", "--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  QProcess qlxctl;
+  qlxctl.start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
+               {QStringLiteral("--port"), QString::fromStdString(charger.device()),
+                QStringLiteral("log"), QStringLiteral("--csv"), file});
+  ASSERT_TRUE(qlxctl.waitForStarted(10000));
+  qlxctl.setReadChannel(QProcess::StandardError);
+  // Interrupted once the download is under way.
+  QByteArray err;
+  while (!err.contains("Download: ") && qlxctl.waitForReadyRead(10000)) {
+    err += qlxctl.readAllStandardError();
+  }
+  ASSERT_TRUE(err.contains("Download: ")) << err.toStdString();
+  ::kill(static_cast<pid_t>(qlxctl.processId()), SIGINT);
+  ASSERT_TRUE(qlxctl.waitForFinished(20000));
+  EXPECT_EQ(qlxctl.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(qlxctl.exitCode(), 130);
+  const int came = std::atoi(qlxctl.readAllStandardOutput().constData());
+  EXPECT_GT(came, 0);
+  EXPECT_LT(came, 144);
+  const Outcome open = runQlxctl({"open", file.toStdString()}, "", "");
+  EXPECT_EQ(linesOf(open.out).size(), static_cast<std::size_t>(came) + 1);
 }
 
 TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
