@@ -5,6 +5,7 @@
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
@@ -42,6 +43,11 @@ std::unique_ptr<Context> Context::offline() {
 
 Context::~Context() = default;
 
+QtProfileFiles& Context::profileFiles() {
+  if (!profileFiles_) profileFiles_ = std::make_unique<QtProfileFiles>();
+  return *profileFiles_;
+}
+
 ConsoleDialogs& Context::dialogs() {
   if (!dialogs_) dialogs_ = std::make_unique<ConsoleDialogs>();
   return *dialogs_;
@@ -66,7 +72,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .textFiles = *textFiles_,
                                          .calendar = *calendar_,
                                          .chartSurface = chartSurface,
-                                         .printer = printer},
+                                         .printer = printer,
+                                         .profileFiles = &profileFiles()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   return *window_;
 }

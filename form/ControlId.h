@@ -30,6 +30,8 @@ enum class Ctl {
   Lab0,         ///< the notes under the editor: (0) and (12)
   CmdOK,        ///< "OK": write all groups
   CmdOKPage,    ///< CmdOK0 to CmdOK4, the OK buttons of the group pages
+  CmdSaveProfile,  ///< "Save profile…": the shown profile to a profile file
+  CmdLoadProfile,  ///< "Load profile…": a profile file into the shown profile
   CmdGetOK,     ///< (0) "Total Run Time", (1) "Charger V I", (2) "Data Log"
   TxtGet,       ///< (0) run time, (1) readings
   LabDownDisp,  ///< download progress

@@ -10,6 +10,7 @@ namespace qlx {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
+const QString kProfileFilter = QStringLiteral("profile file (*.json)");
 
 QString title() {
   return QGuiApplication::applicationDisplayName();
@@ -40,6 +41,16 @@ std::string QtDialogs::saveFileName(const std::string& suggestedName) {
 
 std::string QtDialogs::openFileName() {
   return QFileDialog::getOpenFileName(parent_, QString(), QString(), kCsvFilter).toStdString();
+}
+
+std::string QtDialogs::saveProfileFileName(const std::string& suggestedName) {
+  return QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(suggestedName),
+                                      kProfileFilter)
+      .toStdString();
+}
+
+std::string QtDialogs::openProfileFileName() {
+  return QFileDialog::getOpenFileName(parent_, QString(), QString(), kProfileFilter).toStdString();
 }
 
 void QtDialogs::setBusy(bool busy) {

@@ -14,6 +14,7 @@
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
@@ -149,6 +150,7 @@ int main(int argc, char* argv[]) {
   qlx::QtDialogs dialogs;
   qlx::QtFiles files(QCoreApplication::applicationDirPath());
   qlx::QtTextFiles logFiles;
+  qlx::QtProfileFiles profileFiles;
   qlx::SystemCalendar calendar;
   qlx::QtImageSurface chart;
   qlx::QtDefaultPrinter printer;
@@ -159,7 +161,8 @@ int main(int argc, char* argv[]) {
                       .textFiles = logFiles,
                       .calendar = calendar,
                       .chartSurface = &chart,
-                      .printer = &printer},
+                      .printer = &printer,
+                      .profileFiles = &profileFiles},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
   dialogs.setParentWindow(&window);

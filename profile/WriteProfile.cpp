@@ -152,6 +152,18 @@ void ProfileEditor::CmdOK_Click() {
     dialogs_.message(std::string(kFail) + "\n" + profileName() + ": " + why);
     return;
   }
+  // The charger's profile as it was comes first: without a copy to go back to, nothing goes
+  // out.
+  std::string why;
+  const std::optional<std::string> copy = saveCopyBeforeWrite(why);
+  if (!copy) {
+    lastWriteSucceeded_ = false;
+    dialogs_.message(std::string(kFail) + "\n" + profileName() +
+                     ": nothing was written: the copy of the profile as last read could not "
+                     "be saved (" +
+                     why + ").");
+    return;
+  }
   writingAll_ = true;
   form_.setEnabled({Ctl::CmdOK}, false);
   dialogs_.setBusy(true);
@@ -173,11 +185,14 @@ void ProfileEditor::CmdOK_Click() {
   const std::string verdict = lastWriteSucceeded_ ? kDone : kFail;
   dialogs_.message(verdict + "\n" +
                    (lastWriteSucceeded_ ? profileName() + " written and read back."
-                                        : profileName() + ": " + failure_));
+                                        : profileName() + ": " + failure_) +
+                   "\nThe profile as read before the write is saved in " + *copy);
 }
 
 std::vector<CtlId> ProfileEditor::writeHeldControls() const {
-  std::vector<CtlId> ids{{Ctl::CmbPN}, {Ctl::Cmb0NV}, {Ctl::Cmb2Total}};
+  std::vector<CtlId> ids{{Ctl::CmbPN},          {Ctl::Cmb0NV},
+                         {Ctl::Cmb2Total},      {Ctl::CmdSaveProfile},
+                         {Ctl::CmdLoadProfile}};
   for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) ids.push_back({Ctl::Txt0, i});
   for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) ids.push_back({Ctl::Txt1, i});
   for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) ids.push_back({Ctl::Txt2, i});
@@ -220,6 +235,8 @@ bool ProfileEditor::readBackAgrees(bool general) {
     failure_ = "the profiles could not be read back to compare with what was sent.";
     return false;
   }
+  // What the charger holds now is what the next write's copy keeps.
+  lastRead_ = *held;
   const std::vector<std::string> differences =
       readBackDifferences(c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
   if (differences.empty()) return true;
