@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,20 @@ struct DocumentValue {
   static DocumentValue of(std::string t) { return {Kind::Text, 0.0, std::move(t)}; }
   bool operator==(const DocumentValue&) const = default;
 };
+
+/// For test failure messages.
+inline std::ostream& operator<<(std::ostream& out, const DocumentValue& v) {
+  switch (v.kind) {
+    case DocumentValue::Kind::Number:
+      return out << v.number;
+    case DocumentValue::Kind::Text:
+      return out << '"' << v.text << '"';
+    case DocumentValue::Kind::Null:
+      return out << "null";
+    default:
+      return out << "(other)";
+  }
+}
 
 /// A profile file as a flat list of values by their path of keys joined by dots
 /// ("stages.stage2.voltage_V"); an object inside the file is the paths sharing its prefix.

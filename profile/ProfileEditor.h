@@ -120,6 +120,10 @@ class ProfileEditor {
   /// voltage, and asks before taking one of another model.
   LoadOutcome enterProfileFile(const ProfileFile& file);
 
+  /// The limits a field or list is held to now, for the connected charger and the shown
+  /// profile: "12 to 16, one decimal".
+  std::string limitsText(CtlId id) const;
+
   const ProfileStore& store() const { return store_; }
   const Quantities& quantities() const { return q_; }
   float VoltMargin() const { return q_.VoltMargin; }

@@ -239,6 +239,17 @@ std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
   return file;
 }
 
+bool sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a.empty() || b.empty()) return false;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA);
+  const double y = std::strtod(b.c_str(), &endB);
+  if (endA != a.c_str() + a.size() || endB != b.c_str() + b.size()) return false;
+  return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+}
+
 std::string copyFileName(const std::string& model, int profileNumber, const CalendarTime& at) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", at.year, at.month, at.day,

@@ -54,6 +54,10 @@ ProfileDocument profileDocument(const ProfileFile& file);
 std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
                                                std::string& error);
 
+/// True when two field texts stand for the same value: equal, or the same number written
+/// differently ("14.40" and "14.4"). A correction is a text that does not.
+bool sameValue(const std::string& a, const std::string& b);
+
 /// The name of the copy kept before a write: model, profile and time,
 /// "6801-profile1-20261218-143005.json".
 std::string copyFileName(const std::string& model, int profileNumber, const CalendarTime& at);

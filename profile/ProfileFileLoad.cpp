@@ -55,19 +55,6 @@ std::string fileText(const StoredProfile& p, CtlId id) {
   return stored.size() > 1 ? stored.substr(1) : "";
 }
 
-/// True when two texts stand for the same value: equal, or the same number written
-/// differently ("14.40" and "14.4").
-bool sameValue(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  if (a.empty() || b.empty()) return false;
-  char* endA = nullptr;
-  char* endB = nullptr;
-  const double x = std::strtod(a.c_str(), &endA);
-  const double y = std::strtod(b.c_str(), &endB);
-  if (endA != a.c_str() + a.size() || endB != b.c_str() + b.size()) return false;
-  return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
-}
-
 std::string shown(const std::string& text, bool list) {
   if (!text.empty()) return text;
   return list ? "none" : "(empty)";
@@ -76,7 +63,13 @@ std::string shown(const std::string& text, bool list) {
 }  // namespace
 
 void ProfileEditor::typeInto(CtlId id, const std::string& text) {
-  // A hidden or disabled field does not take the focus, but its limits apply all the same.
+  // A field of a stage or transition beyond the number of stages is out of the user's reach
+  // and never sent: it keeps the file's text as the store would give it, and the check
+  // judges it once the stage count shows it. A disabled field still gets its corrections.
+  if (!findTextField(c_, id)->visible) {
+    form_.setText(id, text);
+    return;
+  }
   form_.setFocus(id);
   form_.userFocus(id);
   form_.setText(id, text);
@@ -148,10 +141,13 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
       const int digit = storedCondition(p, id).empty() ? 0 : storedCondition(p, id)[0] - '0';
       form_.selectEntry(id, digit >= 0 && digit <= 2 ? digit : 0);
     } else if (isConditionValue(id.ctl)) {
-      // A condition that is not used keeps no value.
+      // A condition that is not used has no value, as its combiner's handling leaves it when
+      // "none" is chosen (a combiner already at "none" runs no handling).
       if (findListBox(c_, {id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, id.index})
               ->index > 0) {
         typeInto(id, text);
+      } else {
+        form_.setText(id, "");
       }
     } else if (id.ctl == Ctl::Cmb4SN) {
       const auto& entries = c_.Cmb4SN[id.index].entries;
@@ -165,7 +161,17 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
   // Judged once everything is in: a later entry can correct an earlier one (the check puts
   // back combiners a transition cannot move on by).
   for (const ProfileFileKey& key : keys) {
-    if (key.id.ctl == Ctl::Cmb0NV) continue;
+    // A target list of a stage beyond the number of stages offers nothing to choose.
+    if (key.id.ctl == Ctl::Cmb0NV ||
+        (key.id.ctl == Ctl::Cmb4SN && c_.Cmb4SN[key.id.index].entries.empty())) {
+      continue;
+    }
+    // The value of a condition the file does not use counts for nothing.
+    if (isConditionValue(key.id.ctl) && fileText(p, {key.id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type
+                                                                               : Ctl::Cmb4Type,
+                                                     key.id.index}) == "none") {
+      continue;
+    }
     const std::string wanted = fileText(p, key.id);
     const TextField* field = findTextField(c_, key.id);
     const std::string now = field ? field->text : findListBox(c_, key.id)->text();

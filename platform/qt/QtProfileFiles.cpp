@@ -77,6 +77,10 @@ bool save(const QString& path, const QByteArray& data, std::string& error) {
 
 }  // namespace
 
+std::string profileJsonText(const ProfileDocument& document) {
+  return jsonText(document).toStdString();
+}
+
 QtProfileFiles::QtProfileFiles(QString copyFolder) : copyFolder_(std::move(copyFolder)) {}
 
 bool QtProfileFiles::write(const std::string& path, const ProfileDocument& document,

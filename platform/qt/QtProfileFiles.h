@@ -6,6 +6,9 @@
 
 namespace qlx {
 
+/// The document as the indented JSON text of a profile file.
+std::string profileJsonText(const ProfileDocument& document);
+
 /// Profile files as JSON; the copies go to the given folder, by default the application's
 /// data folder (QStandardPaths::AppDataLocation), which is made when first needed.
 class QtProfileFiles : public ProfileFiles {
