@@ -165,8 +165,7 @@ int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
     const auto document = context.profileFiles().read(options.from, error);
     if (document) file = readProfileDocument(*document, error);
     if (!file) {
-      return fail(kExitUsage, "write-profile: " +
-                                  (document ? options.from + ": " + error : error));
+      return fail(kExitUsage, "write-profile: " + (document ? options.from + ": " + error : error));
     }
   }
   if (options.otherModel) context.dialogs().answerYes();

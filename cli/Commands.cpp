@@ -21,8 +21,8 @@ constexpr Command kCommands[] = {
     {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
      cmdProfiles},
     {"profile-get", "--profile N [--out FILE]",
-     "connects and prints profile N as a profile file (JSON), or saves it to FILE",
-     PortUse::None, cmdProfileGet},
+     "connects and prints profile N as a profile file (JSON), or saves it to FILE", PortUse::None,
+     cmdProfileGet},
     {"write-profile", "--profile N [--from FILE] [--strict] [--other-model] [FIELD=VALUE ...]",
      "connects, enters the file's values, then the FIELD=VALUE entries, as a user would and "
      "writes the profile with \"OK\"; every corrected value on standard error (--strict: a "

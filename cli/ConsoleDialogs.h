@@ -8,8 +8,8 @@
 namespace qlx {
 
 /// Message boxes of the command line: each text is kept for the command to print, questions
-/// are answered No unless the command was told otherwise (nothing is overwritten unasked), and the file dialogs give the file named
-/// on the command line.
+/// are answered No unless the command was told otherwise (nothing is overwritten unasked), and the
+/// file dialogs give the file named on the command line.
 class ConsoleDialogs : public Dialogs {
  public:
   void message(const std::string& text) override { messages_.push_back(text); }

@@ -29,15 +29,23 @@ template <auto Member, int First = 0>
 constexpr ControlRow rowFor(Ctl ctl, std::string_view name) {
   using M = std::remove_cvref_t<decltype(std::declval<Controls&>().*Member)>;
   if constexpr (ArrayOf<M>::value) {
-    return {ctl, name, kindOf<typename ArrayOf<M>::Element>(), ArrayOf<M>::kSize, First,
+    return {ctl,
+            name,
+            kindOf<typename ArrayOf<M>::Element>(),
+            ArrayOf<M>::kSize,
+            First,
             [](Controls& c, int index) -> void* {
               auto& array = c.*Member;
               return index >= First && index < ArrayOf<M>::kSize ? &array[index] : nullptr;
             }};
   } else {
-    return {ctl, name, kindOf<M>(), 0, 0, [](Controls& c, int index) -> void* {
-              return index == 0 ? &(c.*Member) : nullptr;
-            }};
+    return {ctl,
+            name,
+            kindOf<M>(),
+            0,
+            0,
+            [](Controls& c, int index) -> void* {
+              return index == 0 ? &(c.*Member) : nullptr; }};
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "form/LogTable.h"
 #include "form/ControlTypes.h"
+#include "form/LogTable.h"
 
 namespace qlx {
 

@@ -37,8 +37,7 @@ std::string ProfileEditor::limitsText(CtlId id) const {
         return "2 to " + std::to_string(charger_.RatedCurrent) + ", one decimal";
       }
       const float volts = Val(c_.Cmb0NV.text());
-      const float ceiling =
-          std::min(Val(c_.Txt1[1].text) - q_.VoltMargin, 8.0f * volts / 6.0f);
+      const float ceiling = std::min(Val(c_.Txt1[1].text) - q_.VoltMargin, 8.0f * volts / 6.0f);
       return floorText(volts) + " to " + ceilingText(ceiling) + ", one decimal";
     }
     case Ctl::Txt3:

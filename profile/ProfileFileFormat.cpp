@@ -35,21 +35,34 @@ constexpr Kind kKinds[8] = {
 std::vector<ProfileFileKey> makeKeys() {
   std::vector<ProfileFileKey> keys{
       {{Ctl::Cmb0NV}, "nominal_voltage_V", "nominal battery voltage", "V"},
-      {{Ctl::Txt1, 4}, "protection.total_time_max_h", "maximum total charging time of all stages",
+      {{Ctl::Txt1, 4},
+       "protection.total_time_max_h",
+       "maximum total charging time of all stages",
        "h"},
       {{Ctl::Txt0, 1}, "general.capacity_Ah", "nominal battery capacity", "Ah"},
-      {{Ctl::Txt0, 2}, "general.temperature_compensation_mV", "charging voltage compensation "
-       "per degree", "mV/°C"},
-      {{Ctl::Txt0, 3}, "general.compensation_reference_C",
-       "temperature at which no compensation applies", "°C"},
-      {{Ctl::Txt0, 4}, "general.derating_A_per_C",
-       "output current reduction per degree above the derating temperature", "A/°C"},
-      {{Ctl::Txt0, 5}, "general.derating_start_C", "temperature above which the current is "
-       "reduced", "°C"},
-      {{Ctl::Txt1, 0}, "protection.battery_temperature_above_C", "protection battery temperature",
+      {{Ctl::Txt0, 2},
+       "general.temperature_compensation_mV",
+       "charging voltage compensation "
+       "per degree",
+       "mV/°C"},
+      {{Ctl::Txt0, 3},
+       "general.compensation_reference_C",
+       "temperature at which no compensation applies",
        "°C"},
-      {{Ctl::Txt1, 2}, "protection.charge_above_Ah", "protection charge amount (never sent)",
-       "Ah"},
+      {{Ctl::Txt0, 4},
+       "general.derating_A_per_C",
+       "output current reduction per degree above the derating temperature",
+       "A/°C"},
+      {{Ctl::Txt0, 5},
+       "general.derating_start_C",
+       "temperature above which the current is "
+       "reduced",
+       "°C"},
+      {{Ctl::Txt1, 0},
+       "protection.battery_temperature_above_C",
+       "protection battery temperature",
+       "°C"},
+      {{Ctl::Txt1, 2}, "protection.charge_above_Ah", "protection charge amount (never sent)", "Ah"},
       {{Ctl::Txt1, 3}, "protection.stage", "stage for the protection (never sent)", ""},
       {{Ctl::Cmb2Total}, "stage_count", "number of stages", ""},
   };
@@ -63,10 +76,12 @@ std::vector<ProfileFileKey> makeKeys() {
     const std::string from = "stage" + std::to_string(k + 1);
     for (int c = 0; c < 8; ++c) {
       const std::string path = "conditions." + from + "_to_next." + kKinds[c].key;
-      const std::string meaning = "leaving stage " + std::to_string(k + 1) + " for the next: " +
-                                  kKinds[c].meaning;
-      keys.push_back({{Ctl::Cmb3Type, 8 * k + c}, path + ".combiner",
-                      meaning + ", combiner (none, and, or)", ""});
+      const std::string meaning =
+          "leaving stage " + std::to_string(k + 1) + " for the next: " + kKinds[c].meaning;
+      keys.push_back({{Ctl::Cmb3Type, 8 * k + c},
+                      path + ".combiner",
+                      meaning + ", combiner (none, and, or)",
+                      ""});
       keys.push_back({{Ctl::Txt3, 8 * k + c}, path + ".value", meaning, kKinds[c].unit});
     }
   }
@@ -77,8 +92,10 @@ std::vector<ProfileFileKey> makeKeys() {
     for (int c = 0; c < 8; ++c) {
       const std::string path = row + "." + kKinds[c].key;
       const std::string meaning = from + ": " + kKinds[c].meaning;
-      keys.push_back({{Ctl::Cmb4Type, 8 * s + c}, path + ".combiner",
-                      meaning + ", combiner (none, and, or)", ""});
+      keys.push_back({{Ctl::Cmb4Type, 8 * s + c},
+                      path + ".combiner",
+                      meaning + ", combiner (none, and, or)",
+                      ""});
       keys.push_back({{Ctl::Txt4, 8 * s + c}, path + ".value", meaning, kKinds[c].unit});
     }
   }
@@ -194,8 +211,8 @@ std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
       return nullptr;
     }
     if (v->kind == kind || (nullable && v->kind == DocumentValue::Kind::Null)) return v;
-    error = "\"" + path + "\" must be " + kindName(kind) + (nullable ? " or null" : "") +
-            ", not " + kindName(v->kind);
+    error = "\"" + path + "\" must be " + kindName(kind) + (nullable ? " or null" : "") + ", not " +
+            kindName(v->kind);
     return nullptr;
   };
   using K = DocumentValue::Kind;

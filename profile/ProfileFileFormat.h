@@ -51,8 +51,7 @@ const std::vector<ProfileFileKey>& profileFileKeys();
 ProfileDocument profileDocument(const ProfileFile& file);
 /// The profile a document holds; nothing and one line in error naming the first key that is
 /// missing or of the wrong type, or the file's format when it is not a profile file.
-std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
-                                               std::string& error);
+std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document, std::string& error);
 
 /// True when two field texts stand for the same value: equal, or the same number written
 /// differently ("14.40" and "14.4"). A correction is a text that does not.

@@ -143,8 +143,8 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
     } else if (isConditionValue(id.ctl)) {
       // A condition that is not used has no value, as its combiner's handling leaves it when
       // "none" is chosen (a combiner already at "none" runs no handling).
-      if (findListBox(c_, {id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, id.index})
-              ->index > 0) {
+      if (findListBox(c_, {id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, id.index})->index >
+          0) {
         typeInto(id, text);
       } else {
         form_.setText(id, "");
@@ -167,9 +167,9 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
       continue;
     }
     // The value of a condition the file does not use counts for nothing.
-    if (isConditionValue(key.id.ctl) && fileText(p, {key.id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type
-                                                                               : Ctl::Cmb4Type,
-                                                     key.id.index}) == "none") {
+    if (isConditionValue(key.id.ctl) &&
+        fileText(p, {key.id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, key.id.index}) ==
+            "none") {
       continue;
     }
     const std::string wanted = fileText(p, key.id);
@@ -192,9 +192,9 @@ void ProfileEditor::saveProfileFile() {
   const int p = profileIndex();
   if (p < 0) return;
   const ProfileFile file = profileFile(p);
-  const std::string path = dialogs_.saveProfileFileName(
-      (file.model.empty() ? std::string("charger") : file.model) + "-profile" +
-      std::to_string(p + 1) + ".json");
+  const std::string path =
+      dialogs_.saveProfileFileName((file.model.empty() ? std::string("charger") : file.model) +
+                                   "-profile" + std::to_string(p + 1) + ".json");
   if (path.empty()) return;
   std::string error;
   if (!files_->write(path, profileDocument(file), error)) {

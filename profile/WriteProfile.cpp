@@ -190,9 +190,8 @@ void ProfileEditor::CmdOK_Click() {
 }
 
 std::vector<CtlId> ProfileEditor::writeHeldControls() const {
-  std::vector<CtlId> ids{{Ctl::CmbPN},          {Ctl::Cmb0NV},
-                         {Ctl::Cmb2Total},      {Ctl::CmdSaveProfile},
-                         {Ctl::CmdLoadProfile}};
+  std::vector<CtlId> ids{
+      {Ctl::CmbPN}, {Ctl::Cmb0NV}, {Ctl::Cmb2Total}, {Ctl::CmdSaveProfile}, {Ctl::CmdLoadProfile}};
   for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) ids.push_back({Ctl::Txt0, i});
   for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) ids.push_back({Ctl::Txt1, i});
   for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) ids.push_back({Ctl::Txt2, i});

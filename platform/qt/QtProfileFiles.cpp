@@ -125,9 +125,9 @@ std::optional<ProfileDocument> QtProfileFiles::read(const std::string& path,
 std::optional<std::string> QtProfileFiles::saveCopy(const std::string& fileName,
                                                     const ProfileDocument& document,
                                                     std::string& error) {
-  const QString folder =
-      copyFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                            : copyFolder_;
+  const QString folder = copyFolder_.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             : copyFolder_;
   if (folder.isEmpty() || !QDir().mkpath(folder)) {
     error = "the data folder " + (folder.isEmpty() ? std::string("(none)") : folder.toStdString()) +
             " cannot be made";

@@ -15,12 +15,9 @@ class QtProfileFiles : public ProfileFiles {
  public:
   explicit QtProfileFiles(QString copyFolder = {});
 
-  bool write(const std::string& path, const ProfileDocument& document,
-             std::string& error) override;
-  std::optional<ProfileDocument> read(const std::string& path,
-                                      std::string& error) const override;
-  std::optional<std::string> saveCopy(const std::string& fileName,
-                                      const ProfileDocument& document,
+  bool write(const std::string& path, const ProfileDocument& document, std::string& error) override;
+  std::optional<ProfileDocument> read(const std::string& path, std::string& error) const override;
+  std::optional<std::string> saveCopy(const std::string& fileName, const ProfileDocument& document,
                                       std::string& error) override;
 
  private:

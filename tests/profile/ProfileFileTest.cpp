@@ -22,7 +22,8 @@ struct StoringRig : WindowRig {
   const Controls& c() const { return window.controls(); }
   int writeFrames() const {
     int n = 0;
-    for (const auto& [port, bytes] : serial.writes()) n += bytes.size() > 2 && bytes[2] >= 0x51 && bytes[2] <= 0x55;
+    for (const auto& [port, bytes] : serial.writes())
+      n += bytes.size() > 2 && bytes[2] >= 0x51 && bytes[2] <= 0x55;
     return n;
   }
   /// Reads the charger again, as choosing its port again does.
@@ -60,8 +61,8 @@ std::vector<std::string> settings(const ProfileDocument& d) {
       const DocumentValue* combiner = d.find(path.substr(0, path.size() - 5) + "combiner");
       if (combiner != nullptr && combiner->text == "none") continue;
     }
-    out.push_back(path + "=" + (v.kind == DocumentValue::Kind::Number ? std::to_string(v.number)
-                                                                       : v.text));
+    out.push_back(path + "=" +
+                  (v.kind == DocumentValue::Kind::Number ? std::to_string(v.number) : v.text));
   }
   return out;
 }
@@ -143,7 +144,8 @@ TEST(ProfileFiles, EveryCorrectedValueIsListedAndTheCheckJudgesTheRest) {
   *at(d, "protection.total_time_max_h") = DocumentValue::of(99);
   *at(d, "stages.stage1.voltage_V") = DocumentValue::of(99);
   *at(d, "stages.stage2.current_A") = DocumentValue::of(7.26);
-  *at(d, "conditions.stage2_to_next.current_below_A.combiner") = DocumentValue::of(std::string("and"));
+  *at(d, "conditions.stage2_to_next.current_below_A.combiner") =
+      DocumentValue::of(std::string("and"));
   *at(d, "conditions.stage2_to_next.current_below_A.value") = DocumentValue::of(0.5);
   *at(d, "conditions.stage1_to_next.temperature_rise_C.combiner") =
       DocumentValue::of(std::string("or"));
@@ -151,15 +153,14 @@ TEST(ProfileFiles, EveryCorrectedValueIsListedAndTheCheckJudgesTheRest) {
   rig.profileFiles.files["/f.json"] = d;
   rig.dialogs.fileNames = {"/f.json"};
   rig.window.form().userPress({Ctl::CmdLoadProfile});
-  EXPECT_EQ(rig.dialogs.messages,
-            std::vector<std::string>{"/f.json loaded into Profile 1.\n"
-                                     "Corrected to this charger's limits:\n"
-                                     "Txt1(4): 99 -> 24\n"
-                                     "Txt2(0): 99 -> 16\n"
-                                     "Txt2(3): 7.26 -> 7.3\n"
-                                     "Cmb3Type(3): or -> none\n"
-                                     "Txt3(3): 5 -> (empty)\n"
-                                     "Txt3(12): 0.5 -> 1"});
+  EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/f.json loaded into Profile 1.\n"
+                                                           "Corrected to this charger's limits:\n"
+                                                           "Txt1(4): 99 -> 24\n"
+                                                           "Txt2(0): 99 -> 16\n"
+                                                           "Txt2(3): 7.26 -> 7.3\n"
+                                                           "Cmb3Type(3): or -> none\n"
+                                                           "Txt3(3): 5 -> (empty)\n"
+                                                           "Txt3(12): 0.5 -> 1"});
   EXPECT_EQ(rig.c().Txt2[0].text, "16");
   EXPECT_EQ(rig.window.profile().store().ProfStages[0][1], "16") << "stored as typed";
   EXPECT_EQ(rig.writeFrames(), 0) << "loading writes nothing";
@@ -186,10 +187,9 @@ TEST(ProfileFiles, AnotherModelOfTheSameVoltageLoadsOnlyWhenTheUserSaysYes) {
   rig.dialogs.fileNames = {"/big.json"};
   rig.dialogs.answers = {true};
   rig.window.form().userPress({Ctl::CmdLoadProfile});
-  EXPECT_EQ(rig.dialogs.messages,
-            std::vector<std::string>{"/big.json loaded into Profile 1.\n"
-                                     "Corrected to this charger's limits:\n"
-                                     "Txt2(1): 18 -> 10"});
+  EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/big.json loaded into Profile 1.\n"
+                                                           "Corrected to this charger's limits:\n"
+                                                           "Txt2(1): 18 -> 10"});
 }
 
 TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
@@ -205,7 +205,8 @@ TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
        lead + "it holds a profile for 24 V batteries, and this charger's are 12 V."},
       {"a missing key",
        [](ProfileDocument& d) {
-         std::erase_if(d.values, [](const auto& v) { return v.first == "stages.stage2.voltage_V"; });
+         std::erase_if(d.values,
+                       [](const auto& v) { return v.first == "stages.stage2.voltage_V"; });
        },
        lead + "the key \"stages.stage2.voltage_V\" is missing."},
       {"a text for a number",
@@ -214,7 +215,9 @@ TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
        },
        lead + "\"stages.stage2.voltage_V\" must be a number or null, not a text."},
       {"a list for a number",
-       [](ProfileDocument& d) { at(d, "protection.total_time_max_h")->kind = DocumentValue::Kind::Other; },
+       [](ProfileDocument& d) {
+         at(d, "protection.total_time_max_h")->kind = DocumentValue::Kind::Other;
+       },
        lead + "\"protection.total_time_max_h\" must be a number or null, not neither a number "
               "nor a text."},
       {"no combiner",
@@ -260,8 +263,8 @@ TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
 
 TEST(ProfileFiles, TheCopyBeforeAWriteHoldsTheProfileAsReadAndWithoutItNothingIsWritten) {
   StoringRig rig;
-  const ProfileDocument asRead = profileDocument(
-      {"6801", "12", 1, StoredProfile::of(rig.window.profile().store(), 0)});
+  const ProfileDocument asRead =
+      profileDocument({"6801", "12", 1, StoredProfile::of(rig.window.profile().store(), 0)});
   rig.window.form().setText({Ctl::Txt2, 0}, "14.6");
   rig.profileFiles.copyError = "No space left on device";
   rig.window.form().userPress({Ctl::CmdOK});

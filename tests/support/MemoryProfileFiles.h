@@ -13,12 +13,9 @@ class MemoryProfileFiles : public ProfileFiles {
  public:
   static constexpr const char* kCopyFolder = "/data/qlx/";
 
-  bool write(const std::string& path, const ProfileDocument& document,
-             std::string& error) override;
-  std::optional<ProfileDocument> read(const std::string& path,
-                                      std::string& error) const override;
-  std::optional<std::string> saveCopy(const std::string& fileName,
-                                      const ProfileDocument& document,
+  bool write(const std::string& path, const ProfileDocument& document, std::string& error) override;
+  std::optional<ProfileDocument> read(const std::string& path, std::string& error) const override;
+  std::optional<std::string> saveCopy(const std::string& fileName, const ProfileDocument& document,
                                       std::string& error) override;
 
   std::map<std::string, ProfileDocument> files;

@@ -21,10 +21,10 @@ class ScriptedDialogs : public Dialogs {
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
-  std::deque<bool> answers;           ///< answers to ask(); No when empty
-  std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty
+  std::deque<bool> answers;                 ///< answers to ask(); No when empty
+  std::deque<std::string> fileNames;        ///< answers to the file dialogs; cancel when empty
   std::vector<std::string> suggestedNames;  ///< what the save dialogs suggested
-  int busyDepth = 0;                  ///< busy pointers shown minus normal pointers set
+  int busyDepth = 0;                        ///< busy pointers shown minus normal pointers set
   int busyShown = 0;
 };
 

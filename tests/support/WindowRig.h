@@ -13,8 +13,8 @@
 namespace qlx::test {
 
 /// The doubles of every platform piece the window model uses: a scripted line on the virtual
-/// clock, scripted dialogs, a program folder, log files and profile files in memory, a calendar that stands
-/// at 14:30:05 on 17 December 2026.
+/// clock, scripted dialogs, a program folder, log files and profile files in memory, a calendar
+/// that stands at 14:30:05 on 17 December 2026.
 struct FakePlatform {
   /// The platform for a window model, with the chart surface and printer given (none by
   /// default).
