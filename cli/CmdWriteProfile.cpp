@@ -11,7 +11,9 @@
 #include "cli/DataWindow.h"
 #include "form/ControlTable.h"
 #include "form/Keys.h"
+#include "platform/qt/QtProfileFiles.h"
 #include "profile/EditorControls.h"
+#include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
 #include "shell/FrmMain.h"
 
@@ -19,7 +21,17 @@ namespace qlx {
 
 namespace {
 
-constexpr const char* kUsage = "usage: qlxctl write-profile --profile N [FIELD=VALUE ...]";
+constexpr const char* kUsage =
+    "usage: qlxctl write-profile --profile N [--from FILE] [--strict] [--other-model] "
+    "[FIELD=VALUE ...]";
+
+/// The options besides the entries.
+struct WriteOptions {
+  int profile = 0;
+  std::string from;
+  bool strict = false;
+  bool otherModel = false;
+};
 
 struct Entry {
   CtlId id;
@@ -47,8 +59,9 @@ bool isNumberText(const std::string& text) {
 
 /// The arguments as entries; a one-line reason in error when one is bad.
 std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& args,
-                                               const Controls& c, int* profile,
+                                               const Controls& c, WriteOptions* options,
                                                std::string* error) {
+  int* profile = &options->profile;
   std::vector<Entry> entries;
   for (std::size_t a = 0; a < args.size(); ++a) {
     const std::string& arg = args[a];
@@ -59,6 +72,18 @@ std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& a
         return std::nullopt;
       }
       *profile = n[0] - '0';
+      continue;
+    }
+    if (arg == "--from") {
+      options->from = a + 1 < args.size() ? args[++a] : "";
+      if (options->from.empty()) {
+        *error = "write-profile: --from takes a profile file";
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (arg == "--strict" || arg == "--other-model") {
+      (arg == "--strict" ? options->strict : options->otherModel) = true;
       continue;
     }
     const std::size_t eq = arg.find('=');
@@ -129,10 +154,21 @@ std::optional<std::string> enter(Form& w, const Entry& e) {
 
 int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   FrmMain& window = context.window();
-  int profile = 0;
+  WriteOptions options;
   std::string error;
-  const auto entries = parseEntries(args, window.controls(), &profile, &error);
+  const auto entries = parseEntries(args, window.controls(), &options, &error);
   if (!entries) return fail(kExitUsage, error);
+  const int profile = options.profile;
+  // A bad file is refused before the charger is even asked.
+  std::optional<ProfileFile> file;
+  if (!options.from.empty()) {
+    const auto document = context.profileFiles().read(options.from, error);
+    if (document) file = readProfileDocument(*document, error);
+    if (!file) {
+      return fail(kExitUsage, "write-profile: " + (document ? options.from + ": " + error : error));
+    }
+  }
+  if (options.otherModel) context.dialogs().answerYes();
 
   startedWindow(context);
   const Controls& c = window.controls();
@@ -147,8 +183,31 @@ int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
   }
   Form& form = window.form();
   form.selectEntry({Ctl::CmbPN}, profile - 1);
+  std::vector<std::string> corrections;
+  if (file) {
+    const ProfileEditor::LoadOutcome loaded = window.profile().enterProfileFile(*file);
+    if (!loaded.loaded) {
+      return fail(kExitUsage,
+                  "write-profile: " + options.from + " was not loaded: " +
+                      (loaded.refusal.empty()
+                           ? "it was saved from another model; --other-model loads it, its "
+                             "values corrected to this charger's limits"
+                           : loaded.refusal));
+    }
+    corrections = loaded.corrections;
+  }
   for (const auto& e : *entries) {
     if (auto refused = enter(form, e)) return fail(kExitUsage, "write-profile: " + *refused);
+    const TextField* field = findTextField(c, e.id);
+    if (field != nullptr && !sameValue(e.value, field->text)) {
+      corrections.push_back(e.name + ": " + e.value + " -> " +
+                            (field->text.empty() ? "(empty)" : field->text));
+    }
+  }
+  for (const auto& line : corrections) std::cerr << line << "\n";
+  if (options.strict && !corrections.empty()) {
+    return fail(kExitUsage, "write-profile: --strict: " + std::to_string(corrections.size()) +
+                                " value(s) were corrected, so nothing was written");
   }
 
   const bool consistent = c.CmdOK.enabled;

@@ -22,9 +22,16 @@ constexpr Command kCommands[] = {
      PortUse::None, cmdIdentify},
     {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
      cmdProfiles},
-    {"write-profile", "--profile N [FIELD=VALUE ...]",
-     "connects, enters the values as a user would and writes the profile with \"OK\"",
+    {"profile-get", "--profile N [--out FILE]",
+     "connects and prints profile N as a profile file (JSON), or saves it to FILE", PortUse::None,
+     cmdProfileGet},
+    {"write-profile", "--profile N [--from FILE] [--strict] [--other-model] [FIELD=VALUE ...]",
+     "connects, enters the file's values, then the FIELD=VALUE entries, as a user would and "
+     "writes the profile with \"OK\"; every corrected value on standard error (--strict: a "
+     "correction is an error; --other-model: a file of another model of the same voltage)",
      PortUse::None, cmdWriteProfile},
+    {"fields", "", "connects and prints every profile field: name, meaning, unit and limits",
+     PortUse::None, cmdFields},
     {"runtime", "", "connects and presses \"Total Run Time\": prints '12Hours 5Minutes'",
      PortUse::None, cmdRunTime},
     {"readings", "", "connects and presses \"Charger V I\": prints the three reading lines",

@@ -53,9 +53,16 @@ int cmdDetect(Context& context, const std::vector<std::string>& args);
 int cmdIdentify(Context& context, const std::vector<std::string>& args);
 /// profiles: the connection procedure; the profile store as JSON.
 int cmdProfiles(Context& context, const std::vector<std::string>& args);
-/// write-profile --profile N [FIELD=VALUE ...]: connects, enters the values as a user would
-/// and presses "OK" when the profile is consistent.
+/// write-profile --profile N [--from FILE] [--strict] [--other-model] [FIELD=VALUE ...]:
+/// connects, enters the file's values and then the FIELD=VALUE entries as a user would, and
+/// presses "OK" when the profile is consistent.
 int cmdWriteProfile(Context& context, const std::vector<std::string>& args);
+
+/// profile-get --profile N [--out FILE]: connects; profile N as a profile file, on standard
+/// output or to FILE.
+int cmdProfileGet(Context& context, const std::vector<std::string>& args);
+/// fields: connects; every field of a profile with its meaning, unit and limits.
+int cmdFields(Context& context, const std::vector<std::string>& args);
 
 /// runtime: start-up, then "Total Run Time"; prints the run time text.
 int cmdRunTime(Context& context, const std::vector<std::string>& args);

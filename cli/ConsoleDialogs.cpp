@@ -5,8 +5,10 @@
 namespace qlx {
 
 bool ConsoleDialogs::ask(const std::string& text) {
-  std::cerr << "qlxctl: " << text << " (answered No)" << std::endl;
-  return false;
+  questions_.push_back(text);
+  std::cerr << "qlxctl: " << text << (answerYes_ ? " (answered Yes)" : " (answered No)")
+            << std::endl;
+  return answerYes_;
 }
 
 }  // namespace qlx

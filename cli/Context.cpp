@@ -5,6 +5,7 @@
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
@@ -43,6 +44,11 @@ std::unique_ptr<Context> Context::offline() {
 
 Context::~Context() = default;
 
+QtProfileFiles& Context::profileFiles() {
+  if (!profileFiles_) profileFiles_ = std::make_unique<QtProfileFiles>();
+  return *profileFiles_;
+}
+
 ConsoleDialogs& Context::dialogs() {
   if (!dialogs_) dialogs_ = std::make_unique<ConsoleDialogs>();
   return *dialogs_;
@@ -67,7 +73,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .textFiles = *textFiles_,
                                          .calendar = *calendar_,
                                          .chartSurface = chartSurface,
-                                         .printer = printer},
+                                         .printer = printer,
+                                         .profileFiles = &profileFiles()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);

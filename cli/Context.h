@@ -17,6 +17,7 @@ class FrmMain;
 class Printer;
 class QtEventPump;
 class QtFiles;
+class QtProfileFiles;
 class QtSerialLink;
 class QtTextFiles;
 class Surface;
@@ -56,6 +57,8 @@ class Context {
   /// its start-up sees only that port, so it connects there; without, it scans the whole map
   /// as the window does.
   FrmMain& window(Surface* chartSurface = nullptr, Printer* printer = nullptr);
+  /// Profile files, and the copies kept before a write in the user's data folder.
+  QtProfileFiles& profileFiles();
   /// The message boxes the window model has shown.
   ConsoleDialogs& dialogs();
 
@@ -68,6 +71,7 @@ class Context {
   std::unique_ptr<ConsoleDialogs> dialogs_;
   std::unique_ptr<QtFiles> files_;
   std::unique_ptr<QtTextFiles> textFiles_;
+  std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;

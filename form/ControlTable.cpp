@@ -81,6 +81,8 @@ constexpr std::array<ControlRow, kCtlCount> kRows{{
     rowFor<&Controls::Lab0>(Ctl::Lab0, "Lab0"),
     rowFor<&Controls::CmdOK>(Ctl::CmdOK, "CmdOK"),
     rowFor<&Controls::CmdOKPage>(Ctl::CmdOKPage, "CmdOKPage"),
+    rowFor<&Controls::CmdSaveProfile>(Ctl::CmdSaveProfile, "CmdSaveProfile"),
+    rowFor<&Controls::CmdLoadProfile>(Ctl::CmdLoadProfile, "CmdLoadProfile"),
     rowFor<&Controls::CmdGetOK>(Ctl::CmdGetOK, "CmdGetOK"),
     rowFor<&Controls::TxtGet>(Ctl::TxtGet, "TxtGet"),
     rowFor<&Controls::LabDownDisp>(Ctl::LabDownDisp, "LabDownDisp"),

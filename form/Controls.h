@@ -34,6 +34,8 @@ struct Controls {
   std::array<Label, 13> Lab0;  ///< (0) and (12) are the notes under the editor
   Button CmdOK;
   std::array<Button, 5> CmdOKPage;
+  Button CmdSaveProfile;
+  Button CmdLoadProfile;
   std::array<Button, 3> CmdGetOK;
   std::array<TextField, 2> TxtGet;
   Label LabDownDisp;

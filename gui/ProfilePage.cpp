@@ -172,6 +172,16 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   auto* ok = makeButton(page, at(11280, 6900, 1155, 375));
   ok->setAccessibleDescription(QStringLiteral("Writes the profile to the charger (Alt+O)"));
   widgets.add({Ctl::CmdOK}, ok);
+
+  // Profile files: in the free row under the notes and "OK", so that every designed control
+  // keeps its place.
+  auto* save = makeButton(page, at(8400, 7440, 1500, 375));
+  save->setAccessibleDescription(QStringLiteral("Saves the shown profile to a profile file"));
+  widgets.add({Ctl::CmdSaveProfile}, save);
+  auto* load = makeButton(page, at(10020, 7440, 1500, 375));
+  load->setAccessibleDescription(
+      QStringLiteral("Loads a profile file into the shown profile, held to the charger's limits"));
+  widgets.add({Ctl::CmdLoadProfile}, load);
 }
 
 }  // namespace qlx::gui

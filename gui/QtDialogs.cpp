@@ -17,6 +17,7 @@ namespace {
 
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
 const QString kFolderKey = QStringLiteral("files/lastFolder");
+const QString kProfileFilter = QStringLiteral("profile file (*.json)");
 
 }  // namespace
 
@@ -76,6 +77,16 @@ std::string QtDialogs::openFileName() {
       QFileDialog::getOpenFileName(parent_, QString(), startFolder(), kCsvFilter);
   rememberFolder(chosen);
   return chosen.toStdString();
+}
+
+std::string QtDialogs::saveProfileFileName(const std::string& suggestedName) {
+  return QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(suggestedName),
+                                      kProfileFilter)
+      .toStdString();
+}
+
+std::string QtDialogs::openProfileFileName() {
+  return QFileDialog::getOpenFileName(parent_, QString(), QString(), kProfileFilter).toStdString();
 }
 
 void QtDialogs::setBusy(bool busy) {

@@ -41,6 +41,11 @@ class QtDialogs : public Dialogs {
   std::string saveFileName(const std::string& suggestedName) override;
   /// The open dialog for a CSV file, in startFolder(); empty when cancelled.
   std::string openFileName() override;
+  /// The save dialog for a profile file; it asks itself before replacing a file. Empty when
+  /// cancelled.
+  std::string saveProfileFileName(const std::string& suggestedName) override;
+  /// The open dialog for a profile file; empty when cancelled.
+  std::string openProfileFileName() override;
   /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
   void setBusy(bool busy) override;
 

@@ -15,6 +15,7 @@
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
@@ -152,6 +153,7 @@ int main(int argc, char* argv[]) {
   qlx::QtDialogs dialogs;
   qlx::QtFiles files(QCoreApplication::applicationDirPath());
   qlx::QtTextFiles logFiles;
+  qlx::QtProfileFiles profileFiles;
   qlx::SystemCalendar calendar;
   qlx::QtImageSurface chart;
   qlx::QtDefaultPrinter printer;
@@ -162,7 +164,8 @@ int main(int argc, char* argv[]) {
                       .textFiles = logFiles,
                       .calendar = calendar,
                       .chartSurface = &chart,
-                      .printer = &printer},
+                      .printer = &printer,
+                      .profileFiles = &profileFiles},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
   // The window remembers "Fast exchanges" between runs; the model starts with it as it was.

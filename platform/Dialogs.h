@@ -22,6 +22,10 @@ class Dialogs {
   virtual std::string saveFileName(const std::string& suggestedName) = 0;
   /// The open dialog for a CSV file; empty when cancelled.
   virtual std::string openFileName() = 0;
+  /// The save dialog for a profile file (JSON); empty when cancelled.
+  virtual std::string saveProfileFileName(const std::string& suggestedName) = 0;
+  /// The open dialog for a profile file (JSON); empty when cancelled.
+  virtual std::string openProfileFileName() = 0;
   /// Shows the busy pointer (arrow with hourglass) or the normal one.
   virtual void setBusy(bool busy) = 0;
 };

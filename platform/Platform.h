@@ -7,6 +7,7 @@ class Dialogs;
 class EventPump;
 class Files;
 class Printer;
+class ProfileFiles;
 class SerialLink;
 class Surface;
 class TextFiles;
@@ -25,6 +26,8 @@ struct Platform {
   Surface* chartSurface = nullptr;
   /// The printer "Print" prints on; without one printing says that there is none.
   Printer* printer = nullptr;
+  /// Profile files and the copies kept before every write; without them nothing is written.
+  ProfileFiles* profileFiles = nullptr;
 };
 
 }  // namespace qlx

@@ -9,8 +9,15 @@ const std::vector<std::string> kCombiners{"none", "and", "or"};
 }  // namespace
 
 ProfileEditor::ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs,
-                             const ChargerIdentity& charger)
-    : form_(form), c_(form.controls()), link_(link), dialogs_(dialogs), charger_(charger) {
+                             const ChargerIdentity& charger, ProfileFiles* files,
+                             const Calendar& calendar)
+    : form_(form),
+      c_(form.controls()),
+      link_(link),
+      dialogs_(dialogs),
+      charger_(charger),
+      files_(files),
+      calendar_(calendar) {
   form_.setEntries({Ctl::Cmb0NV}, {"12V", "24V", "48V"});
   form_.setEntries({Ctl::CmbPN}, {"1", "2"});
   form_.setEntries({Ctl::Cmb2Total}, {"1", "2", "3", "4"});
@@ -37,6 +44,8 @@ ProfileEditor::ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs,
   form_.setText({Ctl::CmdOK}, "OK");
   form_.setEnabled({Ctl::CmdOK}, false);
   for (int i = 0; i < 5; ++i) form_.setText({Ctl::CmdOKPage, i}, "OK");
+  form_.setText({Ctl::CmdSaveProfile}, "Save profile...");
+  form_.setText({Ctl::CmdLoadProfile}, "Load profile...");
   bindHandlers();
 }
 
@@ -62,6 +71,8 @@ void ProfileEditor::bindHandlers() {
                          .lostFocus = [this](int i) { Txt3_LostFocus(i); }});
   form_.bind(Ctl::Txt4, {.change = [this](int i) { Txt4_Change(i); }});
   form_.bind(Ctl::CmdOK, {.click = [this](int) { CmdOK_Click(); }});
+  form_.bind(Ctl::CmdSaveProfile, {.click = [this](int) { saveProfileFile(); }});
+  form_.bind(Ctl::CmdLoadProfile, {.click = [this](int) { loadProfileFile(); }});
   form_.bind(Ctl::CmdOKPage, {.click = [this](int i) {
                void (ProfileEditor::*const pages[])() = {
                    &ProfileEditor::CmdOK0_Click, &ProfileEditor::CmdOK1_Click,

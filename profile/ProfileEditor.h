@@ -9,12 +9,15 @@
 #include "form/ChargerIdentity.h"
 #include "form/Form.h"
 #include "form/ProfileStore.h"
+#include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
 
 namespace qlx {
 
+class Calendar;
 class ChargerLink;
 class Dialogs;
+class ProfileFiles;
 struct FrameBuild;
 
 /// The profile page: the profile store and the fields that show one profile, entry and its
@@ -33,7 +36,19 @@ class ProfileEditor {
   };
 
   /// The editor reads the connected charger from `charger`, which the connection page owns.
-  ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs, const ChargerIdentity& charger);
+  /// Without profile files it can neither save nor load one, nor keep the copy that every
+  /// write needs, so it writes nothing.
+  ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs, const ChargerIdentity& charger,
+                ProfileFiles* files, const Calendar& calendar);
+
+  /// What loading a profile file did.
+  struct LoadOutcome {
+    bool loaded = false;
+    /// Why nothing was loaded (empty when the user said No to another model's file).
+    std::string refusal;
+    /// Every value a limit changed, "Txt2(0): 99 -> 16", in the order they were entered.
+    std::vector<std::string> corrections;
+  };
 
   /// Reads both profiles from the charger again, for the check after a write; nothing when
   /// they could not be read whole.
@@ -46,7 +61,10 @@ class ProfileEditor {
   /// Controls of other pages that a write of all pages holds disabled besides the editor's.
   void holdDuringWrite(std::vector<CtlId> ids) { heldByOthers_ = std::move(ids); }
   /// Both profiles as read from a charger, or the initial contents at start-up.
-  void replaceStore(ProfileStore store) { store_ = std::move(store); }
+  void replaceStore(ProfileStore store) {
+    store_ = std::move(store);
+    lastRead_ = store_;
+  }
   void setLoading(bool loading) { q_.Loading = loading; }
   /// Empties every field and puts every combiner and target list back to its first entry.
   void emptyProfileFields();
@@ -89,6 +107,23 @@ class ProfileEditor {
   void CmdOK3_Click();
   void CmdOK4_Click();
 
+  // Profile files.
+  /// "Save profile…": the shown profile to a file the user names.
+  void saveProfileFile();
+  /// "Load profile…": a file the user names into the shown profile, through the doors of
+  /// typing; says what was corrected.
+  void loadProfileFile();
+  /// Profile p (0 or 1) as a profile file would hold it; the shown profile as its fields are.
+  ProfileFile profileFile(int p) const;
+  /// Enters a profile file's values into the shown profile as a user would type and choose
+  /// them, so that every correction and the check apply. Refuses a file for another nominal
+  /// voltage, and asks before taking one of another model.
+  LoadOutcome enterProfileFile(const ProfileFile& file);
+
+  /// The limits a field or list is held to now, for the connected charger and the shown
+  /// profile: "12 to 16, one decimal".
+  std::string limitsText(CtlId id) const;
+
   const ProfileStore& store() const { return store_; }
   const Quantities& quantities() const { return q_; }
   float VoltMargin() const { return q_.VoltMargin; }
@@ -122,13 +157,22 @@ class ProfileEditor {
   /// Tells the user about values of the shown profile that cannot be written back.
   void tellNotEncodable();
   bool acknowledged(const FrameBuild& build, std::string_view ack);
+  /// Saves the shown profile as last read into the data folder; its path, or nothing and
+  /// the reason in why.
+  std::optional<std::string> saveCopyBeforeWrite(std::string& why);
+  /// Enters one text as typing does: into the field, a key, out of it.
+  void typeInto(CtlId id, const std::string& text);
 
   Form& form_;
   const Controls& c_;
   ChargerLink& link_;
   Dialogs& dialogs_;
   const ChargerIdentity& charger_;
+  ProfileFiles* files_;
+  const Calendar& calendar_;
   ProfileStore store_ = ProfileStore::initial();
+  /// The profiles as the charger last gave them, for the copy before a write.
+  ProfileStore lastRead_ = ProfileStore::initial();
   Quantities q_;
   bool writingAll_ = false;
   /// Why the write of all pages failed: the group and what went wrong.

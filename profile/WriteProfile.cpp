@@ -152,6 +152,18 @@ void ProfileEditor::CmdOK_Click() {
     dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + why);
     return;
   }
+  // The charger's profile as it was comes first: without a copy to go back to, nothing goes
+  // out.
+  std::string why;
+  const std::optional<std::string> copy = saveCopyBeforeWrite(why);
+  if (!copy) {
+    lastWriteSucceeded_ = false;
+    dialogs_.message(std::string(kFail) + "\n" + profileName() +
+                     ": nothing was written: the copy of the profile as last read could not "
+                     "be saved (" +
+                     why + ").");
+    return;
+  }
   writingAll_ = true;
   form_.setEnabled({Ctl::CmdOK}, false);
   dialogs_.setBusy(true);
@@ -170,15 +182,18 @@ void ProfileEditor::CmdOK_Click() {
   CheckProfile();
   dialogs_.setBusy(false);
   // One message for the whole write: the verdict, then the profile and what went wrong.
+  const std::string copyLine = "\nThe profile as read before the write is saved in " + *copy;
   if (lastWriteSucceeded_) {
-    dialogs_.message(std::string(kDone) + "\n" + profileName() + " written and read back.");
+    dialogs_.message(std::string(kDone) + "\n" + profileName() + " written and read back." +
+                     copyLine);
   } else {
-    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + failure_);
+    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + failure_ + copyLine);
   }
 }
 
 std::vector<CtlId> ProfileEditor::writeHeldControls() const {
-  std::vector<CtlId> ids{{Ctl::CmbPN}, {Ctl::Cmb0NV}, {Ctl::Cmb2Total}};
+  std::vector<CtlId> ids{
+      {Ctl::CmbPN}, {Ctl::Cmb0NV}, {Ctl::Cmb2Total}, {Ctl::CmdSaveProfile}, {Ctl::CmdLoadProfile}};
   for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) ids.push_back({Ctl::Txt0, i});
   for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) ids.push_back({Ctl::Txt1, i});
   for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) ids.push_back({Ctl::Txt2, i});
@@ -221,6 +236,8 @@ bool ProfileEditor::readBackAgrees(bool general) {
     failure_ = "the profiles could not be read back to compare with what was sent.";
     return false;
   }
+  // What the charger holds now is what the next write's copy keeps.
+  lastRead_ = *held;
   const std::vector<std::string> differences =
       readBackDifferences(c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
   if (differences.empty()) return true;

@@ -10,7 +10,8 @@ FrmMain::FrmMain(const Platform& platform, Version version)
       link_(platform.serial, platform.pump),
       connection_(form_, link_, platform.dialogs,
                   [this](ProfileStore store) { profilesRead(std::move(store)); }),
-      profile_(form_, link_, platform.dialogs, connection_.charger()),
+      profile_(form_, link_, platform.dialogs, connection_.charger(), platform.profileFiles,
+               platform.calendar),
       getData_(form_, link_, platform.dialogs,
                {platform.textFiles, platform.calendar, platform.chartSurface, platform.printer},
                tab1_) {

@@ -1,5 +1,7 @@
 #include "tests/e2e/QlxctlProcess.h"
 
+#include <QTemporaryDir>
+
 #include "tests/support/BinDir.h"
 
 namespace qlx {
@@ -9,6 +11,13 @@ namespace {
 QString program(const char* name) {
   return QString::fromStdString(test::binDir()) + QStringLiteral("/") + QString::fromLatin1(name);
 }
+
+const QTemporaryDir& dataHome() {
+  static const QTemporaryDir home;
+  return home;
+}
+
+constexpr std::string_view kCopyLead = "The profile as read before the write is saved in ";
 
 }  // namespace
 
@@ -20,6 +29,20 @@ std::vector<std::string> linesOf(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+std::string qlxctlDataFolder() {
+  return dataHome().filePath(QStringLiteral("qlxctl")).toStdString();
+}
+
+CopyLine splitCopyLine(const std::string& out) {
+  const std::size_t at = out.find(kCopyLead);
+  if (at == std::string::npos) return {out, {}};
+  const std::size_t end = out.find('\n', at);
+  const std::size_t stop = end == std::string::npos ? out.size() : end;
+  const std::string path = out.substr(at + kCopyLead.size(), stop - at - kCopyLead.size());
+  const std::size_t after = end == std::string::npos ? out.size() : end + 1;
+  return {out.substr(0, at) + out.substr(after), path};
 }
 
 Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env) {
@@ -52,6 +75,7 @@ Outcome runQlxctl(const std::vector<std::string>& args, const std::string& envir
   for (const auto& a : args) arguments << expand(a);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("QLX_PORT_MAP"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());
   if (!environment.empty()) env.insert(QStringLiteral("QLX_PORT_MAP"), expand(environment));
 
   return runProgram("qlxctl", arguments, env);

@@ -26,6 +26,19 @@ Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvi
 Outcome runQlxctl(const std::vector<std::string>& args, const std::string& environment,
                   const std::string& pty);
 
+/// The data folder every qlxctl run here keeps its copies in (XDG_DATA_HOME/qlxctl of a
+/// temporary folder of this test program), so that no run writes into the user's own.
+std::string qlxctlDataFolder();
+
+/// A write's output split at the line that says where the copy of the profile as read
+/// before the write was kept: the output without that line, and the copy's path (empty when
+/// the output has no such line).
+struct CopyLine {
+  std::string rest;
+  std::string path;
+};
+CopyLine splitCopyLine(const std::string& out);
+
 /// The real simulator as a process: started with arguments, ended when the object goes.
 class SimulatedCharger {
  public:

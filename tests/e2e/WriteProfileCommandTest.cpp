@@ -24,6 +24,14 @@ Texts stored(const std::string& json, const char* key, int profile) {
   return texts;
 }
 
+/// The copy a write names lies in the data folder, under the model's and profile's name.
+void expectCopy(const std::string& out, const std::string& profile) {
+  const std::string path = splitCopyLine(out).path;
+  EXPECT_TRUE(path.starts_with(qlxctlDataFolder() + "/6801-profile" + profile + "-")) << out;
+  EXPECT_TRUE(path.ends_with(".json")) << path;
+  EXPECT_TRUE(std::ifstream(path).good()) << path;
+}
+
 Outcome profiles(const SimulatedCharger& charger) {
   return runQlxctl({"--port", "{pty}", "profiles"}, "", charger.device());
 }
@@ -39,7 +47,8 @@ TEST(WriteProfileCommand, WritesWhatWasEnteredAndTheChargerKeepsIt) {
                  "Txt2(1)=7.26", "Txt1(4)=20", "Cmb3Type(4)=and", "Txt3(4)=3", "Txt3(5)=120"},
                 "", charger.device());
   EXPECT_EQ(write.exitCode, 0) << write.err;
-  EXPECT_EQ(write.out, "OK !\nProfile 2 written and read back.\n");
+  EXPECT_EQ(splitCopyLine(write.out).rest, "OK !\nProfile 2 written and read back.\n");
+  expectCopy(write.out, "2");
 
   const Outcome read = profiles(charger);
   ASSERT_EQ(read.exitCode, 0) << read.err;
@@ -78,7 +87,9 @@ TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
       charger.device());
   EXPECT_EQ(write.exitCode, 1);
-  EXPECT_EQ(write.out, "Fail !\nProfile 1: protection conditions were not acknowledged.\n");
+  EXPECT_EQ(splitCopyLine(write.out).rest,
+            "Fail !\nProfile 1: protection conditions were not acknowledged.\n");
+  expectCopy(write.out, "1");
   const Outcome read = profiles(charger);
   EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
   EXPECT_EQ(stored(read.out, "ProfStages", 0).at(1), "14.4") << "nothing after page 2";
@@ -120,7 +131,8 @@ TEST(WriteProfileCommand, AnUnchangedProfileReadsBackAsWritten) {
   const Outcome write =
       runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1"}, "", charger.device());
   EXPECT_EQ(write.exitCode, 0) << write.err;
-  EXPECT_EQ(write.out, "OK !\nProfile 1 written and read back.\n");
+  EXPECT_EQ(splitCopyLine(write.out).rest, "OK !\nProfile 1 written and read back.\n");
+  expectCopy(write.out, "1");
 }
 
 TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHeld) {
@@ -129,9 +141,10 @@ TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHe
   const Outcome write =
       runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1"}, "", charger.device());
   EXPECT_EQ(write.exitCode, 1) << write.err;
-  EXPECT_EQ(write.out,
+  EXPECT_EQ(splitCopyLine(write.out).rest,
             "Fail !\nProfile 1: the charger holds other values than were sent:\n"
             "Txt2(0): sent 14.4, held 14.3\n");
+  expectCopy(write.out, "1");
 }
 
 TEST(WriteProfileCommand, ACutProfileReplyWritesNothingAndSaysWhy) {

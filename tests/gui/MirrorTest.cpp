@@ -445,7 +445,9 @@ TEST_F(MirrorTest, AConflictShowsRedAndBlocksOkUntilMendedThenOkWrites) {
   const auto before = serial.writes().size();
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(rig.dialogs.messages,
-            (std::vector<std::string>{"OK !\nProfile 1 written and read back."}));
+            (std::vector<std::string>{"OK !\nProfile 1 written and read back.\nThe profile as "
+                                      "read before the write is saved in "
+                                      "/data/qlx/6801-profile1-20261217-143005.json"}));
   EXPECT_GT(serial.writes().size(), before + 4) << "every page went to the charger";
   EXPECT_TRUE(ok->isEnabled());
 }

@@ -108,7 +108,12 @@ struct WriteRig {
 /// A fresh charger and window for each test.
 class WriteFixture : public ::testing::Test, public WriteRig {};
 
-const std::string kWritten = "OK !\nProfile 1 written and read back.";
+/// The last line of every write's message: where the copy of the profile as read was kept.
+const std::string kCopyLine =
+    "\nThe profile as read before the write is saved in "
+    "/data/qlx/6801-profile1-20261217-143005.json";
+
+const std::string kWritten = "OK !\nProfile 1 written and read back." + kCopyLine;
 
 const std::vector<std::string> kAllBut1 = {kPage2,    kPage3,    kPage4[0], kPage4[1],
                                            kPage4[2], kPage5[0], kPage5[1], kPage5[2]};
@@ -150,7 +155,11 @@ TEST_F(WriteFixture, WithoutAModelCodePageOneComesFirst) {
   EXPECT_EQ(frames().front(), kPage1);
   EXPECT_EQ(frames().size(), kAllBut1.size() + 1);
   EXPECT_EQ(c().Cmb0NV.text(), "12V");
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{kWritten});
+  // A charger without a model code names its copy "charger".
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"OK !\nProfile 1 written and read back.\nThe profile as "
+                                     "read before the write is saved in "
+                                     "/data/qlx/charger-profile1-20261217-143005.json"});
 }
 
 TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
@@ -162,7 +171,8 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     std::string message;
   };
   const std::string ack2 = std::string(kAckProtect);
-  const std::string page2 = "Fail !\nProfile 1: protection conditions were not acknowledged.";
+  const std::string page2 =
+      "Fail !\nProfile 1: protection conditions were not acknowledged." + kCopyLine;
   const Case cases[] = {
       {"page 2 silent", "850C52", "", {kPage2}, page2},
       {"page 2 refused", "850C52", "85036200650D", {kPage2}, page2},
@@ -172,7 +182,7 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
        "851053",
        "85036300660D",
        {kPage2, kPage3},
-       "Fail !\nProfile 1: charge stages were not acknowledged."},
+       "Fail !\nProfile 1: charge stages were not acknowledged." + kCopyLine},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -202,13 +212,13 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
       {"page 4 stage 2 never: the other stages still go, page 5 does not",
        "851D540001",
        -1,
-       "Fail !\nProfile 1: stage conditions were not acknowledged.",
+       "Fail !\nProfile 1: stage conditions were not acknowledged." + kCopyLine,
        {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
       {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, kWritten,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1,
-       "Fail !\nProfile 1: any-stage conditions were not acknowledged.",
+       "Fail !\nProfile 1: any-stage conditions were not acknowledged." + kCopyLine,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
   };
@@ -275,7 +285,7 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
     EXPECT_EQ(r.dialogs.messages,
-              std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why});
+              std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why + kCopyLine});
     EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
   }
 }
@@ -399,7 +409,8 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
   EXPECT_EQ(frames(), kAllBut1) << "every page went out";
   EXPECT_EQ(dialogs.messages,
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
-                                     "were sent:\nTxt3(5): sent 240, held 239"});
+                                     "were sent:\nTxt3(5): sent 240, held 239" +
+                                     kCopyLine});
   EXPECT_FALSE(window.lastWriteSucceeded());
 }
 

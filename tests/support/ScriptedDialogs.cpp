@@ -21,6 +21,15 @@ std::string ScriptedDialogs::openFileName() {
   return name;
 }
 
+std::string ScriptedDialogs::saveProfileFileName(const std::string& suggestedName) {
+  suggestedNames.push_back(suggestedName);
+  return openFileName();
+}
+
+std::string ScriptedDialogs::openProfileFileName() {
+  return openFileName();
+}
+
 void ScriptedDialogs::setBusy(bool busy) {
   busyDepth += busy ? 1 : -1;
   if (busy) ++busyShown;

@@ -21,15 +21,18 @@ class ScriptedDialogs : public Dialogs {
   bool ask(const std::string& text) override;
   std::string saveFileName(const std::string& suggestedName) override;
   std::string openFileName() override;
+  std::string saveProfileFileName(const std::string& suggestedName) override;
+  std::string openProfileFileName() override;
   void setBusy(bool busy) override;
 
   std::vector<std::string> messages;
   std::vector<std::string> warnings;  ///< the messages shown as failures
   std::vector<std::string> notes;     ///< plain notes of what was done
   std::vector<std::string> questions;
-  std::deque<bool> answers;           ///< answers to ask(); No when empty
-  std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty
-  int busyDepth = 0;                  ///< busy pointers shown minus normal pointers set
+  std::deque<bool> answers;                 ///< answers to ask(); No when empty
+  std::deque<std::string> fileNames;        ///< answers to the file dialogs; cancel when empty
+  std::vector<std::string> suggestedNames;  ///< what the save dialogs suggested
+  int busyDepth = 0;                        ///< busy pointers shown minus normal pointers set
   int busyShown = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/FixedCalendar.h"
 #include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryProfileFiles.h"
 #include "tests/support/MemoryTextFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/VirtualPump.h"
@@ -12,13 +13,13 @@
 namespace qlx::test {
 
 /// The doubles of every platform piece the window model uses: a scripted line on the virtual
-/// clock, scripted dialogs, a program folder and log files in memory, a calendar that stands
-/// at 14:30:05 on 17 December 2026.
+/// clock, scripted dialogs, a program folder, log files and profile files in memory, a calendar
+/// that stands at 14:30:05 on 17 December 2026.
 struct FakePlatform {
   /// The platform for a window model, with the chart surface and printer given (none by
   /// default).
   Platform platform(Surface* chartSurface = nullptr, Printer* printer = nullptr) {
-    return {serial, pump, dialogs, files, logFiles, calendar, chartSurface, printer};
+    return {serial, pump, dialogs, files, logFiles, calendar, chartSurface, printer, &profileFiles};
   }
 
   VirtualPump pump;
@@ -27,6 +28,7 @@ struct FakePlatform {
   MemoryFiles files;
   MemoryTextFiles logFiles;
   FixedCalendar calendar;
+  MemoryProfileFiles profileFiles;
 };
 
 /// A window model of its own, for tables of cases that each need a fresh window.

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "form/Keys.h"
+#include "link/NumberText.h"
+#include "link/Val.h"
+#include "platform/Calendar.h"
+#include "platform/Dialogs.h"
+#include "platform/ProfileFiles.h"
+#include "profile/ProfileEditor.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kNotLoaded = "The profile file was not loaded: ";
+constexpr const char* kNoFiles = "no access to profile files has been set up";
+
+bool isCombiner(Ctl ctl) {
+  return ctl == Ctl::Cmb3Type || ctl == Ctl::Cmb4Type;
+}
+
+bool isConditionValue(Ctl ctl) {
+  return ctl == Ctl::Txt3 || ctl == Ctl::Txt4;
+}
+
+const std::string& storedCondition(const StoredProfile& p, CtlId id) {
+  return id.ctl == Ctl::Cmb3Type || id.ctl == Ctl::Txt3 ? p.next[id.index] : p.any[id.index];
+}
+
+/// The text a file gives a control: a field's value, a list's entry.
+std::string fileText(const StoredProfile& p, CtlId id) {
+  static const char* const kCombiners[] = {"none", "and", "or"};
+  switch (id.ctl) {
+    case Ctl::Txt0:
+      return p.general[id.index];
+    case Ctl::Txt1:
+      return p.protect[id.index];
+    case Ctl::Cmb2Total:
+      return p.stages[0];
+    case Ctl::Txt2:
+      return p.stages[id.index + 1];
+    case Ctl::Cmb4SN:
+      return p.target[id.index].empty() ? "" : numberText(Val(p.target[id.index]) + 1);
+    default:
+      break;
+  }
+  const std::string& stored = storedCondition(p, id);
+  if (isCombiner(id.ctl)) {
+    const int digit = stored.empty() ? 0 : stored[0] - '0';
+    return kCombiners[digit >= 0 && digit <= 2 ? digit : 0];
+  }
+  return stored.size() > 1 ? stored.substr(1) : "";
+}
+
+std::string shown(const std::string& text, bool list) {
+  if (!text.empty()) return text;
+  return list ? "none" : "(empty)";
+}
+
+}  // namespace
+
+void ProfileEditor::typeInto(CtlId id, const std::string& text) {
+  // A field of a stage or transition beyond the number of stages is out of the user's reach
+  // and never sent: it keeps the file's text as the store would give it, and the check
+  // judges it once the stage count shows it. A disabled field still gets its corrections.
+  if (!findTextField(c_, id)->visible) {
+    form_.setText(id, text);
+    return;
+  }
+  form_.setFocus(id);
+  form_.userFocus(id);
+  form_.setText(id, text);
+  const int key =
+      text.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(text.back()));
+  form_.userKeyUp(id, key);
+  form_.userLeave(id);
+}
+
+ProfileFile ProfileEditor::profileFile(int p) const {
+  ProfileFile file{charger_.ModelCode, store_.ProfGeneral[p][0], p + 1,
+                   StoredProfile::of(store_, p)};
+  if (p == profileIndex()) {
+    // The shown profile as its lists show it: the targets are stored only when read.
+    file.nominal = c_.Cmb0NV.index < 0 ? "" : numberText(Val(c_.Cmb0NV.text()));
+    file.profile.general[0] = file.nominal;
+    for (int s = 0; s < 7; ++s) {
+      const ListBox& target = c_.Cmb4SN[s];
+      file.profile.target[s] = target.index < 0 ? "" : numberText(Val(target.text()) - 1);
+    }
+  }
+  return file;
+}
+
+ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& file) {
+  LoadOutcome out;
+  if (writingAll_) {
+    out.refusal = "the profile is being written.";
+    return out;
+  }
+  if (c_.Cmb0NV.index < 0) {
+    out.refusal = "no nominal voltage is selected; connect a charger first.";
+    return out;
+  }
+  const std::string here = numberText(Val(c_.Cmb0NV.text()));
+  if (file.nominal != here) {
+    out.refusal = "it holds a profile for " + file.nominal + " V batteries, and this charger's " +
+                  "are " + here + " V.";
+    return out;
+  }
+  if (file.model != charger_.ModelCode) {
+    const auto name = [](const std::string& model) {
+      return model.empty() ? std::string("a charger without a model code") : "model " + model;
+    };
+    const std::string question = "The profile file was saved from " + name(file.model) +
+                                 "; this charger is " + name(charger_.ModelCode) +
+                                 ". Load it anyway, its values corrected to this charger's "
+                                 "limits?";
+    if (!dialogs_.ask(question)) return out;
+  }
+
+  const StoredProfile& p = file.profile;
+  // Every condition is cleared first, so that a time sum is never judged on a mix of the
+  // old profile's times and the file's.
+  for (int e = 0; e < static_cast<int>(c_.Cmb3Type.size()); ++e) {
+    form_.selectEntry({Ctl::Cmb3Type, e}, 0);
+    form_.selectEntry({Ctl::Cmb4Type, e}, 0);
+  }
+  const std::vector<ProfileFileKey>& keys = profileFileKeys();
+  for (const ProfileFileKey& key : keys) {
+    const CtlId id = key.id;
+    const std::string text = fileText(p, id);
+    if (id.ctl == Ctl::Cmb0NV) continue;
+    if (id.ctl == Ctl::Cmb2Total) {
+      const long count = std::lround(Val(text));
+      const long last = static_cast<long>(c_.Cmb2Total.entries.size());
+      form_.selectEntry(id, static_cast<int>(std::clamp(count, 1L, last) - 1));
+    } else if (isCombiner(id.ctl)) {
+      const int digit = storedCondition(p, id).empty() ? 0 : storedCondition(p, id)[0] - '0';
+      form_.selectEntry(id, digit >= 0 && digit <= 2 ? digit : 0);
+    } else if (isConditionValue(id.ctl)) {
+      // A condition that is not used has no value, as its combiner's handling leaves it when
+      // "none" is chosen (a combiner already at "none" runs no handling).
+      if (findListBox(c_, {id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, id.index})->index >
+          0) {
+        typeInto(id, text);
+      } else {
+        form_.setText(id, "");
+      }
+    } else if (id.ctl == Ctl::Cmb4SN) {
+      const auto& entries = c_.Cmb4SN[id.index].entries;
+      const auto at = std::find(entries.begin(), entries.end(), text);
+      form_.selectEntry(id, at == entries.end() ? -1 : static_cast<int>(at - entries.begin()));
+    } else {
+      typeInto(id, text);
+    }
+  }
+
+  // Judged once everything is in: a later entry can correct an earlier one (the check puts
+  // back combiners a transition cannot move on by).
+  for (const ProfileFileKey& key : keys) {
+    // A target list of a stage beyond the number of stages offers nothing to choose.
+    if (key.id.ctl == Ctl::Cmb0NV ||
+        (key.id.ctl == Ctl::Cmb4SN && c_.Cmb4SN[key.id.index].entries.empty())) {
+      continue;
+    }
+    // The value of a condition the file does not use counts for nothing.
+    if (isConditionValue(key.id.ctl) &&
+        fileText(p, {key.id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, key.id.index}) ==
+            "none") {
+      continue;
+    }
+    const std::string wanted = fileText(p, key.id);
+    const TextField* field = findTextField(c_, key.id);
+    const std::string now = field ? field->text : findListBox(c_, key.id)->text();
+    if (!sameValue(wanted, now)) {
+      out.corrections.push_back(controlName(key.id) + ": " + shown(wanted, !field) + " -> " +
+                                shown(now, !field));
+    }
+  }
+  out.loaded = true;
+  return out;
+}
+
+void ProfileEditor::saveProfileFile() {
+  if (files_ == nullptr) {
+    dialogs_.message(std::string("The profile was not saved: ") + kNoFiles + ".");
+    return;
+  }
+  const int p = profileIndex();
+  if (p < 0) return;
+  const ProfileFile file = profileFile(p);
+  const std::string path =
+      dialogs_.saveProfileFileName((file.model.empty() ? std::string("charger") : file.model) +
+                                   "-profile" + std::to_string(p + 1) + ".json");
+  if (path.empty()) return;
+  std::string error;
+  if (!files_->write(path, profileDocument(file), error)) {
+    dialogs_.message("The profile was not saved: " + error + ".");
+  }
+}
+
+void ProfileEditor::loadProfileFile() {
+  if (files_ == nullptr) {
+    dialogs_.message(std::string(kNotLoaded) + kNoFiles + ".");
+    return;
+  }
+  const std::string path = dialogs_.openProfileFileName();
+  if (path.empty()) return;
+  std::string error;
+  const std::optional<ProfileDocument> document = files_->read(path, error);
+  if (!document) {
+    dialogs_.message(kNotLoaded + error + ".");
+    return;
+  }
+  const std::optional<ProfileFile> file = readProfileDocument(*document, error);
+  if (!file) {
+    dialogs_.message(kNotLoaded + path + ": " + error + ".");
+    return;
+  }
+  const LoadOutcome out = enterProfileFile(*file);
+  if (!out.loaded) {
+    if (!out.refusal.empty()) dialogs_.message(kNotLoaded + path + ": " + out.refusal);
+    return;
+  }
+  std::string text = path + " loaded into " + profileName() + ".";
+  if (!out.corrections.empty()) text += "\nCorrected to this charger's limits:";
+  for (const std::string& line : out.corrections) text += "\n" + line;
+  dialogs_.message(text);
+}
+
+std::optional<std::string> ProfileEditor::saveCopyBeforeWrite(std::string& why) {
+  if (files_ == nullptr) {
+    why = kNoFiles;
+    return std::nullopt;
+  }
+  const int p = profileIndex();
+  const ProfileFile file{charger_.ModelCode, lastRead_.ProfGeneral[p][0], p + 1,
+                         StoredProfile::of(lastRead_, p)};
+  return files_->saveCopy(copyFileName(file.model, p + 1, calendar_.now()), profileDocument(file),
+                          why);
+}
+
+}  // namespace qlx
