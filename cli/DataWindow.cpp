@@ -48,8 +48,13 @@ std::string whyNoCharger(Context& context, const FrmMain& window) {
   switch (opened.error) {
     case OpenError::Missing:
       return port + ": no such device";
-    case OpenError::Busy:
-      return port + ": in use by another program";
+    case OpenError::Busy: {
+      // The lock names the holder where it can: "in use by another program (PID n)".
+      constexpr std::string_view kInUse = "in use by another program";
+      const auto at = opened.reason.find(kInUse);
+      return port + ": " +
+             (at != std::string::npos ? opened.reason.substr(at) : std::string(kInUse));
+    }
     case OpenError::PermissionDenied:
       return port +
              ": permission refused; add your user to the group that owns the device (ls -l "

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/qt/DeviceLock.h"
 #include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
@@ -97,8 +98,17 @@ OpenResult QtSerialLink::open() {
     result.reason = "no device stands behind Com" + std::to_string(portNumber_);
     return result;
   }
+  // One owner per device, whatever name each opener gives it: Qt's own lock goes by the name.
+  std::string holder;
+  lock_ = DeviceLock::take(result.device, &holder);
+  if (!lock_) {
+    result.error = OpenError::Busy;
+    result.reason = result.device + ": " + holder;
+    return result;
+  }
   serial_.setPortName(QString::fromStdString(result.device));
   if (!serial_.open(QIODevice::ReadWrite)) {
+    lock_.reset();
     result.error = mapOpenError(serial_.error(), result.device);
     result.reason = result.device + ": " + serial_.errorString().toStdString();
     if (result.error == OpenError::Busy) result.reason += " (in use by another program)";
@@ -119,6 +129,7 @@ OpenResult QtSerialLink::open() {
 
 void QtSerialLink::close() {
   if (serial_.isOpen()) serial_.close();
+  lock_.reset();
   serial_.clearError();
   vanished_ = false;
 }

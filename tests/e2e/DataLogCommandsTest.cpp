@@ -163,6 +163,42 @@ TEST(DataLogCommands, CtrlCSavesTheRecordsThatCameAndExitsWith130) {
   EXPECT_EQ(linesOf(open.out).size(), static_cast<std::size_t>(came) + 1);
 }
 
+TEST(DataLogCommands, ASecondOpenerUnderAnotherNameIsRefusedAndTheFirstLogStaysWhole) {
+  QTemporaryDir folder;
+  const QString link = QDir(folder.path()).filePath(QStringLiteral("charger"));
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("first.csv"));
+  SimulatedCharger charger({"--link", link.toStdString(), "--records", "60", "--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  const std::string pty = QFileInfo(link).symLinkTarget().toStdString();
+  ASSERT_FALSE(pty.empty());
+
+  QProcess first;
+  first.start(
+      QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
+      {QStringLiteral("--port"), link, QStringLiteral("log"), QStringLiteral("--csv"), file});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  first.setReadChannel(QProcess::StandardError);
+  QByteArray err;
+  while (!err.contains("Download: ") && first.waitForReadyRead(10000)) {
+    err += first.readAllStandardError();
+  }
+  ASSERT_TRUE(err.contains("Download: ")) << err.toStdString();
+
+  // The same device by its own name, while the first download runs.
+  const Outcome second = runQlxctl({"--port", pty, "runtime"}, "", "");
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.err.find("in use by another program (PID " + std::to_string(first.processId())),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out, "");
+
+  ASSERT_TRUE(first.waitForFinished(30000));
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  EXPECT_EQ(first.readAllStandardOutput().toStdString(), "60\n");
+  const Outcome open = runQlxctl({"open", file.toStdString()}, "", "");
+  EXPECT_EQ(linesOf(open.out).size(), 61u);
+}
+
 TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
   QTemporaryDir folder;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("other.csv"));
