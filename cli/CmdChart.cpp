@@ -93,8 +93,9 @@ int cmdChart(Context& context, const std::vector<std::string>& args) {
     return fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
   }
   if (!options->png.empty()) {
-    if (!picture.savePng(QString::fromStdString(options->png))) {
-      return fail(kExitUsage, "cannot write " + options->png);
+    std::string why;
+    if (!picture.savePng(QString::fromStdString(options->png), &why)) {
+      return fail(kExitUsage, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
     }
     return kExitOk;
   }

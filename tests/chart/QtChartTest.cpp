@@ -98,6 +98,30 @@ TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
   EXPECT_NE(refused.message.find("page.pdf"), std::string::npos) << refused.message;
 }
 
+TEST(QtChartTest, AnEarlierFileStaysWholeUntilTheNewOneIsComplete) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("page.pdf"));
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier page");
+  earlier.close();
+  {
+    // A print that never ends (the program stops, the disk fails) leaves the file as it was.
+    QtPdfPrinter pdf(path);
+    ASSERT_TRUE(pdf.begin().ok);
+    paintChart(pdf.page(), dataOf(realisticCharge()), ChartParams::page());
+  }
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier page"));
+  earlier.close();
+
+  QtImageSurface picture(QSize(40, 30));
+  std::string why;
+  EXPECT_FALSE(picture.savePng(dir.filePath(QStringLiteral("no/such/folder/c.png")), &why));
+  EXPECT_FALSE(why.empty());
+}
+
 TEST(QtChartTest, TheWindowShowsTheChartInItsLaidOutSurfaceAndPrintsOnPrint) {
   QtImageSurface chart;
   ChartRig rig(&chart);

@@ -1,6 +1,7 @@
 #include "platform/qt/drawing/QtImageSurface.h"
 
 #include <QPainter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -47,8 +48,13 @@ const QImage& QtImageSurface::image() {
   return image_;
 }
 
-bool QtImageSurface::savePng(const QString& path) {
-  return image().save(path, "PNG");
+bool QtImageSurface::savePng(const QString& path, std::string* why) {
+  // Written beside the file and put in its place only when whole, so a failing disk leaves an
+  // earlier picture as it was.
+  QSaveFile file(path);
+  const bool saved = file.open(QIODevice::WriteOnly) && image().save(&file, "PNG") && file.commit();
+  if (!saved && why != nullptr) *why = file.errorString().toStdString();
+  return saved;
 }
 
 }  // namespace qlx

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <string>
 
 #include "platform/qt/drawing/QtSurface.h"
 
@@ -29,8 +30,9 @@ class QtImageSurface : public QtSurface {
   void resize(QSize pixels, qreal pixelRatio = 1.0);
   /// The drawing so far.
   const QImage& image();
-  /// Writes the drawing as a PNG file; false when it cannot be written.
-  bool savePng(const QString& path);
+  /// Writes the drawing as a PNG file, in place only when whole; false and the reason in `why`
+  /// when it cannot be written.
+  bool savePng(const QString& path, std::string* why = nullptr);
 
  private:
   QImage image_;

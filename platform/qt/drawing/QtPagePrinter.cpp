@@ -22,7 +22,12 @@ constexpr double kMmPerInch = 25.4;
 QtPagePrinter::QtPagePrinter() : page_(kPageFontPointSize) {}
 
 QtPagePrinter::~QtPagePrinter() {
+  abandonDocument();
+}
+
+void QtPagePrinter::abandonDocument() {
   page_.setDevice(nullptr, 1.0, {});
+  device_.reset();
 }
 
 PrintStatus QtPagePrinter::begin() {
@@ -43,7 +48,10 @@ PrintStatus QtPagePrinter::end() {
   const bool printed = page_.finish();
   page_.setDevice(nullptr, 1.0, {});
   device_.reset();
-  return printed ? PrintStatus::done() : PrintStatus::failed(cannotPrint());
+  std::string why;
+  const bool kept = closeDocument(&why);
+  if (!printed) return PrintStatus::failed(cannotPrint());
+  return kept ? PrintStatus::done() : PrintStatus::failed(why);
 }
 
 std::unique_ptr<QPagedPaintDevice> QtDefaultPrinter::openDocument(std::string* why) {
@@ -64,14 +72,38 @@ std::string QtDefaultPrinter::cannotPrint() const {
   return "The printer " + name_ + " cannot print.";
 }
 
-std::unique_ptr<QPagedPaintDevice> QtPdfPrinter::openDocument(std::string*) {
-  auto writer = std::make_unique<QPdfWriter>(path_);
+QtPdfPrinter::QtPdfPrinter(QString path) : path_(std::move(path)) {}
+
+// The painter writes the document's end into the file when it lets go of it, so it must do so
+// while the file is still there; the file, never committed, is then discarded.
+QtPdfPrinter::~QtPdfPrinter() {
+  abandonDocument();
+}
+
+std::unique_ptr<QPagedPaintDevice> QtPdfPrinter::openDocument(std::string* why) {
+  file_ = std::make_unique<QSaveFile>(path_);
+  if (!file_->open(QIODevice::WriteOnly)) {
+    *why = "Cannot write " + path_.toStdString() + ": " + file_->errorString().toStdString() + ".";
+    file_.reset();
+    return nullptr;
+  }
+  auto writer = std::make_unique<QPdfWriter>(file_.get());
   writer->setResolution(kPdfDotsPerInch);
   writer->setPageLayout(QPageLayout(
       QPageSize(QPageSize::A4), QPageLayout::Landscape,
       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter));
   writer->setTitle(QStringLiteral("Data Log"));
   return writer;
+}
+
+bool QtPdfPrinter::closeDocument(std::string* why) {
+  if (!file_) return true;
+  const bool kept = file_->commit();
+  if (!kept) {
+    *why = "Cannot write " + path_.toStdString() + ": " + file_->errorString().toStdString() + ".";
+  }
+  file_.reset();
+  return kept;
 }
 
 std::string QtPdfPrinter::cannotPrint() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPagedPaintDevice>
+#include <QSaveFile>
 #include <QString>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ class QtPagePrinter : public Printer {
   virtual std::unique_ptr<QPagedPaintDevice> openDocument(std::string* why) = 0;
   /// What to say when the device refuses to be painted on.
   virtual std::string cannotPrint() const = 0;
+  /// Completes the document once its device is done; false and the reason in `why` when it
+  /// could not be kept.
+  virtual bool closeDocument(std::string* /*why*/) { return true; }
+  /// Lets go of a document that was begun and not ended; its device is gone afterwards.
+  void abandonDocument();
 
  private:
   std::unique_ptr<QPagedPaintDevice> device_;
@@ -53,16 +59,21 @@ class QtDefaultPrinter : public QtPagePrinter {
 /// margins of a common printer, at a printer's resolution.
 class QtPdfPrinter : public QtPagePrinter {
  public:
-  explicit QtPdfPrinter(QString path) : path_(std::move(path)) {}
+  explicit QtPdfPrinter(QString path);
+  ~QtPdfPrinter() override;
   /// The file's path.
   std::string destination() const override { return path_.toStdString(); }
 
  protected:
   std::unique_ptr<QPagedPaintDevice> openDocument(std::string* why) override;
   std::string cannotPrint() const override;
+  bool closeDocument(std::string* why) override;
 
  private:
   QString path_;
+  // Written beside the file and put in its place only when whole, so a failing disk leaves an
+  // earlier file as it was.
+  std::unique_ptr<QSaveFile> file_;
 };
 
 }  // namespace qlx
