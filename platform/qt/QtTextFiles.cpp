@@ -55,22 +55,23 @@ bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::str
     error = file.errorString().toStdString();
     return false;
   }
+  // A failure names the system's reason and how far the file got, so the user knows what is
+  // on the disk.
+  const auto failed = [&](std::size_t written) {
+    error = file.errorString().toStdString() + " (" + std::to_string(written) + " of " +
+            std::to_string(lines.size()) + " lines written)";
+    return false;
+  };
+  std::size_t written = 0;
   for (const auto& line : lines) {
     const auto size = static_cast<qint64>(line.size());
-    if (file.write(line.data(), size) != size || file.write("\r\n", 2) != 2) {
-      error = file.errorString().toStdString();
-      return false;
-    }
-  }
-  if (!file.flush()) {
-    error = file.errorString().toStdString();
-    return false;
+    if (file.write(line.data(), size) != size || file.write("\r\n", 2) != 2) return failed(written);
+    // Lines go out as they are written, so a full disk is met at the line it stops.
+    if (!file.flush()) return failed(written);
+    ++written;
   }
   file.close();
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString().toStdString();
-    return false;
-  }
+  if (file.error() != QFileDevice::NoError) return failed(written);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -97,6 +98,14 @@ TEST_F(QtTextFilesTest, AMissingFileSaysWhy) {
   std::string error;
   EXPECT_EQ(files.readText(pathOf("none.csv"), error), std::nullopt);
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(QtTextFilesTest, AFullDiskNamesItsReasonAndHowManyLinesReachedIt) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+  std::string error;
+  EXPECT_FALSE(files.writeLines("/dev/full", {"FileType: QLX-Log", "Time: x"}, error));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_NE(error.find("0 of 2 lines written"), std::string::npos) << error;
 }
 
 }  // namespace
