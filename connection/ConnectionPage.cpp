@@ -31,6 +31,11 @@ ConnectionPage::ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs,
 }
 
 void ConnectionPage::CboPort_Click() {
+  connecting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{connecting_};
   dialogs_.setBusy(true);
   SerialLink& serial = link_.serial();
   if (serial.isOpen()) serial.close();
@@ -67,6 +72,7 @@ std::string ConnectionPage::FutRating() {
 void ConnectionPage::readProfiles() {
   const std::string reply = link_.FutComm(kProfileRequest);
   connected_ = reply.size() >= kConnectionReplyChars;
+  silent_ = false;
   charger_.profilesIncomplete = reply.size() < kCompleteReplyChars;
   const char* label = !connected_                   ? "No Connection"
                       : charger_.profilesIncomplete ? "Profile read incomplete"
@@ -78,6 +84,15 @@ void ConnectionPage::readProfiles() {
   readProfileReply(reply, !charger_.ModelCode.empty(), store);
   // The editor shows the selected profile and derives its limits from the nominal voltage.
   profilesRead_(std::move(store));
+}
+
+void ConnectionPage::exchangeEnded(bool answered) {
+  // Only a connection the label shows as good can be lost; choosing a port says its own.
+  if (connecting_ || !connected_ || charger_.profilesIncomplete) return;
+  if (answered == !silent_) return;
+  silent_ = !answered;
+  form_.setText({Ctl::Label0, 1}, silent_ ? "The charger stopped answering" : "Connection OK");
+  form_.setFore({Ctl::Label0, 1}, silent_ ? Colour::Red : Colour::DarkGreen);
 }
 
 std::optional<ProfileStore> ConnectionPage::readProfilesBack() {

@@ -34,6 +34,9 @@ class ConnectionPage {
   const ChargerIdentity& charger() const { return charger_; }
   const std::string& ModelCode() const { return charger_.ModelCode; }
   int RatedCurrent() const { return charger_.RatedCurrent; }
+  /// After every exchange: a connected charger that stops answering turns the connection
+  /// label red with the reason, and the next answer brings "Connection OK" back.
+  void exchangeEnded(bool answered);
   /// True when the last profile read was long enough to count as a connection.
   bool connected() const { return connected_; }
 
@@ -46,6 +49,8 @@ class ConnectionPage {
   ProfilesRead profilesRead_;
   ChargerIdentity charger_;
   bool connected_ = false;
+  bool silent_ = false;
+  bool connecting_ = false;
 };
 
 }  // namespace qlx

@@ -41,9 +41,13 @@ std::string ChargerLink::FutComm(std::string_view request) {
 
   serial_.clearReceive();
   serial_.clearSend();
-  if (!serial_.isOpen() && !serial_.open().ok()) return {};
+  const auto answered = [this](std::string text) {
+    if (answerObserver_) answerObserver_(!text.empty());
+    return text;
+  };
+  if (!serial_.isOpen() && !serial_.open().ok()) return answered({});
   const auto bytes = requestBytes(request);
-  if (!bytes || !serial_.write(*bytes)) return {};
+  if (!bytes || !serial_.write(*bytes)) return answered({});
 
   const double started = pump_.now();
   // Fast exchanges take the bytes off the line as they come, to see whether the reply is
@@ -80,7 +84,7 @@ std::string ChargerLink::FutComm(std::string_view request) {
     appendHexByte(text, b);
     pump_.processEvents();
   }
-  return text;
+  return answered(std::move(text));
 }
 
 }  // namespace qlx

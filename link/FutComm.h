@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class ChargerLink {
   /// IsCompleteReply) instead of waiting out the quiet polls; a reply that does not check still
   /// ends by the quiet polls. Off at start.
   void setFastExchanges(bool on) { fastExchanges_ = on; }
+  /// Told after every exchange whether the charger answered; a nested exchange refused at
+  /// once tells nothing.
+  void observeAnswers(std::function<void(bool answered)> observer) {
+    answerObserver_ = std::move(observer);
+  }
   /// Whether exchanges end at a complete reply.
   bool fastExchanges() const { return fastExchanges_; }
 
@@ -47,6 +53,7 @@ class ChargerLink {
   EventPump& pump_;
   bool busy_ = false;
   bool fastExchanges_ = false;
+  std::function<void(bool)> answerObserver_;
 };
 
 }  // namespace qlx

@@ -196,4 +196,24 @@ TEST_F(ConnectionTest, WithoutAModelCodeTheProfileChoosesTheNominalVoltage) {
 }
 
 }  // namespace
+TEST_F(ConnectionTest, AChargerThatStopsAnsweringTurnsTheLabelRedUntilItAnswersAgain) {
+  bool silent = false;
+  serial.addPort(1, [&silent, charger = ChargerScript{}.responder()](const Bytes& request) {
+    return silent ? std::vector<Chunk>{} : charger(request);
+  });
+  window.Form_Load();
+  ASSERT_EQ(c().Label0[1].caption, "Connection OK");
+
+  silent = true;
+  window.form().userPress({Ctl::CmdGetOK, 0});
+  EXPECT_EQ(c().Label0[1].caption, "The charger stopped answering");
+  EXPECT_EQ(c().Label0[1].colour, Colour::Red);
+  EXPECT_TRUE(window.connected()) << "the charger is still the one identified";
+
+  silent = false;
+  window.form().userPress({Ctl::CmdGetOK, 0});
+  EXPECT_EQ(c().Label0[1].caption, "Connection OK");
+  EXPECT_EQ(c().Label0[1].colour, Colour::DarkGreen);
+}
+
 }  // namespace qlx::test
