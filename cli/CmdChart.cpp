@@ -6,6 +6,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "cli/StreamFile.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 #include "shell/FrmMain.h"
@@ -85,16 +86,20 @@ int cmdChart(Context& context, const std::vector<std::string>& args) {
   const auto options = parse(args, &error);
   if (!options) return fail(kExitUsage, error);
 
+  const auto log = StreamFile::input(options->log, ".csv", &error);
+  if (!log) return fail(kExitUsage, error);
+  const StreamFile out = StreamFile::output(options->png.empty() ? options->pdf : options->png,
+                                            options->png.empty() ? ".pdf" : ".png");
   QtImageSurface picture(QtImageSurface::pixelsFor(options->size));
-  QtPdfPrinter pdf(QString::fromStdString(options->pdf));
+  QtPdfPrinter pdf(QString::fromStdString(out.path()));
   FrmMain& window = offlineWindow(context, &picture, &pdf);
-  window.getData().openLog(options->log);
+  window.getData().openLog(log->path());
   if (!context.dialogs().messages().empty()) {
     return fail(kExitUsage, options->log + ": " + context.dialogs().messages().back());
   }
   if (!options->png.empty()) {
     std::string why;
-    if (!picture.savePng(QString::fromStdString(options->png), &why)) {
+    if (!picture.savePng(QString::fromStdString(out.path()), &why) || !out.flush()) {
       return fail(kExitUsage, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
     }
     return kExitOk;
@@ -107,6 +112,7 @@ int cmdChart(Context& context, const std::vector<std::string>& args) {
   if (!context.dialogs().messages().empty()) {
     return fail(kExitUsage, context.dialogs().messages().back());
   }
+  if (!out.flush()) return fail(kExitUsage, "cannot write the page to standard output");
   return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "cli/StreamFile.h"
 #include "datalog/CsvLog.h"
 #include "platform/qt/QtTextFiles.h"
 #include "shell/FrmMain.h"
@@ -112,8 +113,10 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   if (options->direct && !context.port()) return fail(kExitUsage, "--direct needs --port DEV");
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
-  const std::string path = csvPath(options->csv);
-  if (const auto refused = unwritableTarget(options->csv, path)) return fail(kExitUsage, *refused);
+  // "--csv -" writes the file to standard output; the count then goes to standard error.
+  const StreamFile target = StreamFile::output(options->csv, ".csv");
+  const std::string path = target.isStream() ? target.path() : csvPath(options->csv);
+  if (const auto refused = unwritableTarget(target.path(), path)) return fail(kExitUsage, *refused);
   if (QtTextFiles().exists(path)) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
@@ -170,12 +173,17 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
     window.form().userLeave({Ctl::TxtRow, index});
   }
   const std::size_t shown = context.dialogs().messages().size();
-  context.dialogs().setFileName(options->csv);
+  context.dialogs().setFileName(target.path());
   window.form().userPress({Ctl::CmdGetSave});
   if (context.dialogs().messages().size() > shown) {
     return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }
-  std::cout << records << std::endl;
+  if (target.isStream()) {
+    if (!target.flush()) return fail(kExitUsage, "the log cannot be written to standard output");
+    std::cerr << records << " records" << std::endl;
+  } else {
+    std::cout << records << std::endl;
+  }
   if (interrupted != 0) {
     return fail(kExitInterrupted,
                 "interrupted: " + std::to_string(records) + " records saved in " + path);

@@ -4,14 +4,18 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "cli/StreamFile.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
 
 int cmdOpen(Context& context, const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return fail(kExitUsage, "usage: qlxctl open FILE");
+  std::string error;
+  const auto file = StreamFile::input(args[0], ".csv", &error);
+  if (!file) return fail(kExitUsage, error);
   FrmMain& window = offlineWindow(context);
-  window.getData().openLog(args[0]);
+  window.getData().openLog(file->path());
   if (!context.dialogs().messages().empty()) {
     return fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
   }

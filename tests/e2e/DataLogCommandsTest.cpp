@@ -199,6 +199,32 @@ TEST(DataLogCommands, ASecondOpenerUnderAnotherNameIsRefusedAndTheFirstLogStaysW
   EXPECT_EQ(linesOf(open.out).size(), 61u);
 }
 
+TEST(DataLogCommands, AMinusStandsForStandardInputAndOutput) {
+  SimulatedCharger charger({"--records", "12", "--hold-time", "--baud", "0"});
+  ASSERT_FALSE(charger.device().empty());
+  const Outcome log = runQlxctl({"--port", "{pty}", "log", "--csv", "-"}, "", charger.device());
+  ASSERT_EQ(log.exitCode, 0) << log.err;
+  EXPECT_TRUE(log.out.starts_with("FileType: QLX-Log\r\n")) << log.out;
+  EXPECT_NE(log.err.find("12 records"), std::string::npos) << log.err;
+
+  const QString qlxctl = QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl");
+  const auto piped = [&](const QStringList& args) {
+    QProcess process;
+    process.start(qlxctl, args);
+    process.write(QByteArray::fromStdString(log.out));
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return std::pair{process.exitCode(), process.readAllStandardOutput()};
+  };
+  const auto [openExit, table] = piped({QStringLiteral("open"), QStringLiteral("-")});
+  EXPECT_EQ(openExit, 0);
+  EXPECT_EQ(linesOf(table.toStdString()).size(), 13u);
+  const auto [chartExit, png] = piped(
+      {QStringLiteral("chart"), QStringLiteral("-"), QStringLiteral("--png"), QStringLiteral("-")});
+  EXPECT_EQ(chartExit, 0);
+  EXPECT_TRUE(png.startsWith("\x89PNG")) << png.left(8).toHex().toStdString();
+}
+
 TEST(DataLogCommands, OpenOfAFileThatIsNoLogSaysSo) {
   QTemporaryDir folder;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("other.csv"));

@@ -1,0 +1,64 @@
+#include "cli/StreamFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+
+namespace qlx {
+
+namespace {
+
+std::shared_ptr<QTemporaryDir> temporaryFolder() {
+  auto folder = std::make_shared<QTemporaryDir>();
+  return folder->isValid() ? folder : nullptr;
+}
+
+std::string fileIn(const QTemporaryDir& folder, const char* suffix) {
+  return QDir(folder.path())
+      .filePath(QStringLiteral("stream") + QLatin1String(suffix))
+      .toStdString();
+}
+
+}  // namespace
+
+std::optional<StreamFile> StreamFile::input(const std::string& name, const char* suffix,
+                                            std::string* error) {
+  if (name != "-") return StreamFile(name, nullptr);
+  auto folder = temporaryFolder();
+  if (!folder) {
+    *error = "no temporary folder for standard input";
+    return std::nullopt;
+  }
+  const std::string path = fileIn(*folder, suffix);
+  const std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
+    *error = "standard input cannot be kept: " + file.errorString().toStdString();
+    return std::nullopt;
+  }
+  return StreamFile(path, std::move(folder));
+}
+
+StreamFile StreamFile::output(const std::string& name, const char* suffix) {
+  if (name != "-") return StreamFile(name, nullptr);
+  auto folder = temporaryFolder();
+  if (!folder) return StreamFile(name, nullptr);
+  const std::string path = fileIn(*folder, suffix);
+  return StreamFile(path, std::move(folder));
+}
+
+bool StreamFile::flush() const {
+  if (!isStream()) return true;
+  QFile file(QString::fromStdString(path_));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  std::cout.write(bytes.constData(), bytes.size());
+  std::cout.flush();
+  return static_cast<bool>(std::cout);
+}
+
+}  // namespace qlx
