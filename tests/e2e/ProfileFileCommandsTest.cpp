@@ -62,7 +62,7 @@ TEST(ProfileFileCommands, AProfileCopiedFromOneChargerToAnotherIsWhatTheSecondHo
                                     "Txt2(0)=14.6", "Txt1(4)=20", "Txt2(3)=6"},
                                    "", second.device());
   ASSERT_EQ(change.exitCode, 0) << change.err;
-  const std::string file = ::testing::TempDir() + "copied-profile.json";
+  const std::string file = testFolder() + "copied-profile.json";
   const Outcome saved = runQlxctl(
       {"--port", "{pty}", "profile-get", "--profile", "2", "--out", file}, "", first.device());
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
@@ -101,9 +101,9 @@ TEST(ProfileFileCommands, ABadFileIsRefusedWithOneLineAndNothingIsWritten) {
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
-    const std::string file = ::testing::TempDir() + "bad-profile.json";
+    const std::string file = testFolder() + "bad-profile.json";
     writeText(file, cs.text);
-    const std::string trace = ::testing::TempDir() + "bad-profile-trace.txt";
+    const std::string trace = testFolder() + "bad-profile-trace.txt";
     std::remove(trace.c_str());
     {
       SimulatedCharger charger({"--trace", trace});
@@ -128,7 +128,7 @@ TEST(ProfileFileCommands, ABadFileIsRefusedWithOneLineAndNothingIsWritten) {
 
 TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
   SimulatedCharger charger;
-  const std::string file = ::testing::TempDir() + "strict-profile.json";
+  const std::string file = testFolder() + "strict-profile.json";
   writeText(file, replaced(profileGet(charger, "1").out, "\"total_time_max_h\": 16",
                            "\"total_time_max_h\": 99"));
   const Outcome strict = runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "--from",
@@ -153,7 +153,7 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
 TEST(ProfileFileCommands, AFileOfAnotherModelNeedsOtherModel) {
   SimulatedCharger small;
   SimulatedCharger big({"--model", "6803"});
-  const std::string file = ::testing::TempDir() + "model-6803.json";
+  const std::string file = testFolder() + "model-6803.json";
   ASSERT_EQ(runQlxctl({"--port", "{pty}", "profile-get", "--profile", "1", "--out", file}, "",
                       big.device())
                 .exitCode,

@@ -21,6 +21,11 @@ constexpr std::string_view kCopyLead = "The profile as read before the write is 
 
 }  // namespace
 
+std::string testFolder() {
+  static QTemporaryDir folder;
+  return folder.path().toStdString() + "/";
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

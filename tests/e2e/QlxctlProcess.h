@@ -15,6 +15,10 @@ struct Outcome {
   std::string err;
 };
 
+/// A folder of this test process's own, ending in "/": the tests run as parallel processes,
+/// and a fixed name in the shared temporary folder would let them write each other's files.
+std::string testFolder();
+
 /// The lines of a program's output, each without its line end.
 std::vector<std::string> linesOf(const std::string& text);
 

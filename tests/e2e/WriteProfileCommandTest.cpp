@@ -148,7 +148,7 @@ TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHe
 }
 
 TEST(WriteProfileCommand, ACutProfileReplyWritesNothingAndSaysWhy) {
-  const std::string trace = ::testing::TempDir() + "cut-profile-trace.txt";
+  const std::string trace = testFolder() + "cut-profile-trace.txt";
   std::remove(trace.c_str());
   {
     // 400 of the 802 bytes: long enough for a connection, too short for the profiles.
