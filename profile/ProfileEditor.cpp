@@ -73,13 +73,17 @@ void ProfileEditor::bindHandlers() {
   form_.bind(Ctl::CmdOK, {.click = [this](int) { CmdOK_Click(); }});
   form_.bind(Ctl::CmdSaveProfile, {.click = [this](int) { saveProfileFile(); }});
   form_.bind(Ctl::CmdLoadProfile, {.click = [this](int) { loadProfileFile(); }});
-  form_.bind(Ctl::CmdOKPage, {.click = [this](int i) {
-               void (ProfileEditor::*const pages[])() = {
-                   &ProfileEditor::CmdOK0_Click, &ProfileEditor::CmdOK1_Click,
-                   &ProfileEditor::CmdOK2_Click, &ProfileEditor::CmdOK3_Click,
-                   &ProfileEditor::CmdOK4_Click};
-               (this->*pages[i])();
-             }});
+  form_.bind(Ctl::CmdOKPage, {.click = [this](int i) { clickPage(i); }});
+}
+
+void ProfileEditor::clickPage(int page) {
+  using Click = void (ProfileEditor::*)();
+  static constexpr std::array<Click, 5> kPages{
+      &ProfileEditor::CmdOK0_Click, &ProfileEditor::CmdOK1_Click, &ProfileEditor::CmdOK2_Click,
+      &ProfileEditor::CmdOK3_Click, &ProfileEditor::CmdOK4_Click};
+  if (page >= 0 && page < static_cast<int>(kPages.size())) {
+    (this->*kPages[static_cast<std::size_t>(page)])();
+  }
 }
 
 void ProfileEditor::emptyProfileFields() {

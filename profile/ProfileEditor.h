@@ -138,6 +138,8 @@ class ProfileEditor {
 
  private:
   void bindHandlers();
+  /// The OK button of one group page, by its index.
+  void clickPage(int page);
   int profileIndex() const { return form_.controls().CmbPN.index; }
   void loadConditions(Ctl combiners, Ctl values, const std::array<std::string, 56>& stored);
   void selectStoredTargets(int p);
