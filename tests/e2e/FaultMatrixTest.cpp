@@ -1,0 +1,238 @@
+// The fault matrix: every exchange of the tool against every way the line can fail, run as
+// qlxctl against the simulated charger with one fault switched on. docs/reliability.md names
+// the row that shows each cell.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/QlxctlProcess.h"
+
+namespace qlx {
+namespace {
+
+constexpr int kNoFile = -1;   ///< the log file must not exist
+constexpr int kAnyFile = -2;  ///< the log file is not looked at
+
+struct FaultRow {
+  const char* name;
+  std::vector<std::string> sim;   ///< fault options; every row adds --hold-time
+  std::vector<std::string> args;  ///< qlxctl's arguments; {pty} is the device, {csv} a log file
+  int exitCode;
+  const char* says;           ///< must appear on stdout or stderr ("" nothing)
+  const char* never = "";     ///< must appear on neither ("" nothing)
+  const char* out = nullptr;  ///< stdout exactly, when given
+  int fileLines = kAnyFile;   ///< lines of the saved log file
+};
+
+const std::vector<std::string> kDetect{"--port-map", "Com3={pty}", "detect"};
+const std::vector<std::string> kIdentify{"--port", "{pty}", "identify"};
+const std::vector<std::string> kProfiles{"--port", "{pty}", "profiles"};
+const std::vector<std::string> kRunTime{"--port", "{pty}", "runtime"};
+const std::vector<std::string> kReadings{"--port", "{pty}", "readings"};
+const std::vector<std::string> kLog{"--port", "{pty}", "log", "--csv", "{csv}"};
+const std::vector<std::string> kWrite{"--port", "{pty}", "write-profile", "--profile", "1"};
+
+const char* const kFellBack = "no charger answered the detection";
+const char* const kNoCharger = "no charger answered on ";
+const char* const kRunTime25 = "4Hours 15Minutes\n";  // 25 records: 255 minutes
+const char* const kIdentified =
+    "model: 6801\nrating: Rating : 12V 10A 150W.\nnominal: 12V\nconnection: Connection OK\n";
+const char* const kNoModel =
+    "model: \nrating: Warning : The selected nominal battery voltage must be same as the "
+    "charger's.\nnominal: 12V\nconnection: Connection OK\n";
+// A saved log holds four header lines before its records.
+constexpr int kHead = 4;
+
+// clang-format off
+const FaultRow kRows[] = {
+    // Detection at start-up (the run-time request on each listed port).
+    {"detection: silence", {"--no-answer", "57"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: cut", {"--cut", "57:5"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: long pause", {"--pause-ms", "600"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: short pause", {"--pause-ms", "60"}, kDetect, 0, "", kFellBack, "Com3\n"},
+    {"detection: noise", {"--noise"}, kDetect, 0, "", kFellBack, "Com3\n"},
+    {"detection: flood behind the reply", {"--flood"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: vanish after it", {"--vanish-after", "1"}, kDetect, 0, "", kFellBack, "Com3\n"},
+    // Model code.
+    {"model: silence", {"--no-answer", "50"}, kIdentify, 0, "", "", kNoModel},
+    {"model: cut", {"--cut", "50:4"}, kIdentify, 0, "", "", kNoModel},
+    {"model: cut before its end byte", {"--cut", "50:6"}, kIdentify, 0, "", "", kNoModel},
+    {"model: long pause", {"--pause-ms", "600", "--pause-at", "3"}, kIdentify, 1, kNoCharger,
+     "model: 6801"},
+    {"model: short pause", {"--pause-ms", "60", "--pause-at", "3"}, kIdentify, 0, "", "",
+     kIdentified},
+    {"model: noise", {"--noise"}, kIdentify, 0, "", "", kIdentified},
+    {"model: vanish", {"--vanish-after", "1"}, kIdentify, 1, kNoCharger, "Connection OK"},
+    // Profile read.
+    {"profiles: silence", {"--no-answer", "59"}, kProfiles, 1, kNoCharger, "", ""},
+    {"profiles: cut", {"--cut", "59:400"}, kWrite, 1, "Profile read incomplete", "OK !"},
+    {"profiles: long pause", {"--pause-ms", "600", "--pause-at", "400"}, kWrite, 1,
+     "Profile read incomplete", "OK !"},
+    {"profiles: short pause", {"--pause-ms", "60", "--pause-at", "400"}, kProfiles, 0,
+     "\"connection\": \"Connection OK\""},
+    {"profiles: noise", {"--noise"}, kProfiles, 0, "\"connection\": \"Connection OK\""},
+    {"profiles: vanish", {"--vanish-after", "2"}, kProfiles, 1, kNoCharger, "", ""},
+    // Run time.
+    {"run time: silence", {"--records", "25", "--no-answer", "57"}, kRunTime, 1,
+     "no run time: the charger did not answer", "", ""},
+    {"run time: cut", {"--records", "25", "--cut", "57:8"}, kRunTime, 1, "no run time", "", ""},
+    {"run time: long pause", {"--records", "25", "--pause-ms", "600", "--pause-at", "8"},
+     kRunTime, 1, "no run time", "", ""},
+    {"run time: short pause", {"--records", "25", "--pause-ms", "60", "--pause-at", "8"},
+     kRunTime, 0, "", "", kRunTime25},
+    {"run time: noise", {"--records", "25", "--noise"}, kRunTime, 0, "", "", kRunTime25},
+    {"run time: vanish", {"--records", "25", "--vanish-after", "3"}, kRunTime, 1,
+     "no run time", "", ""},
+    {"run time: flood", {"--records", "25", "--flood"}, kRunTime, 1, "", "Hours", ""},
+    // Readings.
+    {"readings: silence", {"--no-answer", "58"}, kReadings, 1,
+     "no readings: the charger did not answer", "", ""},
+    {"readings: cut", {"--cut", "58:20"}, kReadings, 1, "no readings", "", ""},
+    {"readings: long pause", {"--pause-ms", "600", "--pause-at", "10"}, kReadings, 1,
+     "no readings", "", ""},
+    {"readings: short pause", {"--pause-ms", "60", "--pause-at", "10"}, kReadings, 0,
+     "bat2:"},
+    {"readings: noise", {"--noise"}, kReadings, 0, "bat2:"},
+    {"readings: vanish", {"--vanish-after", "3"}, kReadings, 1, "no readings", "", ""},
+    {"readings: flood", {"--flood"}, kReadings, 1, "", "bat1:", ""},
+    // Log status.
+    {"log status: silence", {"--records", "25", "--no-answer", "75"}, kLog, 1,
+     "Download stopped: 0 of 25 records", "", "", kNoFile},
+    {"log status: cut", {"--records", "25", "--cut", "75:5"}, kLog, 1,
+     "no log records: the charger sent none", "", "", kNoFile},
+    {"log status: long pause", {"--records", "25", "--pause-ms", "600", "--pause-at", "4"}, kLog,
+     1, "no log records", "", "", kNoFile},
+    {"log status: noise", {"--records", "25", "--noise"}, kLog, 0, "", "stopped", "25\n",
+     kHead + 25},
+    {"log status: vanish", {"--records", "25", "--vanish-after", "3"}, kLog, 1,
+     "no log records", "", "", kNoFile},
+    {"log: flood", {"--records", "25", "--flood"}, kLog, 1, "", "", "", kNoFile},
+    // Log blocks.
+    {"log blocks: silence", {"--records", "25", "--no-answer", "78"}, kLog, 1,
+     "Download stopped: 0 of 25 records", "", "", kNoFile},
+    {"log blocks: cut", {"--records", "25", "--cut", "78:50"}, kLog, 1,
+     "Download stopped: 0 of 25 records", "", "", kNoFile},
+    {"log blocks: long pause", {"--records", "25", "--pause-ms", "600", "--pause-at", "50"},
+     kLog, 1, "", "", "", kAnyFile},
+    {"log blocks: short pause", {"--records", "25", "--pause-ms", "60", "--pause-at", "50"},
+     kLog, 0, "", "stopped", "25\n", kHead + 25},
+    {"log blocks: vanish after the first", {"--records", "25", "--vanish-after", "5"}, kLog, 1,
+     "Download stopped: 10 of 25 records", "", "10\n", kHead + 10},
+    // The older firmware's stream.
+    {"stream: silence", {"--old-firmware", "--records", "12", "--no-answer", "56"}, kLog, 1,
+     "Download stopped: 0 of 12 records", "", "", kNoFile},
+    {"stream: cut", {"--old-firmware", "--records", "12", "--cut", "56:100"}, kLog, 1,
+     "Download stopped: 7 of 12 records", "", "7\n", kHead + 7},
+    {"stream: long pause",
+     {"--old-firmware", "--records", "12", "--pause-ms", "600", "--pause-at", "100"}, kLog, 1,
+     "", "", "", kAnyFile},
+    {"stream: short pause",
+     {"--old-firmware", "--records", "12", "--pause-ms", "60", "--pause-at", "100"}, kLog, 0,
+     "", "stopped", "12\n", kHead + 12},
+    {"stream: noise", {"--old-firmware", "--records", "12", "--noise"}, kLog, 0, "", "stopped",
+     "12\n", kHead + 12},
+    {"stream: vanish before it", {"--old-firmware", "--records", "12", "--vanish-after", "5"},
+     kLog, 1, "no log records", "", "", kNoFile},
+    // Profile write pages (0x51 goes out only without a model code, when "OK" stays off).
+    {"page 52: silence", {"--no-ack", "52:always"}, kWrite, 1,
+     "Profile 1: protection conditions were not acknowledged.", "OK !"},
+    {"page 52: cut", {"--cut", "52:3"}, kWrite, 1,
+     "Profile 1: protection conditions were not acknowledged.", "OK !"},
+    {"page 53: silence", {"--no-ack", "53:always"}, kWrite, 1,
+     "Profile 1: charge stages were not acknowledged.", "OK !"},
+    {"page 53: cut", {"--cut", "53:5"}, kWrite, 1,
+     "Profile 1: charge stages were not acknowledged.", "OK !"},
+    {"page 53: vanish", {"--vanish-after", "4"}, kWrite, 1,
+     "Profile 1: charge stages were not acknowledged.", "OK !"},
+    {"page 54: silence", {"--no-ack", "54:always"}, kWrite, 1,
+     "Profile 1: stage conditions were not acknowledged.", "OK !"},
+    {"page 54: cut", {"--cut", "54:3"}, kWrite, 1,
+     "Profile 1: stage conditions were not acknowledged.", "OK !"},
+    {"page 54: silence once is asked again", {"--no-ack", "54:once"}, kWrite, 0, "OK !",
+     "Fail !"},
+    {"page 54: vanish", {"--vanish-after", "5"}, kWrite, 1,
+     "Profile 1: stage conditions were not acknowledged.", "OK !"},
+    {"page 55: silence", {"--no-ack", "55:always"}, kWrite, 1,
+     "Profile 1: any-stage conditions were not acknowledged.", "OK !"},
+    {"page 55: cut", {"--cut", "55:3"}, kWrite, 1,
+     "Profile 1: any-stage conditions were not acknowledged.", "OK !"},
+    {"page 55: vanish", {"--vanish-after", "8"}, kWrite, 1,
+     "Profile 1: any-stage conditions were not acknowledged.", "OK !"},
+    {"pages: short pause", {"--pause-ms", "60", "--pause-at", "3"}, kWrite, 0,
+     "Profile 1 written and read back.", "Fail !"},
+    {"pages: long pause in every reply", {"--pause-ms", "600", "--pause-at", "3"}, kWrite, 1,
+     kNoCharger, "OK !", ""},
+    {"pages: noise", {"--noise"}, kWrite, 0, "Profile 1 written and read back.", "Fail !"},
+    {"read-back: vanish", {"--vanish-after", "11"}, kWrite, 1, "", "OK !"},
+    {"pages: flood", {"--flood"}, kWrite, 1, "", "OK !"},
+};
+// clang-format on
+
+// Rows that show a fault still open (docs/reliability.md, "Open"): the charger's answer is
+// taken for what it is not.
+const FaultRow kOpenRows[] = {
+    {"model: a flood is no model code", {"--flood"}, kIdentify, 1, "", "Connection OK"},
+    {"profiles: a flood is no profile", {"--flood"}, kProfiles, 1, "", "Connection OK"},
+    {"profiles: a cut read is no result", {"--cut", "59:400"}, kProfiles, 1, "", "", ""},
+    {"profiles: a reply without its end byte is incomplete",
+     {"--cut", "59:801"},
+     kProfiles,
+     0,
+     "Profile read incomplete"},
+};
+
+std::string withFile(std::string s, const std::string& csv) {
+  for (auto at = s.find("{csv}"); at != std::string::npos; at = s.find("{csv}")) {
+    s.replace(at, 5, csv);
+  }
+  return s;
+}
+
+int linesIn(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return kNoFile;
+  return static_cast<int>(linesOf(file.readAll().toStdString()).size());
+}
+
+void runRow(const FaultRow& row) {
+  SCOPED_TRACE(row.name);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString csv = QDir(folder.path()).filePath(QStringLiteral("log.csv"));
+  std::vector<std::string> simArgs{"--hold-time"};
+  simArgs.insert(simArgs.end(), row.sim.begin(), row.sim.end());
+  SimulatedCharger charger(simArgs);
+  ASSERT_FALSE(charger.device().empty());
+  std::vector<std::string> args;
+  for (const auto& a : row.args) args.push_back(withFile(a, csv.toStdString()));
+  const Outcome outcome = runQlxctl(args, "", charger.device());
+  const std::string both = outcome.out + outcome.err;
+  EXPECT_EQ(outcome.exitCode, row.exitCode) << both;
+  if (*row.says) {
+    EXPECT_NE(both.find(row.says), std::string::npos) << both;
+  }
+  if (*row.never) {
+    EXPECT_EQ(both.find(row.never), std::string::npos) << both;
+  }
+  if (row.out) {
+    EXPECT_EQ(splitCopyLine(outcome.out).rest, row.out) << outcome.err;
+  }
+  if (row.fileLines != kAnyFile) {
+    EXPECT_EQ(linesIn(csv), row.fileLines);
+  }
+}
+
+TEST(FaultMatrix, EveryExchangeUnderEveryFaultEndsAsTheMatrixSays) {
+  for (const auto& row : kRows) runRow(row);
+}
+
+TEST(FaultMatrixOpen, DISABLED_AnswersTakenForWhatTheyAreNot) {
+  for (const auto& row : kOpenRows) runRow(row);
+}
+
+}  // namespace
+}  // namespace qlx
