@@ -10,6 +10,9 @@ namespace qlx {
 
 namespace {
 
+constexpr const char* kCutProfiles =
+    "the profile reply was cut or malformed: the charger's profiles were not read whole";
+
 int noArguments(const std::vector<std::string>& args, const char* usage) {
   return args.empty() ? kExitOk : fail(kExitUsage, std::string("usage: qlxctl ") + usage);
 }
@@ -50,6 +53,7 @@ int cmdIdentify(Context& context, const std::vector<std::string>& args) {
             << "nominal: " << c.Cmb0NV.text() << "\n"
             << "connection: " << c.Label0[1].caption << std::endl;
   if (!window.connected()) return fail(kExitNoAnswer, whyNoCharger(context, window));
+  if (!window.connection().profilesComplete()) return fail(kExitNoAnswer, kCutProfiles);
   return kExitOk;
 }
 
@@ -58,6 +62,7 @@ int cmdProfiles(Context& context, const std::vector<std::string>& args) {
   const FrmMain& window = startedWindow(context);
   // A store that no charger filled is no result.
   if (!window.connected()) return fail(kExitNoAnswer, whyNoCharger(context, window));
+  if (!window.connection().profilesComplete()) return fail(kExitNoAnswer, kCutProfiles);
   std::cout << profilesJson(window.connection().ModelCode(), window.controls().Label0[1].caption,
                             window.profile().store());
   std::cout.flush();

@@ -2,6 +2,7 @@
 
 #include "connection/ProfileReply.h"
 #include "connection/Rating.h"
+#include "link/Frame.h"
 #include "link/FutComm.h"
 #include "link/Requests.h"
 #include "link/Val.h"
@@ -11,6 +12,9 @@
 namespace qlx {
 
 namespace {
+
+// Start, length, command, the two bytes of the model code, checksum, end.
+constexpr std::size_t kModelReplyChars = 2 * 7;
 
 constexpr const char* kNominalWarning =
     "Warning : The selected nominal battery voltage must be same as the charger's.";
@@ -32,10 +36,10 @@ ConnectionPage::ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs,
 
 void ConnectionPage::CboPort_Click() {
   connecting_ = true;
-  struct Done {
+  struct Reset {
     bool& flag;
-    ~Done() { flag = false; }
-  } done{connecting_};
+    ~Reset() { flag = false; }
+  } reset{connecting_};
   dialogs_.setBusy(true);
   SerialLink& serial = link_.serial();
   if (serial.isOpen()) serial.close();
@@ -44,7 +48,9 @@ void ConnectionPage::CboPort_Click() {
 
   charger_.ModelCode.clear();
   const std::string reply = link_.FutComm(kModelRequest);
-  if (reply.find("0D") != std::string::npos) {
+  // The model code is taken only from a whole frame that holds it: noise or a flood would
+  // otherwise identify a model that does not exist.
+  if (isFramed(reply) && reply.size() >= kModelReplyChars) {
     charger_.ModelCode = modelCodeOf(reply);
     form_.selectEntry({Ctl::Cmb0NV}, nominalEntryOf(charger_.ModelCode));
   }
@@ -73,7 +79,7 @@ void ConnectionPage::readProfiles() {
   const std::string reply = link_.FutComm(kProfileRequest);
   connected_ = reply.size() >= kConnectionReplyChars;
   silent_ = false;
-  charger_.profilesIncomplete = reply.size() < kCompleteReplyChars;
+  charger_.profilesIncomplete = !isWholeProfileReply(reply);
   const char* label = !connected_                   ? "No Connection"
                       : charger_.profilesIncomplete ? "Profile read incomplete"
                                                     : "Connection OK";
@@ -97,7 +103,7 @@ void ConnectionPage::exchangeEnded(bool answered) {
 
 std::optional<ProfileStore> ConnectionPage::readProfilesBack() {
   const std::string reply = link_.FutComm(kProfileRequest);
-  if (reply.size() < kCompleteReplyChars) return std::nullopt;
+  if (!isWholeProfileReply(reply)) return std::nullopt;
   ProfileStore store;
   readProfileReply(reply, !charger_.ModelCode.empty(), store);
   return store;

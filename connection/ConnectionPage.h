@@ -39,6 +39,8 @@ class ConnectionPage {
   void exchangeEnded(bool answered);
   /// True when the last profile read was long enough to count as a connection.
   bool connected() const { return connected_; }
+  /// True when the charger's two profiles were read whole: what a connection is good for.
+  bool profilesComplete() const { return connected_ && !charger_.profilesIncomplete; }
 
  private:
   void readProfiles();

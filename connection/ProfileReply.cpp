@@ -133,4 +133,9 @@ void readProfileReply(std::string_view text, bool modelCodeKnown, ProfileStore& 
   }
 }
 
+bool isWholeProfileReply(std::string_view reply) {
+  constexpr std::size_t kWholeReplyChars = 2 * 802;
+  return reply.size() == kWholeReplyChars && reply.starts_with("85") && reply.ends_with("0D");
+}
+
 }  // namespace qlx

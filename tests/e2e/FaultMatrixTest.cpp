@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -169,21 +170,20 @@ const FaultRow kRows[] = {
     {"pages: noise", {"--noise"}, kWrite, 0, "Profile 1 written and read back.", "Fail !"},
     {"read-back: vanish", {"--vanish-after", "11"}, kWrite, 1, "", "OK !"},
     {"pages: flood", {"--flood"}, kWrite, 1, "", "OK !"},
+    // Replies that are no whole frame of their kind are not taken for a charger's.
+    {"model: a flood is no model code", {"--flood"}, kIdentify, 1, "cut or malformed",
+     "Connection OK"},
+    {"profiles: a flood is no profile", {"--flood"}, kProfiles, 1, "cut or malformed",
+     "Connection OK", ""},
+    {"profiles: a cut read is no result", {"--cut", "59:400"}, kProfiles, 1, "cut or malformed",
+     "", ""},
+    {"profiles: a reply without its end byte is no result", {"--cut", "59:801"}, kProfiles, 1,
+     "cut or malformed", "", ""},
 };
 // clang-format on
 
 // Rows that show a fault still open (docs/reliability.md, "Open"): the charger's answer is
 // taken for what it is not.
-const FaultRow kOpenRows[] = {
-    {"model: a flood is no model code", {"--flood"}, kIdentify, 1, "", "Connection OK"},
-    {"profiles: a flood is no profile", {"--flood"}, kProfiles, 1, "", "Connection OK"},
-    {"profiles: a cut read is no result", {"--cut", "59:400"}, kProfiles, 1, "", "", ""},
-    {"profiles: a reply without its end byte is incomplete",
-     {"--cut", "59:801"},
-     kProfiles,
-     0,
-     "Profile read incomplete"},
-};
 
 std::string withFile(std::string s, const std::string& csv) {
   for (auto at = s.find("{csv}"); at != std::string::npos; at = s.find("{csv}")) {
@@ -226,13 +226,29 @@ void runRow(const FaultRow& row) {
   }
 }
 
-TEST(FaultMatrix, EveryExchangeUnderEveryFaultEndsAsTheMatrixSays) {
-  for (const auto& row : kRows) runRow(row);
+// One test a row, so the rows run side by side and a failure names its cell.
+class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultMatrix, EndsAsTheMatrixSays) {
+  runRow(GetParam());
 }
 
-TEST(FaultMatrixOpen, DISABLED_AnswersTakenForWhatTheyAreNot) {
-  for (const auto& row : kOpenRows) runRow(row);
+std::string rowName(const ::testing::TestParamInfo<FaultRow>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : std::string(info.param.name)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return std::to_string(info.index) + "_" + name;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryExchangeUnderEveryFault, FaultMatrix, ::testing::ValuesIn(kRows),
+                         rowName);
 
 }  // namespace
 }  // namespace qlx

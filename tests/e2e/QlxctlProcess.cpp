@@ -1,5 +1,8 @@
 #include "tests/e2e/QlxctlProcess.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 
 #include "tests/support/BinDir.h"
@@ -95,9 +98,14 @@ SimulatedCharger::SimulatedCharger(const std::vector<std::string>& args) {
   while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
   }
   if (process_.canReadLine()) device_ = process_.readLine().trimmed().toStdString();
+  // Held open for the test's whole length: when the simulator vanishes on purpose, its
+  // terminal's number stays taken, so no other test's terminal gets it while a client of this
+  // one still reopens the device by its name.
+  if (!device_.empty()) held_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
 }
 
 SimulatedCharger::~SimulatedCharger() {
+  if (held_ >= 0) ::close(held_);
   // The simulator ends when its standard input closes.
   process_.closeWriteChannel();
   if (!process_.waitForFinished(5000)) {

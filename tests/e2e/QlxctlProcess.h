@@ -57,6 +57,7 @@ class SimulatedCharger {
  private:
   QProcess process_;
   std::string device_;
+  int held_ = -1;
 };
 
 }  // namespace qlx

@@ -41,8 +41,9 @@ TEST_F(ConnectionTest, ModelReplyIdentifiesTheCharger) {
        Colour::ButtonText, 0},
       {"no reply", "", "", "", false, warning.c_str(), Colour::Red, 0},
       {"a reply without 0D", "8503601A91", "", "", false, warning.c_str(), Colour::Red, 0},
-      {"a reply ending early", "85040D", "0", "12V", true, "Rating : 0V 0A 0W.", Colour::ButtonText,
-       0},
+      // Only a whole frame that holds the code identifies a charger.
+      {"a reply ending early", "85040D", "", "", false, warning.c_str(), Colour::Red, 0},
+      {"noise with 0D in it", "7F3A0D9C", "", "", false, warning.c_str(), Colour::Red, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +111,7 @@ TEST_F(ConnectionTest, ConnectionLabelFollowsTheProfileReplyLength) {
     Colour colour;
   };
   const Case cases[] = {{802, 1604, "Connection OK", Colour::DarkGreen},
-                        {800, 1600, "Connection OK", Colour::DarkGreen},
+                        {800, 1600, "Profile read incomplete", Colour::Red},
                         {799, 1598, "Profile read incomplete", Colour::Red},
                         {50, 100, "Profile read incomplete", Colour::Red},
                         {49, 98, "No Connection", Colour::Red},

@@ -7,7 +7,13 @@
 namespace qlx::test {
 
 std::vector<std::uint8_t> ChargerScript::defaultProfile() {
+  // A whole frame as the charger sends it: start byte, the length byte a frame this long
+  // carries (FF), the reply command, a header byte, the data, the checksum place and the end.
   std::vector<std::uint8_t> b(802, 0);
+  b[0] = 0x85;
+  b[1] = 0xFF;
+  b[2] = 0x69;
+  b[801] = 0x0D;
   auto put16 = [&](std::size_t at, int v) {
     b[at] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
