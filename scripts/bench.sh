@@ -63,12 +63,12 @@ trace_totals() {
   awk '{ bytes += length($3) / 2; if ($2 == "TX") n++ } END { print bytes, n }' "$work/trace"
 }
 
-# qlxctl log with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
+# qlxctl log --direct with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
 qlxctl_log() {
   start_sim "$@"
   local csv="$work/log-$RANDOM.csv"
   /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
-    "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --fast --csv "$csv" >/dev/null 2>&1
+    "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --direct --csv "$csv" >/dev/null 2>&1
   stop_sim
   [[ "$*" == *--wrap* ]] && mv "$csv" "$work/ring.csv"
   read -r wall user sys rss <"$work/time"
