@@ -1,10 +1,14 @@
 #include "cli/Context.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
@@ -65,6 +69,12 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
   files_ = std::make_unique<QtFiles>();
   textFiles_ = std::make_unique<QtTextFiles>();
   calendar_ = std::make_unique<SystemCalendar>();
+  // Start-up asks every port at once; QLX_SEQUENTIAL_DETECTION=1 asks them in turn, as before,
+  // for comparing the two in scripts/bench.sh.
+  const char* sequential = std::getenv("QLX_SEQUENTIAL_DETECTION");
+  if (sequential == nullptr || std::string_view(sequential) != "1") {
+    probe_ = std::make_unique<QtPortProbe>(*serial_);
+  }
   window_ =
       std::make_unique<FrmMain>(Platform{.serial = *serial_,
                                          .pump = *pump_,
@@ -74,7 +84,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .calendar = *calendar_,
                                          .chartSurface = chartSurface,
                                          .printer = printer,
-                                         .profileFiles = &profileFiles()},
+                                         .profileFiles = &profileFiles(),
+                                         .portProbe = probe_.get()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);

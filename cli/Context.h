@@ -17,6 +17,7 @@ class FrmMain;
 class Printer;
 class QtEventPump;
 class QtFiles;
+class QtPortProbe;
 class QtProfileFiles;
 class QtSerialLink;
 class QtTextFiles;
@@ -73,6 +74,7 @@ class Context {
   std::unique_ptr<QtTextFiles> textFiles_;
   std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;
+  std::unique_ptr<QtPortProbe> probe_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
   bool fast_ = false;

@@ -15,6 +15,7 @@
 #include "platform/Calendar.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
+#include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
@@ -157,6 +158,7 @@ int main(int argc, char* argv[]) {
   qlx::SystemCalendar calendar;
   qlx::QtImageSurface chart;
   qlx::QtDefaultPrinter printer;
+  qlx::QtPortProbe probe(serial);
   qlx::FrmMain model({.serial = serial,
                       .pump = pump,
                       .dialogs = dialogs,
@@ -165,7 +167,8 @@ int main(int argc, char* argv[]) {
                       .calendar = calendar,
                       .chartSurface = &chart,
                       .printer = &printer,
-                      .profileFiles = &profileFiles},
+                      .profileFiles = &profileFiles,
+                      .portProbe = &probe},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
   // The window remembers "Fast exchanges" between runs; the model starts with it as it was.

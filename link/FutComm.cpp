@@ -2,7 +2,7 @@
 
 #include "link/Delay.h"
 #include "link/HexText.h"
-#include "link/ReplyLength.h"
+#include "link/ReplyWatch.h"
 #include "platform/EventPump.h"
 #include "platform/SerialLink.h"
 
@@ -49,35 +49,10 @@ std::string ChargerLink::FutComm(std::string_view request) {
   const auto bytes = requestBytes(request);
   if (!bytes || !serial_.write(*bytes)) return answered({});
 
-  const double started = pump_.now();
-  // Fast exchanges take the bytes off the line as they come, to see whether the reply is
-  // complete; they count as waiting bytes for the quiet polls all the same.
-  std::vector<std::uint8_t> reply;
-  int idle = 1;
-  int highWater = 0;
-  for (;;) {
-    const int waiting = static_cast<int>(reply.size()) + serial_.waitingBytes();
-    if (waiting > highWater) {
-      highWater = waiting;
-      if (fastExchanges_) {
-        const auto more = serial_.readAll();
-        reply.insert(reply.end(), more.begin(), more.end());
-        if (isCompleteReply(*bytes, reply)) break;
-      }
-    } else {
-      ++idle;
-    }
-    if (idle > kIdleLimitPolls) break;
-    if (static_cast<std::size_t>(highWater) >= kMaxReplyBytes ||
-        pump_.now() - started >= kMaxExchangeSeconds) {
-      break;
-    }
-    Delay(pump_, kPollIntervalSeconds);
-  }
-
-  const auto rest = serial_.readAll();
-  reply.insert(reply.end(), rest.begin(), rest.end());
-  if (reply.size() > kMaxReplyBytes) reply.resize(kMaxReplyBytes);
+  ReplyWatch watch(*bytes, fastExchanges_, pump_.now());
+  const ReplyWatch::TakeBytes take = [this] { return serial_.readAll(); };
+  while (!watch.poll(serial_.waitingBytes(), take, pump_.now())) Delay(pump_, kPollIntervalSeconds);
+  const auto reply = watch.finish(take);
   std::string text;
   text.reserve(reply.size() * 2);
   for (auto b : reply) {

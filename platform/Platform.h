@@ -6,6 +6,7 @@ class Calendar;
 class Dialogs;
 class EventPump;
 class Files;
+class PortProbe;
 class Printer;
 class ProfileFiles;
 class SerialLink;
@@ -28,6 +29,9 @@ struct Platform {
   Printer* printer = nullptr;
   /// Profile files and the copies kept before every write; without them nothing is written.
   ProfileFiles* profileFiles = nullptr;
+  /// Several ports open at once, so start-up asks every listed port together; without it
+  /// start-up asks them one after the other on `serial`.
+  PortProbe* portProbe = nullptr;
 };
 
 }  // namespace qlx

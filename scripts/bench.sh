@@ -5,7 +5,9 @@
 #     fast exchanges through ChargerLink in bench/qlx_bench_exchange, both over a real pty;
 #   - qlxctl's CPU per second of download and its peak memory;
 #   - the chart of a full ring drawn on the image surface (bench/qlx_bench_chart);
-#   - opening the full ring's file with qlxctl open (the whole process).
+#   - opening the full ring's file with qlxctl open (the whole process);
+#   - start-up to a connected model (qlxctl identify) with 8 listed ports and the charger on
+#     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1).
 #
 #   scripts/bench.sh            Release build in build-bench/ (QLX_BENCH_BUILD_DIR overrides)
 #   scripts/bench.sh --reuse    the binaries of build/ as they are
@@ -28,8 +30,10 @@ bin="$build/bin"
 
 work="$(mktemp -d)"
 sim=""
+sims=()
 cleanup() {
   [[ -n "$sim" ]] && kill "$sim" 2>/dev/null
+  for s in "${sims[@]}"; do kill "$s" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,12 +63,12 @@ trace_totals() {
   awk '{ bytes += length($3) / 2; if ($2 == "TX") n++ } END { print bytes, n }' "$work/trace"
 }
 
-# qlxctl log with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
+# qlxctl log --direct with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
 qlxctl_log() {
   start_sim "$@"
   local csv="$work/log-$RANDOM.csv"
   /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
-    "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --fast --csv "$csv" >/dev/null 2>&1
+    "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --direct --csv "$csv" >/dev/null 2>&1
   stop_sim
   [[ "$*" == *--wrap* ]] && mv "$csv" "$work/ring.csv"
   read -r wall user sys rss <"$work/time"
@@ -78,6 +82,44 @@ fast_download() {
     2>/dev/null | awk -F, '
       /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
       col["real_time"] { print $col["real_time"], $col["x_wire"] }'
+}
+
+# Seven simulators that never answer the run-time request, then a charger, at 9600 baud, as
+# Com1 to Com8; sets $startup_map.
+start_startup_sims() {
+  startup_map=""
+  local n out
+  for n in 1 2 3 4 5 6 7 8; do
+    out="$work/startup$n.out"
+    if ((n < 8)); then
+      "$bin/qlx-sim" --ignore-stdin --hold-time --no-answer 57 >"$out" 2>&1 &
+    else
+      "$bin/qlx-sim" --ignore-stdin --hold-time --trace "$work/startup-trace" >"$out" 2>&1 &
+    fi
+    sims+=($!)
+  done
+  for n in 1 2 3 4 5 6 7 8; do
+    out="$work/startup$n.out"
+    for _ in $(seq 200); do
+      [[ -s "$out" ]] && break
+      sleep 0.05
+    done
+    [[ -s "$out" ]] || { echo "qlx-sim did not start: $(cat "$out")" >&2; exit 1; }
+    startup_map+="${startup_map:+,}Com$n=$(head -n 1 "$out")"
+  done
+}
+
+# Best of 3 wall seconds of qlxctl identify on $startup_map; the arguments go before identify.
+startup_best() {
+  local best="" started wall
+  for _ in 1 2 3; do
+    started=$EPOCHREALTIME
+    "$bin/qlxctl" --port-map "$startup_map" "$@" identify >/dev/null 2>&1 ||
+      { echo "qlxctl identify failed on the start-up simulators" >&2; exit 1; }
+    wall="$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')"
+    if [[ -z "$best" ]] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$wall"; fi
+  done
+  echo "$best"
 }
 
 echo "Measuring on $(nproc) cores; this takes about four minutes." >&2
@@ -101,12 +143,28 @@ for _ in 1 2 3; do
   fi
 done
 
+start_startup_sims
+startup_normal="$(startup_best)"
+startup_fast="$(startup_best --fast)"
+startup_normal_seq="$(QLX_SEQUENTIAL_DETECTION=1 startup_best)"
+startup_fast_seq="$(QLX_SEQUENTIAL_DETECTION=1 startup_best --fast)"
+# The connection's own wire time: the bytes both ways of the model and profile exchanges of one
+# more identify, from the lines it adds to the charger's trace.
+traced=$(wc -l <"$work/startup-trace")
+"$bin/qlxctl" --port-map "$startup_map" identify >/dev/null 2>&1
+startup_wire="$(tail -n +$((traced + 1)) "$work/startup-trace" | awk '
+  $3 !~ /^850357/ && $3 !~ /^850667/ { bytes += length($3) / 2 } END { print bytes / 960 }')"
+for s in "${sims[@]}"; do kill "$s" 2>/dev/null; done
+sims=()
+
 awk -v cores="$(nproc)" \
     -v rw="$ring_wall" -v rc="$ring_cpu" -v rr="$ring_rss" -v rb="$ring_bytes" -v rn="$ring_n" \
     -v rf="$ring_fast" -v rfx="$ring_fast_x" \
     -v sw="$small_wall" -v sc="$small_cpu" -v sr="$small_rss" -v sb="$small_bytes" -v sn="$small_n" \
     -v sf="$small_fast" -v sfx="$small_fast_x" \
-    -v chart="$chart_ms" -v open="$open_best" -v openrss="$open_rss" 'BEGIN {
+    -v chart="$chart_ms" -v open="$open_best" -v openrss="$open_rss" \
+    -v sun="$startup_normal" -v suf="$startup_fast" -v sus="$startup_normal_seq" \
+    -v sufs="$startup_fast_seq" -v suw="$startup_wire" 'BEGIN {
   printf "Machine: %d cores. Downloads from qlx-sim at 9600 baud over a pty; wire bound = bytes both ways / 960 per second; floor = wire bound + 20 polls of 10 ms an exchange.\n\n", cores
   print "| download | exchanges | bytes | wire bound | normal (qlxctl log) | × wire | × floor | fast (ChargerLink) | × wire | qlxctl CPU | qlxctl max RSS |"
   print "|---|---|---|---|---|---|---|---|---|---|---|"
@@ -117,6 +175,11 @@ awk -v cores="$(nproc)" \
   print "|---|---|"
   printf "| chart of 4320 records, PaintChart on QtImageSurface (median of 5) | %.1f ms |\n", chart
   printf "| qlxctl open of the file of the full ring (whole process, best of 3) | %.0f ms, max RSS %.1f MB |\n", 1000 * open, openrss / 1024
+  print ""
+  print "| start-up to a connected model, 8 listed ports, the charger on the last (qlxctl identify, whole process, best of 3) | ports asked at once | in turn (before) | wire time of the connection |"
+  print "|---|---|---|---|"
+  printf "| normal exchanges | %.2f s | %.2f s | %.2f s |\n", sun, sus, suw
+  printf "| fast exchanges (--fast) | %.2f s | %.2f s | %.2f s |\n", suf, sufs, suw
 }
 function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   wire = bytes / 960

@@ -97,10 +97,22 @@ void FrmMain::scanPorts() {
 }
 
 void FrmMain::detectCharger() {
+  detected_ = false;
+  if (form_.controls().CboPort.entries.empty()) return;
+  // The connection procedure, run by the selection that follows, sets the label again.
+  form_.setText({Ctl::Label0, 1}, "Looking for the charger…");
+  form_.setFore({Ctl::Label0, 1}, Colour::ButtonText);
+  if (probe_ != nullptr) {
+    detectAtOnce();
+  } else {
+    detectInTurn();
+  }
+}
+
+void FrmMain::detectInTurn() {
   // Any well-formed run-time reply identifies the charger: its run time grows every minute,
   // so no fixed reply frame could ever match for long.
   const Controls& c = form_.controls();
-  detected_ = false;
   for (int entry = 0; entry < static_cast<int>(c.CboPort.entries.size()); ++entry) {
     const std::string& text = c.CboPort.entries[entry];
     serial_.selectPort(static_cast<int>(Val(text.size() > 3 ? text.substr(3) : "")));

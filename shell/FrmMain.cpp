@@ -4,6 +4,7 @@ namespace qlx {
 
 FrmMain::FrmMain(const Platform& platform, Version version)
     : serial_(platform.serial),
+      probe_(platform.portProbe),
       files_(platform.files),
       dialogs_(platform.dialogs),
       version_(version),

@@ -84,9 +84,12 @@ class FrmMain {
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();
+  void detectInTurn();
+  void detectAtOnce();
   void chooseDetectedOrLast();
 
   SerialLink& serial_;
+  PortProbe* probe_;
   Files& files_;
   Dialogs& dialogs_;
   Version version_;

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/qt/DeviceLock.h"
+#include "platform/qt/LineSettings.h"
 #include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
@@ -77,15 +78,8 @@ void QtSerialLink::refreshPorts() {
 }
 
 void QtSerialLink::applySettings() {
-  // Before an open Qt only stores these. On an open line it applies them at once, and a
-  // driver that refuses one of the ioctls (a pty may answer "Invalid argument") leaves the
-  // line as usable as before, so that error is dropped rather than kept as the port's state.
-  serial_.setBaudRate(QSerialPort::Baud9600);
-  serial_.setDataBits(QSerialPort::Data8);
-  serial_.setParity(QSerialPort::NoParity);
-  serial_.setStopBits(QSerialPort::OneStop);
-  serial_.setFlowControl(QSerialPort::NoFlowControl);
-  serial_.clearError();
+  // Before an open Qt only stores these; on an open line it applies them at once.
+  applyLineSettings(serial_);
 }
 
 OpenResult QtSerialLink::open() {

@@ -31,6 +31,12 @@ void FakeSerialLink::addPort(int n, Responder responder, OpenError error) {
   ports_[n] = Port{std::move(responder), error};
 }
 
+std::pair<OpenError, Responder> FakeSerialLink::peerOf(int n) const {
+  const auto it = ports_.find(n);
+  if (it == ports_.end()) return {OpenError::Missing, {}};
+  return {it->second.error, it->second.responder};
+}
+
 std::string FakeSerialLink::deviceOf(int n) const {
   return ports_.contains(n) ? "/dev/fake" + std::to_string(n) : std::string{};
 }

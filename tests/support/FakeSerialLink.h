@@ -51,6 +51,9 @@ class FakeSerialLink : public SerialLink {
   const std::vector<std::pair<int, Bytes>>& writes() const { return writes_; }
   /// Number of successful opens.
   int opens() const { return opens_; }
+  /// The peer of port n, and the error an open of it gives (Missing when there is no port n);
+  /// the peer is empty for a silent port.
+  std::pair<OpenError, Responder> peerOf(int n) const;
 
   void selectPort(int n) override { port_ = n; }
   int selectedPort() const override { return port_; }

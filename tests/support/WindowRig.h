@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "shell/FrmMain.h"
+#include "tests/support/FakePortProbe.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/FixedCalendar.h"
 #include "tests/support/MemoryFiles.h"
@@ -17,9 +18,11 @@ namespace qlx::test {
 /// that stands at 14:30:05 on 17 December 2026.
 struct FakePlatform {
   /// The platform for a window model, with the chart surface and printer given (none by
-  /// default).
-  Platform platform(Surface* chartSurface = nullptr, Printer* printer = nullptr) {
-    return {serial, pump, dialogs, files, logFiles, calendar, chartSurface, printer, &profileFiles};
+  /// default); with `atOnce` start-up asks the ports together through `probe`.
+  Platform platform(Surface* chartSurface = nullptr, Printer* printer = nullptr,
+                    bool atOnce = false) {
+    return {serial,   pump,         dialogs, files,         logFiles,
+            calendar, chartSurface, printer, &profileFiles, atOnce ? &probe : nullptr};
   }
 
   VirtualPump pump;
@@ -29,13 +32,14 @@ struct FakePlatform {
   MemoryTextFiles logFiles;
   FixedCalendar calendar;
   MemoryProfileFiles profileFiles;
+  FakePortProbe probe{serial, pump};
 };
 
 /// A window model of its own, for tables of cases that each need a fresh window.
 struct WindowRig : FakePlatform {
   explicit WindowRig(Version version = {1, 6, 0}, Surface* chartSurface = nullptr,
-                     Printer* printer = nullptr)
-      : window{platform(chartSurface, printer), version} {}
+                     Printer* printer = nullptr, bool atOnce = false)
+      : window{platform(chartSurface, printer, atOnce), version} {}
   FrmMain window;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace qlx {
+
+/// When one reply on one line has ended, by the exchange's rule: 20 polls without a new byte,
+/// counted over the whole exchange, or the bound of bytes and seconds; with fast exchanges also
+/// at the poll that finds the reply complete. FutComm and the start-up detection, which waits
+/// on several lines at once, share it, so a reply ends the same way on either path.
+class ReplyWatch {
+ public:
+  /// Reads every byte waiting on the line, removing them from it.
+  using TakeBytes = std::function<std::vector<std::uint8_t>()>;
+
+  /// Watches the reply to `request`, written at `started` on the pump's clock.
+  ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started);
+
+  /// One poll, at `now`, of a line holding `waiting` bytes not yet taken; true once the reply
+  /// has ended, after which the caller polls no more and calls finish.
+  bool poll(int waiting, const TakeBytes& take, double now);
+  /// The whole reply: the bytes taken so far and those still waiting, cut to the bound.
+  std::vector<std::uint8_t> finish(const TakeBytes& take);
+
+ private:
+  std::vector<std::uint8_t> request_;
+  bool fast_ = false;
+  double started_ = 0.0;
+  std::vector<std::uint8_t> reply_;
+  int idle_ = 1;
+  int highWater_ = 0;
+};
+
+}  // namespace qlx

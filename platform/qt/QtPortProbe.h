@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSerialPort>
+#include <map>
+#include <memory>
+
+#include "platform/PortProbe.h"
+#include "platform/qt/DeviceLock.h"
+
+namespace qlx {
+
+class SerialLink;
+
+/// Several QSerialPorts open at once, each port number resolved to its device through the
+/// serial line's port map, with the same line settings. Needs a QCoreApplication; bytes come
+/// in while the event pump waits.
+class QtPortProbe : public PortProbe {
+ public:
+  explicit QtPortProbe(const SerialLink& serial) : serial_(serial) {}
+  ~QtPortProbe() override;
+
+  QtPortProbe(const QtPortProbe&) = delete;
+  QtPortProbe& operator=(const QtPortProbe&) = delete;
+
+  /// Opens each port's device for reading and writing. A failure is told as Missing (no
+  /// device behind the port) or Other with Qt's text: the port scan before has already named
+  /// the reason to the user.
+  std::vector<OpenResult> open(const std::vector<int>& ports) override;
+  bool write(int port, const std::vector<std::uint8_t>& bytes) override;
+  int waitingBytes(int port) override;
+  std::vector<std::uint8_t> readAll(int port) override;
+  void close(int port) override;
+  void closeAll() override;
+
+ private:
+  QSerialPort* find(int port);
+
+  const SerialLink& serial_;
+  std::map<int, std::unique_ptr<QSerialPort>> ports_;
+  std::map<int, std::unique_ptr<DeviceLock>> locks_;
+  std::map<int, QByteArray> kept_;
+};
+
+}  // namespace qlx
