@@ -173,12 +173,12 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   ok->setAccessibleDescription(QStringLiteral("Writes the profile to the charger (Alt+O)"));
   widgets.add({Ctl::CmdOK}, ok);
 
-  // Profile files: in the free row under the notes and "OK", so that every designed control
-  // keeps its place.
-  auto* save = makeButton(page, at(8400, 7440, 1500, 375));
+  // Profile files: in the free space right of the rating, so that every designed control
+  // keeps its place and the page needs no scrolling at its designed size.
+  auto* save = makeButton(page, at(9480, 600, 1500, 375));
   save->setAccessibleDescription(QStringLiteral("Saves the shown profile to a profile file"));
   widgets.add({Ctl::CmdSaveProfile}, save);
-  auto* load = makeButton(page, at(10020, 7440, 1500, 375));
+  auto* load = makeButton(page, at(11100, 600, 1500, 375));
   load->setAccessibleDescription(
       QStringLiteral("Loads a profile file into the shown profile, held to the charger's limits"));
   widgets.add({Ctl::CmdLoadProfile}, load);

@@ -35,7 +35,7 @@ fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat >&2 <<MSG
 No display here: the window needs a desktop session. Run 'scripts/setup.sh run' on a
-desktop, or under a virtual display with: xvfb-run -a $bin/qlx
+desktop, or under a virtual display with the simulated charger: xvfb-run -a scripts/setup.sh run
 
 Meanwhile, the same start-up without a window ($bin/qlxctl identify):
 MSG
