@@ -33,14 +33,17 @@ QAbstractButton* buildPortStrip(QWidget* window, ControlWidgets& widgets) {
            QStringLiteral("Lists adapters plugged in since start-up and connects again (F5)"));
   rescan->setObjectName(QStringLiteral("rescanPorts"));
 
-  // Wider than designed so "Connection OK" and "No Connection" are never cut; it starts
-  // after the rescan button.
-  auto* state = makeLabel(window, twipsRect(3660 + 360, 120, 1500, 195));
+  // Wider than designed so the longest state ("The charger stopped answering", "Looking for
+  // the charger…") is never cut; it starts after the rescan button.
+  constexpr int kStateLeft = 3660 + 360;
+  constexpr int kStateWidth = 3000;
+  auto* state = makeLabel(window, twipsRect(kStateLeft, 120, kStateWidth, 195));
   state->setAccessibleDescription(QStringLiteral("Connection state"));
   widgets.add({Ctl::Label0, 1}, state);
 
   // The notice takes the rest of the strip, in up to two lines, above the tab's top edge.
-  auto* notice = makeLabel(window, twipsRect(5280 + 360, 30, 13995 - 5280 - 360 - 120, 480));
+  constexpr int kNoticeLeft = kStateLeft + kStateWidth + 120;
+  auto* notice = makeLabel(window, twipsRect(kNoticeLeft, 30, 13995 - kNoticeLeft - 120, 480));
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   widgets.add({Ctl::PortNotice}, notice);
