@@ -16,16 +16,6 @@ const char* const kCommands[] = {"raw",           "ports",   "detect",   "identi
                                  "write-profile", "runtime", "readings", "log",      "open",
                                  "chart",         "summary", "export"};
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 void expectNarrowLines(const std::string& text, const std::string& what) {
   for (const auto& line : linesOf(text)) {
     EXPECT_LE(line.size(), 80u) << what << ": " << line;

@@ -20,12 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::PtyPeer;
 
-PortMap mapWith(int n, const std::string& device) {
-  PortMap map;
-  map.set(n, device);
-  return map;
-}
-
 // The Qt serial line on port 1 to a simulated charger pacing its bytes at 9600 baud, so every
 // reply arrives over many poll ticks.
 class FastExchangeSim : public ::testing::Test {
@@ -49,7 +43,7 @@ class FastExchangeSim : public ::testing::Test {
 
   SimulatedCharger charger;
   QtEventPump pump;
-  QtSerialLink serial{mapWith(1, charger.device())};
+  QtSerialLink serial{portMapWith(1, charger.device())};
   ChargerLink link{serial, pump};
 };
 
@@ -104,7 +98,7 @@ TEST(FastExchangeVanish, AHangUpBehindALateByteIsFoundByTheNextExchange) {
   second.script({PtyPeer::reply("85036201660D")});
 
   QtEventPump pump;
-  QtSerialLink serial(mapWith(1, line.string()));
+  QtSerialLink serial(portMapWith(1, line.string()));
   ChargerLink link(serial, pump);
   link.setFastExchanges(true);
   serial.selectPort(1);

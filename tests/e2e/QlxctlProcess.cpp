@@ -29,6 +29,12 @@ std::string testFolder() {
   return folder.path().toStdString() + "/";
 }
 
+PortMap portMapWith(int n, const std::string& device) {
+  PortMap map;
+  map.set(n, device);
+  return map;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PortMap.h"
+
 namespace qlx {
 
 /// How a run of qlxctl ended and what it printed.
@@ -18,6 +20,9 @@ struct Outcome {
 /// A folder of this test process's own, ending in "/": the tests run as parallel processes,
 /// and a fixed name in the shared temporary folder would let them write each other's files.
 std::string testFolder();
+
+/// A port map of one entry: ComN is the device.
+PortMap portMapWith(int n, const std::string& device);
 
 /// The lines of a program's output, each without its line end.
 std::vector<std::string> linesOf(const std::string& text);

@@ -11,18 +11,13 @@
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtSerialLink.h"
 #include "tests/e2e/PtyPeer.h"
+#include "tests/e2e/QlxctlProcess.h"
 
 namespace qlx {
 namespace {
 
 using namespace std::chrono_literals;
 using test::PtyPeer;
-
-PortMap mapWith(int n, const std::string& device) {
-  PortMap map;
-  map.set(n, device);
-  return map;
-}
 
 double cpuSeconds() {
   rusage usage{};
@@ -51,7 +46,7 @@ class SerialExchange : public ::testing::Test {
 
   PtyPeer peer;
   QtEventPump pump;
-  QtSerialLink serial{mapWith(1, peer.device())};
+  QtSerialLink serial{portMapWith(1, peer.device())};
   ChargerLink link{serial, pump};
 };
 
@@ -137,7 +132,7 @@ TEST(SerialExchangeVanish, VanishedDeviceCountsAsClosedAndTheNextExchangeReopens
   second.script({PtyPeer::reply("85036201660D")});
 
   QtEventPump pump;
-  QtSerialLink serial(mapWith(1, line.string()));
+  QtSerialLink serial(portMapWith(1, line.string()));
   ChargerLink link(serial, pump);
   serial.selectPort(1);
   ASSERT_EQ(link.FutComm("850350AA000D"), "85036101650D");
@@ -156,7 +151,7 @@ TEST(SerialExchangeVanish, VanishedDeviceCountsAsClosedAndTheNextExchangeReopens
 
 TEST_F(SerialExchange, PortHeldByAnotherLineIsBusy) {
   ASSERT_TRUE(serial.open().ok());
-  QtSerialLink second(mapWith(1, peer.device()));
+  QtSerialLink second(portMapWith(1, peer.device()));
   second.selectPort(1);
   const OpenResult result = second.open();
   EXPECT_EQ(result.error, OpenError::Busy) << result.reason;
@@ -191,11 +186,11 @@ TEST_P(MissingDevice, FailsToOpenAsMissingAndTheExchangeGivesUpAtOnce) {
   EXPECT_LT(pump.now() - started, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SerialExchange, MissingDevice,
-                         ::testing::Values(MissingCase{"NoEntryInTheMap", mapWith(1, "/dev/null")},
-                                           MissingCase{"DeviceAbsent",
-                                                       mapWith(2, "/dev/qlx-no-such-tty")}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SerialExchange, MissingDevice,
+    ::testing::Values(MissingCase{"NoEntryInTheMap", portMapWith(1, "/dev/null")},
+                      MissingCase{"DeviceAbsent", portMapWith(2, "/dev/qlx-no-such-tty")}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qlx
