@@ -1,5 +1,7 @@
 #include "datalog/CsvLog.h"
 #include "datalog/GetDataPage.h"
+#include "datalog/LogDate.h"
+#include "datalog/LogExport.h"
 #include "datalog/ReadLogFile.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
@@ -9,8 +11,20 @@
 
 namespace qlx {
 
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
 void GetDataPage::CmdGetSave_Click() {
-  const std::string chosen = dialogs_.saveFileName(proposedLogName(devices_.calendar.now()));
+  const Dialogs::LogSaveChoice choice =
+      dialogs_.saveLogFileName(proposedLogName(devices_.calendar.now()));
+  const std::string& chosen = choice.path;
   if (chosen.empty()) return;
   const std::string path = csvPath(chosen);
   if (devices_.textFiles.exists(path) &&
@@ -24,8 +38,8 @@ void GetDataPage::CmdGetSave_Click() {
   const float last = Val(c_.TxtRow[1].text);
   const double lastRecord = rows > 0 ? Val(table.row(rows - 1)[0]) : 0.0;
 
-  std::vector<std::string> lines{std::string(kLogFileType),
-                                 csvField(savedTimeLabel(c_.LabTime.caption, lastRecord, last)),
+  const std::string timeLabel = savedTimeLabel(c_.LabTime.caption, lastRecord, last);
+  std::vector<std::string> lines{std::string(kLogFileType), csvField(timeLabel),
                                  csvDescLine(c_.TxtGetDesc.text)};
   std::vector<std::string> header;
   for (const auto& column : LogTable::columns()) header.emplace_back(column.header);
@@ -38,6 +52,15 @@ void GetDataPage::CmdGetSave_Click() {
     lines.push_back(csvLine({std::to_string(++written), row[1], row[2], row[3], row[4]}));
   }
 
+  if (choice.exportWithTimes) {
+    // The same records with the date and time of each, as a spreadsheet reads them.
+    const auto exported = exportLines(parseLogFile(joinedLines(lines)),
+                                      shortDateOrder(devices_.calendar), ExportFormat::Csv);
+    if (!exported) {
+      return dialogs_.warning("The log's time stamp holds no date, so its records have none.");
+    }
+    lines = *exported;
+  }
   std::string error;
   if (!devices_.textFiles.writeLines(path, lines, error)) return dialogs_.warning(error);
   // The extension was made ".csv": the file the user will look for has another name.

@@ -72,6 +72,16 @@ std::string QtDialogs::saveFileName(const std::string& suggestedName) {
   return chosen.toStdString();
 }
 
+Dialogs::LogSaveChoice QtDialogs::saveLogFileName(const std::string& suggestedName) {
+  const QString withTimes = QStringLiteral("csv file with dates and times (*.csv)");
+  QString selected;
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent_, QString(), QDir(startFolder()).filePath(QString::fromStdString(suggestedName)),
+      kCsvFilter + QStringLiteral(";;") + withTimes, &selected, QFileDialog::DontConfirmOverwrite);
+  rememberFolder(chosen);
+  return {chosen.toStdString(), selected == withTimes};
+}
+
 std::string QtDialogs::openFileName() {
   const QString chosen =
       QFileDialog::getOpenFileName(parent_, QString(), startFolder(), kCsvFilter);

@@ -39,6 +39,7 @@ class QtDialogs : public Dialogs {
   /// The save dialog for a CSV file, in startFolder(); the caller asks before overwriting.
   /// Empty when cancelled.
   std::string saveFileName(const std::string& suggestedName) override;
+  LogSaveChoice saveLogFileName(const std::string& suggestedName) override;
   /// The open dialog for a CSV file, in startFolder(); empty when cancelled.
   std::string openFileName() override;
   /// The save dialog for a profile file; it asks itself before replacing a file. Empty when

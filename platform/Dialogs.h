@@ -20,6 +20,16 @@ class Dialogs {
   virtual bool ask(const std::string& text) = 0;
   /// The save dialog for a CSV file; empty when cancelled.
   virtual std::string saveFileName(const std::string& suggestedName) = 0;
+  /// What the save dialog of a log gave: the path, and whether the user chose the second file
+  /// type, the export with each record's date and time.
+  struct LogSaveChoice {
+    std::string path;
+    bool exportWithTimes = false;
+  };
+  /// The save dialog of a log with its two file types; by default the plain CSV dialog.
+  virtual LogSaveChoice saveLogFileName(const std::string& suggestedName) {
+    return {saveFileName(suggestedName), false};
+  }
   /// The open dialog for a CSV file; empty when cancelled.
   virtual std::string openFileName() = 0;
   /// The save dialog for a profile file (JSON); empty when cancelled.

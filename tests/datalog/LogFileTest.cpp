@@ -306,6 +306,16 @@ TEST(SaveLog, ALogOfOneRecordSavesThatRecord) {
   EXPECT_EQ(lines[4].substr(0, 2), "1,");
 }
 
+TEST(SaveLog, TheSecondFileTypeExportsEachRecordWithItsDateAndTime) {
+  LoggedRig rig(3, 14, 30);
+  rig.dialogs.exportWithTimes = true;
+  rig.save("1", "3", "/logs/times.csv");
+  const auto lines = rig.logs.lines("/logs/times.csv");
+  ASSERT_EQ(lines.size(), 4u) << "a header line and the three records";
+  EXPECT_EQ(lines[1].substr(0, 16), "2026-12-17T14:10");
+  EXPECT_EQ(lines[3].substr(0, 16), "2026-12-17T14:30");
+}
+
 TEST(OpenLog, AWrongFileTypeLeavesTheTableAsItWas) {
   LoggedRig rig(5, 14, 30);
   const auto before = rig.table();

@@ -14,6 +14,10 @@ std::string ScriptedDialogs::saveFileName(const std::string&) {
   return openFileName();
 }
 
+Dialogs::LogSaveChoice ScriptedDialogs::saveLogFileName(const std::string& suggestedName) {
+  return {saveFileName(suggestedName), exportWithTimes};
+}
+
 std::string ScriptedDialogs::openFileName() {
   if (fileNames.empty()) return {};
   std::string name = fileNames.front();

@@ -20,6 +20,7 @@ class ScriptedDialogs : public Dialogs {
   void note(const std::string& text) override { notes.push_back(text); }
   bool ask(const std::string& text) override;
   std::string saveFileName(const std::string& suggestedName) override;
+  LogSaveChoice saveLogFileName(const std::string& suggestedName) override;
   std::string openFileName() override;
   std::string saveProfileFileName(const std::string& suggestedName) override;
   std::string openProfileFileName() override;
@@ -29,8 +30,9 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> warnings;  ///< the messages shown as failures
   std::vector<std::string> notes;     ///< plain notes of what was done
   std::vector<std::string> questions;
-  std::deque<bool> answers;                 ///< answers to ask(); No when empty
-  std::deque<std::string> fileNames;        ///< answers to the file dialogs; cancel when empty
+  std::deque<bool> answers;           ///< answers to ask(); No when empty
+  bool exportWithTimes = false;       ///< the log's save dialog answers with the export's type
+  std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty
   std::vector<std::string> suggestedNames;  ///< what the save dialogs suggested
   int busyDepth = 0;                        ///< busy pointers shown minus normal pointers set
   int busyShown = 0;
