@@ -21,8 +21,9 @@ if [[ "${1:-}" == --reuse ]]; then
   build="$here/build"
 else
   build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_GUI=OFF >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
+    qlx_bench_window \
     >/dev/null
 fi
 bin="$build/bin"
@@ -128,6 +129,10 @@ read -r small_wall small_cpu small_rss small_bytes small_n < <(qlxctl_log --reco
 read -r ring_fast ring_fast_x < <(fast_download 'LogDownloadFromTheSimulator/records:100/wrap:1/fast:1')
 read -r small_fast small_fast_x < <(fast_download 'LogDownloadFromTheSimulator/records:500/wrap:0/fast:1')
 
+# The window itself (off screen) downloading 500 records: "wall cpu records".
+read -r window_wall window_cpu window_n < <(QT_QPA_PLATFORM=offscreen QLX_BIN_DIR="$bin" \
+  "$build/bench/qlx_bench_window" 500 2>/dev/null)
+
 chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
 
@@ -163,6 +168,7 @@ awk -v cores="$(nproc)" \
     -v sw="$small_wall" -v sc="$small_cpu" -v sr="$small_rss" -v sb="$small_bytes" -v sn="$small_n" \
     -v sf="$small_fast" -v sfx="$small_fast_x" \
     -v chart="$chart_ms" -v open="$open_best" -v openrss="$open_rss" \
+    -v ww="$window_wall" -v wc="$window_cpu" -v wn="$window_n" \
     -v sun="$startup_normal" -v suf="$startup_fast" -v sus="$startup_normal_seq" \
     -v sufs="$startup_fast_seq" -v suw="$startup_wire" 'BEGIN {
   printf "Machine: %d cores. Downloads from qlx-sim at 9600 baud over a pty; wire bound = bytes both ways / 960 per second; floor = wire bound + 20 polls of 10 ms an exchange.\n\n", cores
@@ -173,6 +179,7 @@ awk -v cores="$(nproc)" \
   print ""
   print "| measure | result |"
   print "|---|---|"
+  printf "| CPU of the window during a download of %d records (off screen, widgets and grid mirroring) | %.2f %% of a core |\n", wn, 100 * wc / ww
   printf "| chart of 4320 records, PaintChart on QtImageSurface (median of 5) | %.1f ms |\n", chart
   printf "| qlxctl open of the file of the full ring (whole process, best of 3) | %.0f ms, max RSS %.1f MB |\n", 1000 * open, openrss / 1024
   print ""
