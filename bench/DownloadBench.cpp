@@ -15,6 +15,7 @@
 #include "platform/PortMap.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtSerialLink.h"
+#include "tests/support/ProcessCpu.h"
 
 namespace qlx {
 namespace {
@@ -24,15 +25,6 @@ constexpr double kLineBytesPerSecond = 960.0;
 // What the quiet polls add to every normal exchange at most.
 constexpr double kQuietSecondsPerExchange =
     ChargerLink::kIdleLimitPolls * ChargerLink::kPollIntervalSeconds;
-
-double cpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // qlx-sim from the build's bin folder (or QLX_BIN_DIR), pacing at 9600 baud, its log held still
 // and every byte both ways traced.
@@ -121,10 +113,10 @@ void BM_LogDownloadFromTheSimulator(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     const double wallBefore = pump.now();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = test::processCpuSeconds();
     const int records = download(link);
     seconds += pump.now() - wallBefore;
-    cpu += cpuSeconds() - cpuBefore;
+    cpu += test::processCpuSeconds() - cpuBefore;
     if (records != expected) {
       state.SkipWithError(
           ("got " + std::to_string(records) + " of " + std::to_string(expected) + " records")

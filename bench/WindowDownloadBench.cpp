@@ -20,19 +20,7 @@
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
-
-namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
+#include "tests/support/ProcessCpu.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -64,12 +52,12 @@ int main(int argc, char* argv[]) {
   window.show();
   model.form().selectEntry({qlx::Ctl::Tab1}, 1);
 
-  const double cpu = cpuSeconds();
+  const double cpu = qlx::test::processCpuSeconds();
   QElapsedTimer wall;
   wall.start();
   model.form().userPress({qlx::Ctl::CmdGetOK, 2});
-  std::printf("%.3f %.4f %d\n", static_cast<double>(wall.elapsed()) / 1000.0, cpuSeconds() - cpu,
-              model.controls().FG1.rowCount() - 1);
+  std::printf("%.3f %.4f %d\n", static_cast<double>(wall.elapsed()) / 1000.0,
+              qlx::test::processCpuSeconds() - cpu, model.controls().FG1.rowCount() - 1);
   sim.closeWriteChannel();
   sim.waitForFinished(5000);
   return 0;

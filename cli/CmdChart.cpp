@@ -2,6 +2,7 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/CommandArguments.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
@@ -38,24 +39,13 @@ std::optional<double> millimetres(const std::string& text) {
 }
 
 std::optional<ChartOptions> parse(const std::vector<std::string>& args, std::string* error) {
+  static constexpr std::string_view kValued[] = {"--png", "--pdf", "--width", "--height"};
+  const auto parsed = fileAndOptions("chart", args, kValued, error);
+  if (!parsed) return std::nullopt;
   ChartOptions o;
+  o.log = parsed->file;
   bool sized = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool valued = a == "--png" || a == "--pdf" || a == "--width" || a == "--height";
-    if (!valued) {
-      if (!o.log.empty() || a.empty() || a.starts_with("--")) {
-        *error = "chart: unexpected '" + a + "'";
-        return std::nullopt;
-      }
-      o.log = a;
-      continue;
-    }
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      *error = "chart: " + a + " needs a value";
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
+  for (const auto& [a, value] : parsed->options) {
     if (a == "--png") o.png = value;
     if (a == "--pdf") o.pdf = value;
     if (a == "--width" || a == "--height") {

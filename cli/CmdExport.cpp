@@ -1,6 +1,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/CommandArguments.h"
 #include "cli/Commands.h"
 #include "cli/SavedLog.h"
 #include "datalog/LogExport.h"
@@ -19,22 +20,12 @@ struct ExportOptions {
 };
 
 std::optional<ExportOptions> parse(const std::vector<std::string>& args, std::string* error) {
+  static constexpr std::string_view kValued[] = {"--out", "--format"};
+  const auto parsed = fileAndOptions("export", args, kValued, error);
+  if (!parsed) return std::nullopt;
   ExportOptions o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a != "--out" && a != "--format") {
-      if (!o.log.empty() || a.empty() || a.starts_with("--")) {
-        *error = "export: unexpected '" + a + "'";
-        return std::nullopt;
-      }
-      o.log = a;
-      continue;
-    }
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      *error = "export: " + a + " needs a value";
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
+  o.log = parsed->file;
+  for (const auto& [a, value] : parsed->options) {
     if (a == "--out") o.out = value;
     if (a == "--format") {
       if (value != "csv" && value != "json") {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/CommandArguments.h"
 #include "cli/GlobalOptions.h"
 #include "cli/PortChoice.h"
 
@@ -175,6 +176,31 @@ TEST(PortMapAddDevices, KeepsTheNumbersOfListedDevicesAndFillsTheFreeOnes) {
   EXPECT_EQ(map.text(),
             "Com1=/dev/ttyS0,Com2=/dev/ttyUSB1,Com3=/dev/ttyACM0,Com4=/dev/pts/3,"
             "Com5=/dev/ttyUSB0");
+}
+
+TEST(CommandArguments, OneFileAndEachValuedOptionOnce) {
+  static constexpr std::string_view kValued[] = {"--png", "--width"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  ///< "" when the arguments are good
+  };
+  const Case cases[] = {
+      {{"log.csv", "--png", "c.png", "--width", "120"}, ""},
+      {{"log.csv", "--png", "a.png", "--png", "b.png"}, "chart: --png is given twice"},
+      {{"log.csv", "other.csv"}, "chart: unexpected 'other.csv'"},
+      {{"log.csv", "--png"}, "chart: --png needs a value"},
+      {{"log.csv", "--pdf", "p.pdf"}, "chart: unexpected '--pdf'"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto parsed = fileAndOptions("chart", c.args, kValued, &error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(parsed.has_value(), *c.error == '\0');
+    if (parsed) {
+      EXPECT_EQ(parsed->file, "log.csv");
+      EXPECT_EQ(parsed->options.size(), 2u);
+    }
+  }
 }
 
 }  // namespace

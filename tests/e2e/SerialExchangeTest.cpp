@@ -12,21 +12,13 @@
 #include "platform/qt/QtSerialLink.h"
 #include "tests/e2e/PtyPeer.h"
 #include "tests/e2e/QlxctlProcess.h"
+#include "tests/support/ProcessCpu.h"
 
 namespace qlx {
 namespace {
 
 using namespace std::chrono_literals;
 using test::PtyPeer;
-
-double cpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The real line: QtSerialLink and QtEventPump under the exchange, a pty peer as the charger.
 class SerialExchange : public ::testing::Test {
@@ -86,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, SilentLineGivesTheEmptyTextAfterTheIdlePollsWhileSleeping) {
   // Several exchanges make the CPU measurement coarse-grained enough to mean something.
   constexpr int kExchanges = 3;
-  const double cpuBefore = cpuSeconds();
+  const double cpuBefore = test::processCpuSeconds();
   const double wallBefore = pump.now();
   for (int i = 0; i < kExchanges; ++i) {
     double seconds = 0;
@@ -96,7 +88,7 @@ TEST_F(SerialExchange, SilentLineGivesTheEmptyTextAfterTheIdlePollsWhileSleeping
     EXPECT_LT(seconds, 1.5);
   }
   const double wall = pump.now() - wallBefore;
-  const double cpu = cpuSeconds() - cpuBefore;
+  const double cpu = test::processCpuSeconds() - cpuBefore;
   EXPECT_LT(cpu, 0.3 * wall) << "cpu " << cpu << " s over " << wall << " s of waiting";
   EXPECT_EQ(toHexText(peer.received()), "850357AA000D850357AA000D850357AA000D");
 }
