@@ -1,6 +1,7 @@
 #include "gui/ProfilePage.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QString>
 
 #include "gui/Geometry.h"
@@ -110,8 +111,8 @@ void buildConditions(QWidget* frame, ControlWidgets& widgets) {
   }
 }
 
-}  // namespace
-
+/// Names the combiners and values of transition k after its caption (e.g. "Stage 3 to 1"),
+/// so a screen reader says which stages a condition joins.
 void nameTransition(const ControlWidgets& widgets, int k, const QString& caption) {
   // The transition's caption says where it leads, which the stage count decides.
   const QString transition =
@@ -131,9 +132,12 @@ void nameTransition(const ControlWidgets& widgets, int k, const QString& caption
   }
 }
 
-void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
+}  // namespace
+
+void buildProfilePage(QWidget* page, const PageContext& context) {
+  ControlWidgets& widgets = context.widgets;
   auto at = [&](int left, int top, int width, int height) {
-    return twipsRect(left, top, width, height).translated(-origin);
+    return twipsRect(left, top, width, height).translated(-context.origin);
   };
   auto* nominal = makeList(page, at(2010, 630, 1095, 0));
   describe(nominal, QStringLiteral("Nominal battery voltage"),
@@ -161,11 +165,21 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   image->setAlignment(Qt::AlignCenter);
   widgets.add({Ctl::Image1}, image);
+  // The picture of the profile is a framed caption naming the profile.
+  widgets.addStep({Ctl::Image1}, [image](Prop prop) {
+    if (prop == Prop::Text) image->setText(QStringLiteral("Profile ") + image->text());
+  });
 
   buildSettings(frame, widgets);
   buildStages(frame, widgets);
   buildConditions(frame, widgets);
-  for (int k = 0; k < kStages; ++k) nameTransition(widgets, k, {});
+  for (int k = 0; k < kStages; ++k) {
+    nameTransition(widgets, k, {});
+    widgets.addStep({Ctl::LabNext, k}, [&widgets, k](Prop prop) {
+      const auto* caption = qobject_cast<const QLabel*>(widgets.find({Ctl::LabNext, k}));
+      if (prop == Prop::Text && caption != nullptr) nameTransition(widgets, k, caption->text());
+    });
+  }
 
   widgets.add({Ctl::Lab0, 0}, makeLabel(page, at(360, 6840, 10500, 195)));
   widgets.add({Ctl::Lab0, 12}, makeLabel(page, at(360, 7200, 10500, 195)));
