@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,12 @@ class GetDataPage {
   /// How many records the last download expected and how many of them it kept; equal for a
   /// complete download.
   int missedRecords() const { return missedPlaces_; }
+  /// The run time in minutes of the last "Total Run Time" answered; nothing before or after
+  /// one unanswered.
+  std::optional<std::uint32_t> runTimeMinutes() const { return runTimeMinutes_; }
+  /// The eight readings (volts and amperes, in hundredths as the charger sends them) of the
+  /// last "Charger V I" answered: charger V, charger A, bat1 V, bat2 V, -, bat1 A, bat2 A, -.
+  const std::optional<std::array<float, 8>>& readings() const { return readings_; }
 
  private:
   void bindHandlers();
@@ -109,6 +117,8 @@ class GetDataPage {
   std::vector<float> ampHours_;
   int m_ = 0;
   std::array<bool, 2> unanswered_{};
+  std::optional<std::uint32_t> runTimeMinutes_;
+  std::optional<std::array<float, 8>> readings_;
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
   bool downloading_ = false;

@@ -5,7 +5,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 
 namespace qlx {
 
@@ -64,7 +64,7 @@ class QtSerialLink : public SerialLink {
   PortMap map_;
   bool followsSystem_ = false;
   QSerialPort serial_;
-  std::unique_ptr<DeviceLock> lock_;
+  std::unique_ptr<DeviceClaim> claim_;
   int portNumber_ = 0;
   // Set when the device went away under an open port (a USB adapter pulled, a pty closed);
   // the line then counts as closed so the next exchange opens it anew.
