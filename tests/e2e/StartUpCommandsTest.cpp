@@ -113,8 +113,7 @@ TEST(StartUpCommands, PortsSendsNothingAndDetectSaysWhenItFellBack) {
   const Outcome detect = runQlxctl({"detect"}, map, "");
   EXPECT_EQ(detect.exitCode, 1) << detect.err;
   EXPECT_EQ(detect.out, "");
-  EXPECT_NE(detect.err.find("falls back to the last entry, Com3"), std::string::npos)
-      << detect.err;
+  EXPECT_NE(detect.err.find("falls back to the last entry, Com3"), std::string::npos) << detect.err;
   QFile after(trace);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_TRUE(after.readAll().contains(" RX ")) << "the trace records what detect sent";
