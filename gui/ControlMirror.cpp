@@ -15,6 +15,7 @@
 #include "form/ControlTable.h"
 #include "gui/Geometry.h"
 #include "gui/Palette.h"
+#include "gui/Shortcuts.h"
 #include "shell/FrmMain.h"
 
 namespace qlx::gui {
@@ -161,7 +162,7 @@ void ControlMirror::tab(QTabWidget* tab, Prop prop) const {
     case Prop::Entries:
       for (int page = 0; page < tab->count() && page < static_cast<int>(c.Tab1.entries.size());
            ++page) {
-        tab->setTabText(page, toQString(c.Tab1.entries[page]));
+        tab->setTabText(page, withMnemonic({Ctl::Tab1, page}, toQString(c.Tab1.entries[page])));
       }
       break;
     case Prop::Index:
@@ -227,7 +228,7 @@ void ControlMirror::label(CtlId id, QLabel* label, Prop prop) const {
   if (l == nullptr) return;
   switch (prop) {
     case Prop::Text:
-      label->setText(toQString(l->caption));
+      label->setText(withMnemonic(id, toQString(l->caption)));
       break;
     case Prop::Visible:
       label->setVisible(l->visible);
@@ -246,7 +247,7 @@ void ControlMirror::button(CtlId id, QPushButton* button, Prop prop) const {
   if (b == nullptr) return;
   switch (prop) {
     case Prop::Text:
-      button->setText(toQString(b->caption));
+      button->setText(withMnemonic(id, toQString(b->caption)));
       break;
     case Prop::Enabled:
       button->setEnabled(b->enabled);
@@ -269,7 +270,7 @@ void ControlMirror::check(CtlId id, QCheckBox* box, Prop prop) const {
   if (k == nullptr) return;
   switch (prop) {
     case Prop::Text:
-      box->setText(toQString(k->caption));
+      box->setText(withMnemonic(id, toQString(k->caption)));
       break;
     case Prop::Checked:
       box->setChecked(k->checked);

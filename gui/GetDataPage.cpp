@@ -172,6 +172,8 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   // Rows of a grid's usual height, so a screenful shows a dozen records.
   grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Arrow keys move inside the log; Tab and Shift+Tab leave it for the next control.
+  grid->setTabKeyNavigation(false);
   describe(grid, QStringLiteral("Data log"), QStringLiteral("The records of the downloaded log"));
   widgets.add({Ctl::FG1}, grid);
 
@@ -192,7 +194,7 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   widgets.add({Ctl::CmdPrint}, print);
   // Below "Print", shown with it: the printed page written to a file instead.
   auto* pdf = makeButton(surface, QRect(0, twipsToPixels(300) + 28, 100, 24));
-  pdf->setText(QStringLiteral("Save as PDF\u2026"));
+  pdf->setText(QStringLiteral("Save &as PDF\u2026"));
   pdf->setObjectName(QStringLiteral("savePdf"));
   pdf->setAccessibleDescription(
       QStringLiteral("Writes the page Print prints to a PDF file (Ctrl+Shift+P)"));

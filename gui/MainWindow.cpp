@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "gui/AccessibleList.h"
 #include "gui/Geometry.h"
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
@@ -51,6 +52,7 @@ constexpr QSize kMinimumClientSize(720, 460);
 
 MainWindow::MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* parent)
     : QWidget(parent), model_(model) {
+  announceListsByName();
   build(chartSurface);
   mirror_ = std::make_unique<ControlMirror>(model_, widgets_, this, scale_);
   mirror_->all();
@@ -60,9 +62,7 @@ MainWindow::MainWindow(FrmMain& model, QtImageSurface& chartSurface, QWidget* pa
     if (self) self->mirror(id, prop);
   });
   addShortcuts(this, widgets_,
-               {.press = [this](CtlId id) { pressed(id); },
-                .choosePage = [this](int page) { pageChosen(page); },
-                .rescan = [this] { rescanned(); }});
+               {.press = [this](CtlId id) { pressed(id); }, .rescan = [this] { rescanned(); }});
 }
 
 void MainWindow::build(QtImageSurface& chartSurface) {
@@ -141,10 +141,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-      // A list's own drop-down takes the focus while it is open; the focus has not left the
-      // control, so that is neither a gain nor a loss.
+      // A list's own drop-down takes the focus while it is open, and a message box or another
+      // program the window's; the focus has not left the control for another one, so that is
+      // neither a gain nor a loss (and a message shown on leaving a field raises no second).
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::PopupFocusReason) break;
+      if (reason == Qt::ActiveWindowFocusReason) {
+        const bool away = event->type() == QEvent::FocusOut;
+        const bool back = !away && heldFocus_ && *heldFocus_ == *id;
+        heldFocus_ = away ? id : std::nullopt;
+        if (away || back) break;
+      }
       if (event->type() == QEvent::FocusIn) {
         focusGained(*id);
       } else {

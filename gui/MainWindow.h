@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "gui/ControlMirror.h"
 #include "gui/ControlWidgets.h"
@@ -56,6 +57,8 @@ class MainWindow : public QWidget {
   ControlWidgets widgets_;
   FontScale scale_;
   std::unique_ptr<ControlMirror> mirror_;
+  /// The control that had the focus when the window lost it, until the window has it back.
+  std::optional<CtlId> heldFocus_;
 };
 
 }  // namespace qlx::gui

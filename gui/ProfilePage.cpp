@@ -41,7 +41,7 @@ int columnLeft(int column) {
 }
 
 void buildSettings(QWidget* frame, ControlWidgets& widgets) {
-  auto* stages = new QGroupBox(QStringLiteral("Stages setting"), frame);
+  auto* stages = makeFrame(frame, QStringLiteral("Stages setting"));
   stages->setGeometry(12, 26, 200, 54);
   auto* count = makeCaption(stages, {10, 26}, QStringLiteral("Number of stages :"));
   auto* total = makeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0));
@@ -50,7 +50,7 @@ void buildSettings(QWidget* frame, ControlWidgets& widgets) {
            QStringLiteral("Number of charging stages of the profile"));
   widgets.add({Ctl::Cmb2Total}, total);
 
-  auto* protection = new QGroupBox(QStringLiteral("Protection setting"), frame);
+  auto* protection = makeFrame(frame, QStringLiteral("Protection setting"));
   protection->setGeometry(224, 26, 420, 54);
   auto* maxTime = makeCaption(protection, {10, 26},
                               QStringLiteral("Maximum total charging time of all stages :"));
@@ -88,7 +88,7 @@ void buildStages(QWidget* frame, ControlWidgets& widgets) {
 }
 
 void buildConditions(QWidget* frame, ControlWidgets& widgets) {
-  auto* table = new QGroupBox(QStringLiteral("CONDITIONS OF MOVE TO NEXT STAGE"), frame);
+  auto* table = makeFrame(frame, QStringLiteral("CONDITIONS OF MOVE TO NEXT STAGE"));
   table->setGeometry(12, kTableTop, frame->width() - 24, 164);
   // The table's columns line up with the stage columns of the frame.
   const int shift = table->x();
@@ -103,8 +103,9 @@ void buildConditions(QWidget* frame, ControlWidgets& widgets) {
     for (int k = 0; k < kStages; ++k) {
       const int e = 8 * k + kConditionRows[row].kind;
       const int left = columnLeft(k) - shift;
-      auto* value = makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0));
+      // Made in screen order, combiner before value, so Tab visits them in that order.
       widgets.add({Ctl::Cmb3Type, e}, makeList(table, QRect(left, top, kCombinerWidth, 0)));
+      auto* value = makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0));
       widgets.add({Ctl::Txt3, e}, value);
       if (k == 0) caption->setBuddy(value);
     }
@@ -152,7 +153,7 @@ void buildProfilePage(QWidget* page, const PageContext& context) {
   widgets.add({Ctl::Label1}, rating);
 
   const QString title = QStringLiteral("Profile No :   ");
-  auto* frame = new QGroupBox(title, page);
+  auto* frame = makeFrame(page, title);
   frame->setGeometry(at(360, 1260, 12945, 5415));
   // The profile number sits in the frame's caption, right after its text.
   const int titleWidth = frame->fontMetrics().horizontalAdvance(title);

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,10 +14,11 @@
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
+#include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
 #include "platform/StopSignals.h"
+#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
@@ -30,8 +33,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitScreenshotFailed = 3;
-constexpr int kScreenshotPollMs = 100;
-constexpr int kScreenshotWaitMs = 5000;
+constexpr int kShownPollMs = 5;
+constexpr int kShownWaitMs = 5000;
 
 struct Options {
   std::optional<std::string> portMap;
@@ -60,8 +63,10 @@ struct CommandLine {
       QStringLiteral("FILE")};
 
   CommandLine() {
-    parser.setApplicationDescription(QStringLiteral(
-        "Configuration and data tool for multi-stage battery chargers on a serial line."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Configuration and data tool for multi-stage battery chargers on a serial line.\n\n") +
+        qlx::gui::keysLine());
     parser.addOption(portMap);
     parser.addOption(page);
     parser.addOption(screenshot);
@@ -70,6 +75,14 @@ struct CommandLine {
                                  QStringLiteral("[LOG]"));
   }
 };
+
+QIcon builtInIcon() {
+  QIcon icon;
+  for (const char* size : {"32x32", "64x64", "256x256"}) {
+    icon.addFile(QStringLiteral(":/icons/%1/apps/io.github.qlx.Qlx.png").arg(QLatin1String(size)));
+  }
+  return icon;
+}
 
 void setIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("qlx"));
@@ -127,6 +140,31 @@ std::optional<Options> parseOptions(const QApplication& app, std::string* error)
   return options;
 }
 
+/// Runs `start` once the window system has shown the window and its first picture is drawn,
+/// or after a bound on a system that never reports it.
+void startWhenShown(QWidget& window, std::function<void()> start) {
+  auto* poll = new QTimer(&window);
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, start] {
+    const bool placed = window.windowHandle() && window.windowHandle()->isExposed();
+    if (!placed && waited.elapsed() < kShownWaitMs) return;
+    poll->stop();
+    poll->deleteLater();
+    window.repaint();
+    start();
+  });
+  poll->start(kShownPollMs);
+}
+
+/// Saves a picture of the window to `path` and ends the program: 0 when saved.
+void takeScreenshot(QWidget& window, const QString& path) {
+  const bool saved = window.grab().save(path, "PNG");
+  if (!saved) std::cerr << "qlx: cannot write " << path.toStdString() << '\n';
+  window.close();
+  QCoreApplication::exit(saved ? 0 : kExitScreenshotFailed);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -140,6 +178,7 @@ int main(int argc, char* argv[]) {
   // Ties the window to its installed desktop entry, for its icon where the window system
   // matches windows to entries by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qlx.Qlx"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.qlx.Qlx"), builtInIcon()));
 
   std::string error;
   const auto options = parseOptions(app, &error);
@@ -159,7 +198,9 @@ int main(int argc, char* argv[]) {
   qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
-  qlx::QtFiles files(QCoreApplication::applicationDirPath());
+  // Installed, the language files come from the data folder and the choice goes to the
+  // user's config folder; nothing is written beside the program.
+  const std::unique_ptr<qlx::Files> files = qlx::programFiles();
   qlx::QtTextFiles logFiles;
   qlx::QtProfileFiles profileFiles;
   qlx::SystemCalendar calendar;
@@ -169,7 +210,7 @@ int main(int argc, char* argv[]) {
   qlx::FrmMain model({.serial = serial,
                       .pump = pump,
                       .dialogs = dialogs,
-                      .files = files,
+                      .files = *files,
                       .textFiles = logFiles,
                       .calendar = calendar,
                       .chartSurface = &chart,
@@ -183,33 +224,21 @@ int main(int argc, char* argv[]) {
                           qlx::gui::windowSettings().value(qlx::gui::kFastExchangesKey).toBool());
   dialogs.setParentWindow(&window);
 
-  // Start-up runs before the window is shown; its waits let events run meanwhile.
-  model.Form_Load();
-  if (options->page) model.form().selectEntry({qlx::Ctl::Tab1}, *options->page);
+  // The window is on screen before start-up scans the ports and looks for the charger, which
+  // takes a while with many ports; its waits let the window's events run meanwhile.
   window.show();
-  if (!options->log.isEmpty()) {
-    // Opened as "Open" would, on the page that shows it.
-    model.form().selectEntry({qlx::Ctl::Tab1}, 1);
-    model.getData().openLog(options->log.toStdString());
-  }
-
-  if (!options->screenshot.isEmpty()) {
-    // The picture is taken once the window system has placed the window on the screen, when
-    // its frame and so its layout are final (or after a bound, on a system that never does).
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-      const bool placed = window.windowHandle() && window.windowHandle()->isExposed();
-      if (!placed && waited.elapsed() < kScreenshotWaitMs) return;
-      poll.stop();
-      const bool saved = window.grab().save(options->screenshot, "PNG");
-      if (!saved) std::cerr << "qlx: cannot write " << options->screenshot.toStdString() << '\n';
-      window.close();
-      QCoreApplication::exit(saved ? 0 : kExitScreenshotFailed);
-    });
-    poll.start(kScreenshotPollMs);
-    return QApplication::exec();
-  }
+  startWhenShown(window, [&] {
+    model.Form_Load();
+    if (options->page) model.form().selectEntry({qlx::Ctl::Tab1}, *options->page);
+    if (!options->log.isEmpty()) {
+      // Opened as "Open" would, on the page that shows it.
+      model.form().selectEntry({qlx::Ctl::Tab1}, 1);
+      model.getData().openLog(options->log.toStdString());
+    }
+    if (!options->screenshot.isEmpty()) {
+      // Taken once the events start-up left behind (a resize, a repaint) have run.
+      QTimer::singleShot(0, &window, [&] { takeScreenshot(window, options->screenshot); });
+    }
+  });
   return QApplication::exec();
 }
