@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ namespace qlx {
 inline constexpr std::string_view kLogFileType = "FileType: QLX-Log";
 /// What line 3 holds before the description.
 inline constexpr std::string_view kDescPrefix = "Desc: ";
+/// The first line of a log saved with each record's date and time ("2026-05-04T14:30:00"),
+/// the columns after the time being the record's number, its four readings, its amp-hours
+/// and its phase.
+inline constexpr std::array<std::string_view, 8> kDatedColumns = {
+    "time",       "record",     "charger_volts", "current_amps",
+    "bat1_volts", "bat2_volts", "amp_hours",     "phase"};
 
 /// The field as written: unchanged, or in double quotes when it would not read back whole.
 std::string csvField(std::string_view field);

@@ -23,6 +23,11 @@ void GetDataPage::DownloadLog() {
   downloadProblem_.clear();
   form_.resetLog();
   form_.setText({Ctl::LabDownDisp}, "");
+  // The previous log's chart and time stamp go as the download starts, so they are never
+  // read as the new one's.
+  form_.setText({Ctl::LabTime}, std::string(kTimeCaption));
+  form_.setVisible({Ctl::CmdPrint}, false);
+  DrawChart();
 
   const Answer status = link_.ask(kLogStatusRequest);
   LogStatus log;

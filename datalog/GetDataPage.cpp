@@ -27,7 +27,7 @@ GetDataPage::GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Device
   form_.setText({Ctl::CmdGetOK, 1}, "Charger V I");
   form_.setText({Ctl::CmdGetOK, 2}, kDataLogCaption);
   form_.setVisible({Ctl::LabDownDisp}, false);
-  form_.setText({Ctl::LabTime}, "Time :");
+  form_.setText({Ctl::LabTime}, std::string(kTimeCaption));
   form_.setText({Ctl::CmdGetSave}, "Save");
   form_.setEnabled({Ctl::CmdGetSave}, false);
   form_.setText({Ctl::CmdGetOpen}, "Open");

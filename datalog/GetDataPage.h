@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/Form.h"
 #include "form/Twips.h"
 
 namespace qlx {
+
+/// The log time stamp's caption before any log.
+inline constexpr std::string_view kTimeCaption = "Time :";
 
 class Calendar;
 class ChargerLink;

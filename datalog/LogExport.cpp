@@ -70,8 +70,7 @@ std::optional<std::vector<std::string>> exportLines(const LoadedLog& log, DateOr
   if (!rows) return std::nullopt;
   std::vector<std::string> lines;
   if (format == ExportFormat::Csv) {
-    lines.push_back(csvLine({"time", "record", "charger_volts", "current_amps", "bat1_volts",
-                             "bat2_volts", "amp_hours", "phase"}));
+    lines.push_back(csvLine({kDatedColumns.begin(), kDatedColumns.end()}));
     for (const ExportRow& r : *rows) lines.push_back(csvRow(r));
     return lines;
   }

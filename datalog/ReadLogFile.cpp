@@ -15,6 +15,8 @@ constexpr std::string_view kFileTypeTail = "QLX-Log";
 constexpr std::size_t kFieldsPerRecord = 5;
 // What a reader of the platform says of a file that ends inside a record.
 constexpr const char* kPastEnd = "Input past end of file";
+constexpr const char* kNotALog =
+    "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated log's header.";
 
 /// The text up to the end of its first line, and the rest after the line end.
 std::pair<std::string_view, std::string_view> splitLine(std::string_view text) {
@@ -76,6 +78,44 @@ std::string withoutTabs(std::string field) {
   return field;
 }
 
+bool isDatedHeader(const std::vector<std::string>& fields) {
+  return std::equal(fields.begin(), fields.end(), kDatedColumns.begin(), kDatedColumns.end());
+}
+
+/// A log saved with each record's date and time: the records after the header line, and the
+/// time label of the last one ("Time: 2026-05-04 14:30"), which carries no description.
+LoadedLog parseDatedLog(std::string_view records) {
+  constexpr std::size_t kDatedFields = kDatedColumns.size();
+  // "2026-05-04T14:30:00": the date, and the time of day from character 11 on.
+  constexpr std::size_t kDateLength = 10;
+  constexpr std::size_t kClockLength = 5;
+  LoadedLog log;
+  log.reached = LoadedLog::Reached::HeaderLines;
+  log.table.resetToHeader();
+  const std::vector<std::string> body = csvFields(records);
+  std::string lastTime;
+  for (std::size_t f = 0; f < body.size(); f += kDatedFields) {
+    if (body.size() - f < kDatedFields) {
+      log.error = std::string(kPastEnd) + ": the last record has fewer than " +
+                  std::to_string(kDatedFields) + " fields.";
+      return log;
+    }
+    const float number = Val(body[f + 1]);
+    if (!(number > 0.0f)) continue;
+    std::string row = numberText(shortestDouble(number));
+    for (std::size_t k = 2; k < 2 + 4; ++k) row += "\t" + withoutTabs(body[f + k]);
+    log.table.addRow(row);
+    lastTime = body[f];
+  }
+  if (lastTime.size() >= kDateLength + 1 + kClockLength) {
+    log.timeLabel = "Time: " + lastTime.substr(0, kDateLength) + " " +
+                    lastTime.substr(kDateLength + 1, kClockLength);
+  } else {
+    log.timeLabel = "Time: ";
+  }
+  return log;
+}
+
 }  // namespace
 
 LoadedLog parseLogFile(std::string_view text) {
@@ -90,8 +130,9 @@ LoadedLog parseLogFile(std::string_view text) {
     log.error = kPastEnd;
     return log;
   }
+  if (isDatedHeader(fields)) return parseDatedLog(afterFirst);
   if (!fields[0].ends_with(kFileTypeTail)) {
-    log.error = "File Type Error!";
+    log.error = kNotALog;
     return log;
   }
   log.reached = LoadedLog::Reached::FileType;
@@ -109,7 +150,8 @@ LoadedLog parseLogFile(std::string_view text) {
     }
   }
   if (head.size() < 2) {
-    log.error = kPastEnd;
+    log.error = std::string(kPastEnd) + (head.empty() ? ": line 2, the time, is missing."
+                                                      : ": line 3, the description, is missing.");
     return log;
   }
   log.reached = LoadedLog::Reached::HeaderLines;
@@ -122,7 +164,8 @@ LoadedLog parseLogFile(std::string_view text) {
   log.table.resetToHeader();
   for (std::size_t f = 0; f < body.size(); f += kFieldsPerRecord) {
     if (body.size() - f < kFieldsPerRecord) {
-      log.error = kPastEnd;
+      log.error = std::string(kPastEnd) + ": the last record has fewer than " +
+                  std::to_string(kFieldsPerRecord) + " fields.";
       return log;
     }
     const float number = Val(body[f]);

@@ -75,11 +75,12 @@ void buildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
 /// Writes the page "Print" prints to a PDF file the user names.
 void savePdf(FrmMain& model, QWidget* window) {
   const QString suggested =
-      QDir(startFolder()).filePath(QString::fromStdString(model.getData().proposedName(".pdf")));
+      QDir(startFolder(FileKind::Pdfs))
+          .filePath(QString::fromStdString(model.getData().proposedName(".pdf")));
   QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"), suggested,
                                               QStringLiteral("PDF file (*.pdf)"));
   if (path.isEmpty()) return;
-  rememberFolder(path);
+  rememberFolder(path, FileKind::Pdfs);
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   QtPdfPrinter pdf(path);
   model.getData().printOn(pdf, GetDataPage::PrintTarget::File);

@@ -16,20 +16,30 @@ namespace qlx {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("csv file (*.csv)");
-const QString kFolderKey = QStringLiteral("files/lastFolder");
+QString folderKey(FileKind kind) {
+  switch (kind) {
+    case FileKind::Pdfs:
+      return QStringLiteral("files/lastPdfFolder");
+    case FileKind::Profiles:
+      return QStringLiteral("files/lastProfileFolder");
+    case FileKind::Logs:
+      break;
+  }
+  return QStringLiteral("files/lastFolder");
+}
 const QString kProfileFilter = QStringLiteral("profile file (*.json)");
 
 }  // namespace
 
-QString startFolder() {
-  const QString last = gui::windowSettings().value(kFolderKey).toString();
+QString startFolder(FileKind kind) {
+  const QString last = gui::windowSettings().value(folderKey(kind)).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void rememberFolder(const QString& chosenFile) {
+void rememberFolder(const QString& chosenFile, FileKind kind) {
   if (chosenFile.isEmpty()) return;
-  gui::windowSettings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
+  gui::windowSettings().setValue(folderKey(kind), QFileInfo(chosenFile).absolutePath());
 }
 
 namespace {
@@ -90,13 +100,19 @@ std::string QtDialogs::openFileName() {
 }
 
 std::string QtDialogs::saveProfileFileName(const std::string& suggestedName) {
-  return QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(suggestedName),
-                                      kProfileFilter)
-      .toStdString();
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent_, QString(),
+      QDir(startFolder(FileKind::Profiles)).filePath(QString::fromStdString(suggestedName)),
+      kProfileFilter);
+  rememberFolder(chosen, FileKind::Profiles);
+  return chosen.toStdString();
 }
 
 std::string QtDialogs::openProfileFileName() {
-  return QFileDialog::getOpenFileName(parent_, QString(), QString(), kProfileFilter).toStdString();
+  const QString chosen = QFileDialog::getOpenFileName(
+      parent_, QString(), startFolder(FileKind::Profiles), kProfileFilter);
+  rememberFolder(chosen, FileKind::Profiles);
+  return chosen.toStdString();
 }
 
 void QtDialogs::setBusy(bool busy) {

@@ -9,11 +9,15 @@
 
 namespace qlx {
 
-/// The folder the file dialogs start in: the one a file was last chosen in, while it exists,
-/// else the user's documents folder.
-QString startFolder();
-/// Remembers the folder of a chosen file for the next file dialog, from one run to the next.
-void rememberFolder(const QString& chosenFile);
+/// The kinds of file the dialogs choose, each remembering its own folder.
+enum class FileKind { Logs, Pdfs, Profiles };
+
+/// The folder a file dialog for this kind starts in: the one a file of the kind was last
+/// chosen in, while it exists, else the user's documents folder.
+QString startFolder(FileKind kind = FileKind::Logs);
+/// Remembers the folder of a chosen file for the next dialog of its kind, from one run to
+/// the next.
+void rememberFolder(const QString& chosenFile, FileKind kind = FileKind::Logs);
 
 /// Message boxes, CSV file dialogs and the busy pointer of the Qt window.
 class QtDialogs : public Dialogs {
@@ -42,10 +46,10 @@ class QtDialogs : public Dialogs {
   LogSaveChoice saveLogFileName(const std::string& suggestedName) override;
   /// The open dialog for a CSV file, in startFolder(); empty when cancelled.
   std::string openFileName() override;
-  /// The save dialog for a profile file; it asks itself before replacing a file. Empty when
-  /// cancelled.
+  /// The save dialog for a profile file, in the profiles' folder; it asks itself before
+  /// replacing a file. Empty when cancelled.
   std::string saveProfileFileName(const std::string& suggestedName) override;
-  /// The open dialog for a profile file; empty when cancelled.
+  /// The open dialog for a profile file, in the profiles' folder; empty when cancelled.
   std::string openProfileFileName() override;
   /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
   void setBusy(bool busy) override;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -84,8 +85,15 @@ TEST(QtChartTest, ThePdfPageIsWrittenAndAnUnwritableOneSaysWhy) {
   QtPdfPrinter pdf(path);
   ASSERT_TRUE(pdf.begin().ok);
   const SizeMm page = pdf.page().innerSize();
-  EXPECT_NEAR(page.width, 297 - 10, 0.5) << "landscape";
-  EXPECT_NEAR(page.height, 210 - 10, 0.5);
+  // The page the default printer prints, where one is set up; else A4 with 5 mm margins.
+  QSizeF expected(297 - 10, 210 - 10);
+  if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    expected = printer.pageLayout().paintRect(QPageLayout::Millimeter).size();
+  }
+  EXPECT_NEAR(page.width, expected.width(), 0.5) << "landscape";
+  EXPECT_NEAR(page.height, expected.height(), 0.5);
   paintChart(pdf.page(), dataOf(realisticCharge()), ChartParams::page());
   ASSERT_TRUE(pdf.end().ok);
   QFile file(path);

@@ -304,3 +304,32 @@ TEST(DownloadLog, ClosingTheWindowDuringADownloadAsksFirst) {
 
 }  // namespace
 }  // namespace qlx::test
+
+namespace qlx::test {
+namespace {
+
+TEST(DownloadLog, ClearsThePreviousChartAndTimeStampAsItStarts) {
+  DataRig rig;
+  rig.logs.files["old.csv"] =
+      "FileType: QLX-Log\r\nTime: 01.12.2026 09:00\r\nDesc: old\r\n"
+      "record,chr volt,curr,bat1 volt,bat2 volt\r\n"
+      "1,13.50,2.30,12.80,12.75\r\n2,13.60,2.10,12.90,12.85\r\n3,13.70,2.00,12.90,12.85\r\n";
+  rig.window.getData().openLog("old.csv");
+  ASSERT_TRUE(rig.c().CmdPrint.visible);
+  rig.connect(currentLog(25));
+  std::string stampAtFirstRecord;
+  bool printShownAtFirstRecord = true;
+  rig.window.observe([&](CtlId id, Prop prop) {
+    if (id == CtlId{Ctl::FG1} && prop == Prop::RowAdded && stampAtFirstRecord.empty()) {
+      stampAtFirstRecord = rig.c().LabTime.caption;
+      printShownAtFirstRecord = rig.c().CmdPrint.visible;
+    }
+  });
+  rig.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(stampAtFirstRecord, "Time :");
+  EXPECT_FALSE(printShownAtFirstRecord) << "no Print of the old chart beside the new rows";
+  EXPECT_NE(rig.c().LabTime.caption, "Time: 01.12.2026 09:00") << "the new log's own stamp";
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -184,7 +184,10 @@ TEST(OpenLog, AFileOfAnotherKindIsAWarning) {
   rig.logs.files["other.csv"] = "a,b,c\r\n";
   rig.dialogs.fileNames.push_back("other.csv");
   rig.window.getData().CmdGetOpen_Click();
-  EXPECT_EQ(rig.dialogs.warnings, std::vector<std::string>{"File Type Error!"});
+  EXPECT_EQ(
+      rig.dialogs.warnings,
+      std::vector<std::string>{
+          "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated log's header."});
 }
 
 TEST(OpenLog, ReadsASavedLogBackWithPlainRecordNumbers) {
@@ -266,7 +269,7 @@ TEST(OpenLog, FileCases) {
        "d"},
       {"ends inside a record: the rows so far stay",
        head + "1,1,2,3,4\r\n2,1,2\r\n",
-       {"Input past end of file"},
+       {"Input past end of file: the last record has fewer than 5 fields."},
        2,
        false,
        false,
@@ -274,7 +277,7 @@ TEST(OpenLog, FileCases) {
        "d"},
       {"wrong file type",
        "FileType: Other\r\n1,2,3,4,5\r\n",
-       {"File Type Error!"},
+       {"File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated log's header."},
        0,
        false,
        false,
@@ -316,13 +319,34 @@ TEST(SaveLog, TheSecondFileTypeExportsEachRecordWithItsDateAndTime) {
   EXPECT_EQ(lines[3].substr(0, 16), "2026-12-17T14:30");
 }
 
+TEST(OpenLog, TheFileWithDatesAndTimesOpensAgain) {
+  LoggedRig saved(3, 14, 30);
+  saved.dialogs.exportWithTimes = true;
+  saved.save("1", "3", "/logs/times.csv");
+
+  DataRig rig;
+  rig.logs.files = saved.logs.files;
+  rig.dialogs.fileNames.push_back("/logs/times.csv");
+  rig.window.getData().CmdGetOpen_Click();
+  EXPECT_TRUE(rig.dialogs.warnings.empty()) << rig.dialogs.warnings.front();
+  EXPECT_EQ(rig.table(),
+            (std::vector<std::string>{
+                "record\tchr volt\tcurr\tbat1 volt\tbat2 volt", "1\t13.50\t2.30\t12.80\t12.75",
+                "2\t13.51\t2.30\t12.80\t12.75", "3\t13.52\t2.30\t12.80\t12.75"}));
+  EXPECT_EQ(rig.c().LabTime.caption, "Time: 2026-12-17 14:30");
+  EXPECT_TRUE(rig.c().CmdPrint.visible);
+}
+
 TEST(OpenLog, AWrongFileTypeLeavesTheTableAsItWas) {
   LoggedRig rig(5, 14, 30);
   const auto before = rig.table();
   rig.logs.files["other.csv"] = "something else\r\n";
   rig.dialogs.fileNames.push_back("other.csv");
   rig.window.getData().CmdGetOpen_Click();
-  EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"File Type Error!"});
+  EXPECT_EQ(
+      rig.dialogs.messages,
+      std::vector<std::string>{
+          "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated log's header."});
   EXPECT_EQ(rig.table(), before);
   EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
 

@@ -352,6 +352,20 @@ TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
   QStandardPaths::setTestModeEnabled(false);
 }
 
+TEST(FileDialogFolders, EachKindOfFileRemembersItsOwnFolder) {
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir logs;
+  QTemporaryDir pdfs;
+  QTemporaryDir profiles;
+  rememberFolder(QDir(logs.path()).filePath(QStringLiteral("bench.csv")), FileKind::Logs);
+  rememberFolder(QDir(pdfs.path()).filePath(QStringLiteral("bench.pdf")), FileKind::Pdfs);
+  rememberFolder(QDir(profiles.path()).filePath(QStringLiteral("p.json")), FileKind::Profiles);
+  EXPECT_EQ(startFolder(FileKind::Logs), logs.path());
+  EXPECT_EQ(startFolder(FileKind::Pdfs), pdfs.path());
+  EXPECT_EQ(startFolder(FileKind::Profiles), profiles.path());
+  QStandardPaths::setTestModeEnabled(false);
+}
+
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {
   startWithCharger();
   auto* profile = as<QComboBox>({Ctl::CmbPN});

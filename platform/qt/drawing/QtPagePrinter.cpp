@@ -11,11 +11,26 @@ namespace qlx {
 
 namespace {
 
-/// The resolution of the PDF page, that of a common office printer.
-constexpr int kPdfDotsPerInch = 600;
-/// The unprintable border of a common printer, kept on the PDF page too.
+/// The resolution of the printed and the PDF page alike, that of a common office printer, so
+/// that both are drawn at the same scale: line widths are device pixels.
+constexpr int kPageDotsPerInch = 600;
+/// The unprintable border of a common printer, on the PDF page when no printer is set up.
 constexpr double kPdfMarginMm = 5.0;
 constexpr double kMmPerInch = 25.4;
+
+/// The default printer's landscape page, its size and margins, or A4 with a common printer's
+/// margins where there is none: the PDF holds the page the printer would print.
+QPageLayout printedPageLayout() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return printer.pageLayout();
+  }
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                     QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                     QPageLayout::Millimeter);
+}
 
 }  // namespace
 
@@ -62,6 +77,7 @@ std::unique_ptr<QPagedPaintDevice> QtDefaultPrinter::openDocument(std::string* w
   }
   name_ = info.printerName().toStdString();
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  printer->setResolution(kPageDotsPerInch);
   printer->setPageOrientation(QPageLayout::Landscape);
   printer->setFullPage(false);
   printer->setDocName(QStringLiteral("Data Log"));
@@ -88,10 +104,8 @@ std::unique_ptr<QPagedPaintDevice> QtPdfPrinter::openDocument(std::string* why) 
     return nullptr;
   }
   auto writer = std::make_unique<QPdfWriter>(file_.get());
-  writer->setResolution(kPdfDotsPerInch);
-  writer->setPageLayout(QPageLayout(
-      QPageSize(QPageSize::A4), QPageLayout::Landscape,
-      QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter));
+  writer->setResolution(kPageDotsPerInch);
+  writer->setPageLayout(printedPageLayout());
   writer->setTitle(QStringLiteral("Data Log"));
   return writer;
 }

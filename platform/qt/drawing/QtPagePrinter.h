@@ -55,8 +55,9 @@ class QtDefaultPrinter : public QtPagePrinter {
   std::string name_;
 };
 
-/// A PDF file holding the page as the printer would print it: A4 landscape with the narrow
-/// margins of a common printer, at a printer's resolution.
+/// A PDF file holding the page as the printer would print it: the default printer's page and
+/// margins (A4 landscape with a common printer's margins where none is set up), at the
+/// resolution the printer is given too.
 class QtPdfPrinter : public QtPagePrinter {
  public:
   explicit QtPdfPrinter(QString path);
