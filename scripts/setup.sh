@@ -12,9 +12,10 @@ build="${QLX_BUILD_DIR:-$here/build}"
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
+          libinih-dev libmosquitto-dev
           xvfb xauth)
-# The tests print a real page through a PDF printer.
-[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf)
+# The tests print a real page through a PDF printer, and run the fleet service against a broker.
+[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf mosquitto mosquitto-clients)
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
