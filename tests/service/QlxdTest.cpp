@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,14 +161,14 @@ TEST_F(QlxdTest, ABrokerDownAtStartIsWaitedFor) {
 TEST_F(QlxdTest, AVanishedChargerGoesOfflineAndComesBackByItself) {
   const std::string path = link("c1");
   MqttWatcher watcher(broker_.port());
-  auto charger = std::make_unique<SimulatedCharger>(
-      std::vector<std::string>{"--hold-time", "--link", path, "--vanish-after", "8"});
-  ASSERT_FALSE(charger->device().empty());
+  // The vanished charger's terminal stays taken to the test's end, so while the link still
+  // names it no other test's charger can turn up there.
+  SimulatedCharger vanishing({"--hold-time", "--link", path, "--vanish-after", "8"});
+  ASSERT_FALSE(vanishing.device().empty());
   QlxdProcess qlxd(configuration({{"c1", path}}));
   ASSERT_TRUE(qlxd.start());
   ASSERT_TRUE(watcher.waitForSequence("qlx/c1/availability", {"online", "offline"}))
       << qlxd.output();
-  charger.reset();
   SimulatedCharger back({"--hold-time", "--link", path});
   ASSERT_FALSE(back.device().empty());
   EXPECT_TRUE(watcher.waitForSequence("qlx/c1/availability", {"online", "offline", "online"}))
