@@ -78,12 +78,6 @@ class GetDataPage {
   bool unanswered(int index) const {
     return index >= 0 && index < 2 && unanswered_[static_cast<std::size_t>(index)];
   }
-  /// The run time in minutes the last "Total Run Time" read; nothing when it got no answer or
-  /// was not pressed yet.
-  const std::optional<std::uint32_t>& runTimeMinutes() const { return runTimeMinutes_; }
-  /// The eight values the last "Charger V I" read, in volts and amperes (the order of the
-  /// reply); nothing when it got no answer or was not pressed yet.
-  const std::optional<std::array<float, 8>>& readings() const { return readings_; }
   /// The older firmware's number of ten-minute records, kept between downloads.
   int M() const { return m_; }
   /// How many records the last download expected and how many of them it kept; equal for a
