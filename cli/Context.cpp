@@ -1,6 +1,7 @@
 #include "cli/Context.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 #include "cli/ConsoleDialogs.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
   context->port_ = port;
   context->fast_ = options.fast;
+  context->quiet_ = options.quiet;
   context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
   if (port) context->serial_->selectPort(*port);
   context->serial_->applySettings();
@@ -87,6 +89,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .profileFiles = &profileFiles(),
                                          .portProbe = probe_.get()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  window_->observeNotes(
+      [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;
