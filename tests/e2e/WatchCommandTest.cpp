@@ -4,30 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "sim/ChargerModel.h"
 #include "tests/e2e/QlxctlProcess.h"
+#include "tests/e2e/SimulatorValues.h"
 #include "tests/support/BinDir.h"
 
 namespace qlx {
 namespace {
-
-// The simulated charger's own values, by the keys of a watch line: it keeps still
-// (--hold-time), so every poll reads these.
-std::map<std::string, double> simulatorValues() {
-  const sim::ChargerModel charger{sim::ModelConfig{}};
-  const auto r = charger.Readings();
-  return {{"run_time_min", charger.RunTimeMinutes()},
-          {"charger_V", r[0] / 100.0},
-          {"charger_A", r[1] / 100.0},
-          {"bat1_V", r[2] / 100.0},
-          {"bat2_V", r[3] / 100.0},
-          {"bat1_A", r[5] / 100.0},
-          {"bat2_A", r[6] / 100.0}};
-}
 
 TEST(WatchCommand, CountLinesOfJsonHoldTheSimulatorsValues) {
   SimulatedCharger charger({"--hold-time"});
