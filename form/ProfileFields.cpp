@@ -259,6 +259,17 @@ std::size_t secondProfileOffset(ProfileGroup group) {
   return 2 * (kAnyStart - kNextStart);
 }
 
+int conditionKind(FieldLimit limit) {
+  for (int c = 0; c < kConditionKinds; ++c) {
+    if (kKinds[c].limit == limit) return c;
+  }
+  return -1;
+}
+
+bool usableConditionKind(int kind) {
+  return kind >= 0 && kind < kConditionKinds && kKinds[kind].limit != FieldLimit::UnusedCondition;
+}
+
 int storedCombiner(std::string_view stored) {
   return !stored.empty() && stored[0] >= '0' && stored[0] <= '2' ? stored[0] - '0' : 0;
 }

@@ -108,6 +108,16 @@ inline constexpr std::size_t kConditionRowBytes = 25;
 /// Stages of a profile whose voltage is at least this are counted as its stages.
 inline constexpr double kLowestStageVolts = 5.0;
 
+/// The condition kind c that a limit holds in the next-stage table (0 for VoltageCondition,
+/// 4 for CurrentCondition, 5 for TimeCondition), -1 for a limit of no condition.
+int conditionKind(FieldLimit limit);
+/// True for the kinds a transition may move on by: voltage, current and time.
+bool usableConditionKind(int kind);
+/// A condition of a row: {Txt3, 8k + c} and the like.
+inline CtlId conditionId(Ctl ctl, int row, int kind) {
+  return {ctl, kConditionKinds * row + kind};
+}
+
 /// The combiner lists' entries, by entry index.
 inline constexpr std::array<std::string_view, 3> kCombinerNames{"none", "and", "or"};
 inline constexpr int kCombinerNone = 0;
