@@ -1,13 +1,14 @@
 #include "cli/Context.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
 #include "platform/Calendar.h"
+#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
   context->port_ = port;
   context->fast_ = options.fast;
+  context->quiet_ = options.quiet;
   context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
   if (port) context->serial_->selectPort(*port);
   context->serial_->applySettings();
@@ -66,7 +68,7 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
     serial_ = std::make_unique<QtSerialLink>(std::move(only));
     link_ = std::make_unique<ChargerLink>(*serial_, *pump_);
   }
-  files_ = std::make_unique<QtFiles>();
+  files_ = programFiles();
   textFiles_ = std::make_unique<QtTextFiles>();
   calendar_ = std::make_unique<SystemCalendar>();
   // Start-up asks every port at once; QLX_SEQUENTIAL_DETECTION=1 asks them in turn, as before,
@@ -87,6 +89,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .profileFiles = &profileFiles(),
                                          .portProbe = probe_.get()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  window_->observeNotes(
+      [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;

@@ -16,7 +16,7 @@ class ConsoleDialogs;
 class FrmMain;
 class Printer;
 class QtEventPump;
-class QtFiles;
+class Files;
 class QtPortProbe;
 class QtProfileFiles;
 class QtSerialLink;
@@ -40,6 +40,8 @@ class Context {
 
   /// The map in force, with a --port device path placed in it.
   const PortMap& portMap() const;
+  /// True with --quiet: no progress on standard error.
+  bool quiet() const { return quiet_; }
   /// The port number --port names, or nothing without --port.
   std::optional<int> port() const { return port_; }
   /// The port as the user named it: "Com3 (/dev/pts/7)" for an entry of the map, the path
@@ -70,7 +72,7 @@ class Context {
   std::unique_ptr<QtEventPump> pump_;
   std::unique_ptr<ChargerLink> link_;
   std::unique_ptr<ConsoleDialogs> dialogs_;
-  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<Files> files_;
   std::unique_ptr<QtTextFiles> textFiles_;
   std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;
@@ -78,6 +80,7 @@ class Context {
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
   bool fast_ = false;
+  bool quiet_ = false;
   bool portByPath_ = false;
 };
 

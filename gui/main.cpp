@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QTimer>
 #include <QWindow>
@@ -15,8 +16,9 @@
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
+#include "platform/StopSignals.h"
+#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
@@ -74,6 +76,14 @@ struct CommandLine {
   }
 };
 
+QIcon builtInIcon() {
+  QIcon icon;
+  for (const char* size : {"32x32", "64x64", "256x256"}) {
+    icon.addFile(QStringLiteral(":/icons/%1/apps/io.github.qlx.Qlx.png").arg(QLatin1String(size)));
+  }
+  return icon;
+}
+
 void setIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("qlx"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QLX_VERSION_TEXT));
@@ -102,7 +112,11 @@ void answerHelpOrVersion(int argc, char* argv[]) {
 std::optional<Options> parseOptions(const QApplication& app, std::string* error) {
   CommandLine line;
   const QCommandLineParser& parser = line.parser;
-  line.parser.process(app);
+  // A mistake on the command line is bad usage, exit status 2, as in qlxctl and qlx-sim.
+  if (!line.parser.parse(app.arguments())) {
+    *error = line.parser.errorText().toStdString() + " (see qlx --help)";
+    return std::nullopt;
+  }
 
   Options options;
   if (parser.isSet(line.portMap)) options.portMap = parser.value(line.portMap).toStdString();
@@ -154,6 +168,8 @@ void takeScreenshot(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A signal that ends the window leaves no lock file of a device behind.
+  qlx::stopSignals::install();
   answerHelpOrVersion(argc, argv);
   QApplication app(argc, argv);
   setIdentity();
@@ -162,6 +178,7 @@ int main(int argc, char* argv[]) {
   // Ties the window to its installed desktop entry, for its icon where the window system
   // matches windows to entries by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qlx.Qlx"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.qlx.Qlx"), builtInIcon()));
 
   std::string error;
   const auto options = parseOptions(app, &error);
@@ -181,7 +198,9 @@ int main(int argc, char* argv[]) {
   qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
-  qlx::QtFiles files(QCoreApplication::applicationDirPath());
+  // Installed, the language files come from the data folder and the choice goes to the
+  // user's config folder; nothing is written beside the program.
+  const std::unique_ptr<qlx::Files> files = qlx::programFiles();
   qlx::QtTextFiles logFiles;
   qlx::QtProfileFiles profileFiles;
   qlx::SystemCalendar calendar;
@@ -191,7 +210,7 @@ int main(int argc, char* argv[]) {
   qlx::FrmMain model({.serial = serial,
                       .pump = pump,
                       .dialogs = dialogs,
-                      .files = files,
+                      .files = *files,
                       .textFiles = logFiles,
                       .calendar = calendar,
                       .chartSurface = &chart,

@@ -21,8 +21,10 @@ namespace qlx::sim {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gSignal = 0;
 
-void OnSignal(int) {
+void OnSignal(int signal) {
+  gSignal = signal;
   const char byte = 1;
   [[maybe_unused]] const auto n = write(gSignalPipe[1], &byte, 1);
 }
@@ -36,6 +38,7 @@ bool InstallSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
@@ -49,6 +52,8 @@ double Now() {
 constexpr double kDrainSeconds = 1.0;
 constexpr double kHandOverSeconds = 0.1;
 constexpr int kDrainPollMs = 10;
+// A charger that hangs up does so this long after its last byte left, read or not.
+constexpr double kHangUpSeconds = 0.05;
 
 int UnreadBytes(int fd) {
   int count = 0;
@@ -122,6 +127,10 @@ bool PtyServer::Open(const std::string& linkPath, std::string& error) {
   return true;
 }
 
+int PtyServer::EndSignal() const {
+  return gSignal;
+}
+
 void PtyServer::Close() {
   if (!linkPath_.empty()) unlink(linkPath_.c_str());
   linkPath_.clear();
@@ -152,8 +161,9 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
         // Closing the master discards what the client has not read yet, so give it a moment.
         // The terminal hands written bytes to the reading side a little later, so an empty
         // input queue counts only after a short while.
-        if (!vanishAt) vanishAt = now;
+        if (!vanishAt) vanishAt = std::max(now, lineFreeAt);
         const double waited = now - *vanishAt;
+        if (session.HangsUp() && waited >= kHangUpSeconds) return ServeEnd::kVanished;
         if (waited >= kDrainSeconds || (waited >= kHandOverSeconds && UnreadBytes(slave_) == 0)) {
           return ServeEnd::kVanished;
         }
