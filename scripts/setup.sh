@@ -10,11 +10,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QLX_BUILD_DIR:-$here/build}"
 
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libtelnet-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           xvfb xauth)
 # The tests print a real page through a PDF printer.
 [[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf)
+# The tests reach a simulated charger through a real serial device server.
+[[ "$mode" == test ]] && packages+=(ser2net)
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
