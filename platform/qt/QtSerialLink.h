@@ -2,11 +2,13 @@
 
 #include <QSerialPort>
 #include <memory>
+#include <optional>
 
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 #include "platform/qt/DeviceLock.h"
 #include "platform/qt/NetworkLine.h"
+#include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
 
@@ -28,7 +30,7 @@ class QtSerialLink : public SerialLink {
   int selectedPort() const override { return portNumber_; }
   /// The device the map names for port n, or empty.
   std::string deviceOf(int n) const override { return map_.device(n); }
-  /// The device's path and what QSerialPortInfo knows of it.
+  /// The device's path and what QSerialPortInfo knew of it at the last refreshPorts.
   PortDescription describe(int n) const override;
   /// Network for a tcp:// or rfc2217:// entry of the map, else Local.
   LineKind kindOf(int n) const override;
@@ -73,6 +75,8 @@ class QtSerialLink : public SerialLink {
 
   PortMap map_;
   bool followsSystem_ = false;
+  // What the system knew of its devices at the last scan, read at the first description.
+  mutable std::optional<SystemPortInfo> known_;
   std::unique_ptr<NetworkLine> network_;
   bool connecting_ = false;
   // A connect that failed is not tried again until the port is selected again or the line
