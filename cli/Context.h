@@ -16,7 +16,7 @@ class ConsoleDialogs;
 class FrmMain;
 class Printer;
 class QtEventPump;
-class QtFiles;
+class Files;
 class QtPortProbe;
 class QtProfileFiles;
 class QtSerialLink;
@@ -70,7 +70,7 @@ class Context {
   std::unique_ptr<QtEventPump> pump_;
   std::unique_ptr<ChargerLink> link_;
   std::unique_ptr<ConsoleDialogs> dialogs_;
-  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<Files> files_;
   std::unique_ptr<QtTextFiles> textFiles_;
   std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;
