@@ -20,16 +20,17 @@ constexpr int kBlockAttempts = 2;
 
 void GetDataPage::DownloadLog() {
   missedPlaces_ = 0;
+  downloadProblem_.clear();
   form_.resetLog();
   form_.setText({Ctl::LabDownDisp}, "");
 
-  const std::string status = link_.FutComm(kLogStatusRequest);
+  const Answer status = link_.ask(kLogStatusRequest);
   LogStatus log;
-  if (status.empty()) {
+  if (status.fit == ReplyFit::kNone) {
     // Only the older generation leaves the status request unanswered.
     FutCommLog_Old_Ver();
-  } else {
-    log = decodeLogStatus(status);
+  } else if (status.counts()) {
+    log = decodeLogStatus(status.text);
   }
   form_.setVisible({Ctl::LabDownDisp}, true);
   const bool complete = readBlocks(log.count, log.wrapped);
@@ -42,33 +43,52 @@ void GetDataPage::DownloadLog() {
 bool GetDataPage::readBlocks(int count, bool wrapped) {
   const std::vector<LogBlock> plan = logBlockPlan(count, wrapped);
   const int total = plannedRecords(plan);
+  RecordNumbering numbering{wrapped, std::nullopt};
   int records = 0;
+  int blockNumber = 0;
   for (const LogBlock& block : plan) {
+    ++blockNumber;
     if (stopRequested_) {
       missedPlaces_ = total - records;
       form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
       return false;
     }
-    const int asked = block.last - block.first + 1;
-    // A block that goes unanswered or cannot be used is asked once more.
-    std::optional<std::vector<std::string>> found;
-    for (int attempt = 0; attempt < kBlockAttempts && !(found && !found->empty()); ++attempt) {
-      found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
-    }
-    // A block holds no more records than it was asked for: what follows belongs to no record.
-    const int usable = found ? std::min(static_cast<int>(found->size()), asked) : 0;
-    for (int k = 0; k < usable; ++k) {
-      ++records;
-      form_.addLogRow(logRecordRow(records, (*found)[static_cast<std::size_t>(k)]));
-      if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
+    // A block counts only as the reply of its own request, holding the places it asked for:
+    // a late reply to the block before, a repeated one or one for another block would put
+    // other places' values in these rows. Anything else is no answer, asked once more.
+    std::vector<std::string> found;
+    std::string problem;
+    for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
+      const Answer answer = link_.ask(logBlockRequest(block.first, block.last));
+      const auto cut = answer.counts() ? blockRecords(answer.text) : std::nullopt;
+      if (!cut) {
+        problem = answer.fit == ReplyFit::kNone       ? "the charger did not answer"
+                  : answer.fit == ReplyFit::kChecksum ? "the reply's checksum did not match"
+                                                      : "the reply was cut or malformed";
+        continue;
+      }
+      if (auto misplaced = misplacedRecords(*cut, block, records, numbering)) {
+        problem = std::move(*misplaced);
+        continue;
+      }
+      found = std::move(*cut);
+      problem.clear();
+      break;
     }
     // Records carry no time of their own: skipping a place would shift every earlier record
     // by ten minutes, so the download ends at the first place it could not read. The rows so
     // far are kept, and the end step makes the rest of the page agree with them.
-    if (usable < asked) {
+    if (!problem.empty()) {
       missedPlaces_ = total - records;
+      downloadProblem_ = "block " + std::to_string(blockNumber) + ": " + problem;
       form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
       return false;
+    }
+    if (wrapped && !numbering.firstNumber) numbering.firstNumber = runningNumber(found.front());
+    for (const std::string& record : found) {
+      ++records;
+      form_.addLogRow(logRecordRow(records, record));
+      if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
     }
   }
   return true;

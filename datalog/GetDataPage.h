@@ -81,11 +81,16 @@ class GetDataPage {
   /// How many records the last download expected and how many of them it kept; equal for a
   /// complete download.
   int missedRecords() const { return missedPlaces_; }
+  /// Why the last download ended early, naming the block ("block 12: the charger answered
+  /// for another block"); empty when it read every place or was stopped.
+  const std::string& downloadProblem() const { return downloadProblem_; }
 
  private:
   void bindHandlers();
   void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
+  /// The reply to a read request when it counts (link's Answer), else the empty text.
+  std::string answerTo(std::string_view request);
   bool readBlocks(int count, bool wrapped);
   void endDownload();
   /// The end step of a download and of Open: Save, the amp-hours, the chart, the range.
@@ -111,6 +116,8 @@ class GetDataPage {
   std::array<bool, 2> unanswered_{};
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
+  /// Why the last download ended before its last place ("block 12: …"); empty when it did not.
+  std::string downloadProblem_;
   bool downloading_ = false;
   bool stopRequested_ = false;
   double cmdPrintLeftMm_ = 0.0;
