@@ -6,7 +6,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 #include "platform/qt/NetworkLine.h"
 #include "platform/qt/SystemPortMap.h"
 
@@ -83,7 +83,7 @@ class QtSerialLink : public SerialLink {
   // closed: one connection procedure waits out the connect bound once, not at every request.
   bool networkFailed_ = false;
   QSerialPort serial_;
-  std::unique_ptr<DeviceLock> lock_;
+  std::unique_ptr<DeviceClaim> claim_;
   int portNumber_ = 0;
   // Set when the device went away under an open port (a USB adapter pulled, a pty closed);
   // the line then counts as closed so the next exchange opens it anew.
