@@ -104,6 +104,20 @@ std::optional<std::string> unwritableTarget(const std::string& given, const std:
   return std::nullopt;
 }
 
+/// What the download did with the archive, on standard error: it is no part of the result.
+void reportArchiving(const GetDataPage::ArchiveReport& report) {
+  if (!report.notice.empty()) std::cerr << "qlxctl: " << report.notice << std::endl;
+  if (!report.fallback.empty()) {
+    std::cerr << "qlxctl: the whole log was read: " << report.fallback << std::endl;
+  }
+  if (!report.failure.empty()) {
+    std::cerr << "qlxctl: the log was not archived: " << report.failure << std::endl;
+  } else if (report.archived) {
+    std::cerr << "archived as '" << report.charger << "': " << report.added << " new records"
+              << (report.incremental ? " (only the new blocks were read)" : "") << std::endl;
+  }
+}
+
 }  // namespace
 
 int cmdLog(Context& context, const std::vector<std::string>& args) {
@@ -154,6 +168,7 @@ int cmdLog(Context& context, const std::vector<std::string>& args) {
   watch.stop();
   sigaction(SIGINT, &before, nullptr);
   if (shownWidth > 0) std::cerr << std::endl;
+  reportArchiving(window.getData().archiveReport());
   const int records = window.controls().FG1.rowCount() - 1;
   if (records <= 0) {
     return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->direct

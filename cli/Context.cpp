@@ -6,6 +6,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
 #include "platform/Calendar.h"
+#include "platform/qt/ArchiveLocation.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
+#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -85,11 +87,17 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .chartSurface = chartSurface,
                                          .printer = printer,
                                          .profileFiles = &profileFiles(),
-                                         .portProbe = probe_.get()},
+                                         .portProbe = probe_.get(),
+                                         .archive = &archive()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;
+}
+
+SqliteArchive& Context::archive() {
+  if (!archive_) archive_ = std::make_unique<SqliteArchive>(archiveLocation());
+  return *archive_;
 }
 
 const PortMap& Context::portMap() const {

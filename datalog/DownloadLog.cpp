@@ -20,54 +20,65 @@ constexpr int kBlockAttempts = 2;
 
 void GetDataPage::DownloadLog() {
   missedPlaces_ = 0;
+  receivedRecords_.clear();
   form_.resetLog();
   form_.setText({Ctl::LabDownDisp}, "");
 
   const std::string status = link_.FutComm(kLogStatusRequest);
   LogStatus log;
-  if (status.empty()) {
+  const bool older = status.empty();
+  if (older) {
     // Only the older generation leaves the status request unanswered.
     FutCommLog_Old_Ver();
   } else {
     log = decodeLogStatus(status);
   }
   form_.setVisible({Ctl::LabDownDisp}, true);
-  const bool complete = readBlocks(log.count, log.wrapped);
+  const bool complete = readLog(log);
   endDownload();
+  archiveDownload(log, older);
   // A download cut short keeps its progress label up, so the user sees that it stopped and
   // how many records came.
   if (!complete || missedPlaces_ > 0) form_.setVisible({Ctl::LabDownDisp}, true);
 }
 
-bool GetDataPage::readBlocks(int count, bool wrapped) {
-  const std::vector<LogBlock> plan = logBlockPlan(count, wrapped);
+std::optional<std::vector<std::string>> GetDataPage::askBlock(const LogBlock& block) {
+  std::optional<std::vector<std::string>> found;
+  for (int attempt = 0; attempt < kBlockAttempts && !(found && !found->empty()); ++attempt) {
+    found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
+  }
+  return found;
+}
+
+bool GetDataPage::readBlocks(const std::vector<LogBlock>& plan, int rowsBefore) {
   const int total = plannedRecords(plan);
   int records = 0;
   for (const LogBlock& block : plan) {
     if (stopRequested_) {
       missedPlaces_ = total - records;
-      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      form_.setText({Ctl::LabDownDisp}, cutShortText(rowsBefore + records, rowsBefore + total));
       return false;
     }
     const int asked = block.last - block.first + 1;
     // A block that goes unanswered or cannot be used is asked once more.
-    std::optional<std::vector<std::string>> found;
-    for (int attempt = 0; attempt < kBlockAttempts && !(found && !found->empty()); ++attempt) {
-      found = blockRecords(link_.FutComm(logBlockRequest(block.first, block.last)));
-    }
+    const std::optional<std::vector<std::string>> found = askBlock(block);
     // A block holds no more records than it was asked for: what follows belongs to no record.
     const int usable = found ? std::min(static_cast<int>(found->size()), asked) : 0;
     for (int k = 0; k < usable; ++k) {
       ++records;
-      form_.addLogRow(logRecordRow(records, (*found)[static_cast<std::size_t>(k)]));
-      if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
+      const std::string& record = (*found)[static_cast<std::size_t>(k)];
+      receivedRecords_.push_back(record);
+      form_.addLogRow(logRecordRow(rowsBefore + records, record));
+      if (total > 0) {
+        form_.setText({Ctl::LabDownDisp}, progressText(rowsBefore + records, rowsBefore + total));
+      }
     }
     // Records carry no time of their own: skipping a place would shift every earlier record
     // by ten minutes, so the download ends at the first place it could not read. The rows so
     // far are kept, and the end step makes the rest of the page agree with them.
     if (usable < asked) {
       missedPlaces_ = total - records;
-      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      form_.setText({Ctl::LabDownDisp}, cutShortText(rowsBefore + records, rowsBefore + total));
       return false;
     }
   }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "datalog/LogArchiving.h"
+#include "form/ChargerIdentity.h"
 #include "form/Form.h"
 #include "form/Twips.h"
 
@@ -12,6 +15,7 @@ namespace qlx {
 class Calendar;
 class ChargerLink;
 class Dialogs;
+class LogArchive;
 class Printer;
 class Surface;
 class TextFiles;
@@ -26,6 +30,22 @@ class GetDataPage {
     Calendar& calendar;
     Surface* chartSurface = nullptr;
     Printer* printer = nullptr;
+    /// Where every download is merged; without one nothing is archived and every download
+    /// reads the whole ring.
+    LogArchive* archive = nullptr;
+    /// The connected charger, which the archive knows by its model on the selected port.
+    const ChargerIdentity* charger = nullptr;
+  };
+
+  /// What the last download did with the archive.
+  struct ArchiveReport {
+    bool archived = false;     ///< it was merged
+    bool incremental = false;  ///< only the records after the archived ones were read
+    long long added = 0;       ///< records new to the archive
+    std::string charger;       ///< the name the archive knows the charger by
+    std::string fallback;      ///< why the whole ring was read where the archive knew the charger
+    std::string failure;       ///< why it could not be archived
+    std::string notice;        ///< what opening the archive said, such as a damaged file set aside
   };
 
   /// `tab1` is the outer tab's place, which the window owns; the chart boxes follow it.
@@ -81,12 +101,26 @@ class GetDataPage {
   /// How many records the last download expected and how many of them it kept; equal for a
   /// complete download.
   int missedRecords() const { return missedPlaces_; }
+  /// Makes the downloads read the whole ring even where the archive could give the older
+  /// records ("Whole log"); they are merged all the same.
+  void setWholeLog(bool whole) { wholeLog_ = whole; }
+  bool wholeLog() const { return wholeLog_; }
+  /// What the last download did with the archive.
+  const ArchiveReport& archiveReport() const { return archiveReport_; }
 
  private:
   void bindHandlers();
   void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
-  bool readBlocks(int count, bool wrapped);
+  bool readBlocks(const std::vector<LogBlock>& plan, int rowsBefore);
+  /// The records of one block, asked twice when the first answer cannot be used.
+  std::optional<std::vector<std::string>> askBlock(const LogBlock& block);
+  /// Reads the ring for this status: the new blocks after a check when the archive knows the
+  /// charger and its log, else the whole ring. False when it ended early.
+  bool readLog(const LogStatus& status);
+  /// Merges what the download received, complete or not.
+  void archiveDownload(const LogStatus& status, bool older);
+  std::string archivePort() const;
   void endDownload();
   /// The end step of a download and of Open: Save, the amp-hours, the chart, the range.
   void showLog();
@@ -112,6 +146,13 @@ class GetDataPage {
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
   bool downloading_ = false;
+  bool wholeLog_ = false;
+  /// The records the blocks of the download brought, in table order (24 digits each).
+  std::vector<std::string> receivedRecords_;
+  /// The archive's tip of this charger when the download began, and the plan it followed.
+  std::optional<ArchiveTip> tip_;
+  std::optional<IncrementalPlan> incremental_;
+  ArchiveReport archiveReport_;
   bool stopRequested_ = false;
   double cmdPrintLeftMm_ = 0.0;
   int chartLayouts_ = 0;

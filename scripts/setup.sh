@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QLX_BUILD_DIR:-$here/build}"
 
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           xvfb xauth)
 # The tests print a real page through a PDF printer.
