@@ -2,7 +2,6 @@
 #include <charconv>
 #include <optional>
 
-#include "cli/CommandArguments.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
@@ -16,8 +15,6 @@ namespace qlx {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qlxctl chart FILE --png OUT [--width MM] [--height MM] | chart FILE --pdf OUT";
 constexpr double kDefaultWidthMm = 250;
 constexpr double kDefaultHeightMm = 150;
 /// Larger pictures than this are refused rather than filling the memory.
@@ -38,32 +35,25 @@ std::optional<double> millimetres(const std::string& text) {
   return value;
 }
 
-std::optional<ChartOptions> parse(const std::vector<std::string>& args, std::string* error) {
-  static constexpr std::string_view kValued[] = {"--png", "--pdf", "--width", "--height"};
-  const auto parsed = fileAndOptions("chart", args, kValued, error);
-  if (!parsed) return std::nullopt;
+std::optional<ChartOptions> parse(const Arguments& args, std::string* error) {
   ChartOptions o;
-  o.log = parsed->file;
+  o.log = args.operands().front();
   bool sized = false;
-  for (const auto& [a, value] : parsed->options) {
+  for (const auto& [a, value] : args.options()) {
     if (a == "--png") o.png = value;
     if (a == "--pdf") o.pdf = value;
     if (a == "--width" || a == "--height") {
       const auto mm = millimetres(value);
       if (!mm) {
-        *error = "chart: " + a + " '" + value + "' is not a size from 1 to 2000 mm";
+        *error = a + " '" + value + "' is not a size from 1 to 2000 mm";
         return std::nullopt;
       }
       (a == "--width" ? o.size.width : o.size.height) = *mm;
       sized = true;
     }
   }
-  if (o.log.empty() || o.png.empty() == o.pdf.empty()) {
-    *error = kUsage;
-    return std::nullopt;
-  }
   if (sized && !o.pdf.empty()) {
-    *error = "chart: the printed page has its own size; --width and --height go with --png";
+    *error = "the printed page has its own size; --width and --height go with --png";
     return std::nullopt;
   }
   return o;
@@ -71,10 +61,10 @@ std::optional<ChartOptions> parse(const std::vector<std::string>& args, std::str
 
 }  // namespace
 
-int cmdChart(Context& context, const std::vector<std::string>& args) {
+int cmdChart(Context& context, const Arguments& args) {
   std::string error;
   const auto options = parse(args, &error);
-  if (!options) return fail(kExitUsage, error);
+  if (!options) return usageFail("chart", error);
 
   const auto log = StreamFile::input(options->log, ".csv", &error);
   if (!log) return fail(kExitUsage, error);

@@ -1,9 +1,9 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/CommandArguments.h"
 #include "cli/Commands.h"
 #include "cli/SavedLog.h"
+#include "cli/StreamFile.h"
 #include "datalog/LogExport.h"
 #include "platform/qt/QtTextFiles.h"
 
@@ -11,43 +11,31 @@ namespace qlx {
 
 namespace {
 
-constexpr const char* kUsage = "usage: qlxctl export LOG.csv --out FILE [--format csv|json]";
-
 struct ExportOptions {
   std::string log;
   std::string out;
   ExportFormat format = ExportFormat::Csv;
 };
 
-std::optional<ExportOptions> parse(const std::vector<std::string>& args, std::string* error) {
-  static constexpr std::string_view kValued[] = {"--out", "--format"};
-  const auto parsed = fileAndOptions("export", args, kValued, error);
-  if (!parsed) return std::nullopt;
+std::optional<ExportOptions> parse(const Arguments& args, std::string* error) {
   ExportOptions o;
-  o.log = parsed->file;
-  for (const auto& [a, value] : parsed->options) {
-    if (a == "--out") o.out = value;
-    if (a == "--format") {
-      if (value != "csv" && value != "json") {
-        *error = "export: --format is csv or json, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.format = value == "csv" ? ExportFormat::Csv : ExportFormat::Json;
-    }
-  }
-  if (o.log.empty() || o.out.empty()) {
-    *error = kUsage;
+  o.log = args.operands().front();
+  o.out = *args.value("--out");
+  const std::string format = args.value("--format").value_or("csv");
+  if (format != "csv" && format != "json") {
+    *error = "--format is csv or json, not '" + format + "'";
     return std::nullopt;
   }
+  o.format = format == "csv" ? ExportFormat::Csv : ExportFormat::Json;
   return o;
 }
 
 }  // namespace
 
-int cmdExport(Context&, const std::vector<std::string>& args) {
+int cmdExport(Context&, const Arguments& args) {
   std::string error;
   const auto options = parse(args, &error);
-  if (!options) return fail(kExitUsage, error);
+  if (!options) return usageFail("export", error);
   const auto log = readSavedLog(options->log, &error);
   if (!log) return fail(kExitUsage, error);
   // The time stamp's date was written in this system's short date form.
@@ -56,11 +44,14 @@ int cmdExport(Context&, const std::vector<std::string>& args) {
     return fail(kExitUsage, options->log + ": the time stamp '" + log->timeLabel +
                                 "' holds no date to count the records' times from");
   }
+  // "--out -" writes the export to standard output; the count then goes to standard error.
+  const StreamFile out = StreamFile::output(options->out, "");
   QtTextFiles files;
-  if (!files.writeLines(options->out, *lines, error)) {
-    return fail(kExitUsage, options->out + ": " + error);
+  if (!files.writeLines(out.path(), *lines, error) || !out.flush()) {
+    return fail(kExitFailed, (out.isStream() ? std::string("standard output") : options->out) +
+                                 ": " + (error.empty() ? "cannot be written" : error));
   }
-  std::cout << log->table.rowCount() - 1 << "\n";
+  (out.isStream() ? std::cerr : std::cout) << log->table.rowCount() - 1 << "\n";
   std::cout.flush();
   return kExitOk;
 }

@@ -21,9 +21,6 @@ namespace qlx {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qlxctl log --csv FILE [--desc TEXT] [--from N] [--to M] [--direct]";
-
 struct LogOptions {
   std::string csv;
   std::optional<std::string> desc;
@@ -45,42 +42,18 @@ bool isRecordNumber(const std::string& text) {
          text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::optional<LogOptions> parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<LogOptions> parse(const Arguments& args, std::string& error) {
   LogOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--direct") {
-      options.direct = true;
-      continue;
-    }
-    if (a != "--csv" && a != "--desc" && a != "--from" && a != "--to") {
-      error = "unknown argument '" + a + "'";
+  options.csv = *args.value("--csv");
+  options.desc = args.value("--desc");
+  options.from = args.value("--from");
+  options.to = args.value("--to");
+  options.direct = args.has("--direct");
+  for (const auto& [name, value] : {std::pair{"--from", options.from}, {"--to", options.to}}) {
+    if (value && !isRecordNumber(*value)) {
+      error = std::string(name) + " needs a record number, not '" + *value + "'";
       return std::nullopt;
     }
-    if (i + 1 >= args.size()) {
-      error = a + " needs a value";
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
-    const bool repeated = (a == "--csv" && !options.csv.empty()) ||
-                          (a == "--desc" && options.desc) || (a == "--from" && options.from) ||
-                          (a == "--to" && options.to);
-    if (repeated) {
-      error = a + " is given twice";
-      return std::nullopt;
-    }
-    if ((a == "--from" || a == "--to") && !isRecordNumber(value)) {
-      error = a + " needs a record number, not '" + value + "'";
-      return std::nullopt;
-    }
-    if (a == "--csv") options.csv = value;
-    if (a == "--desc") options.desc = value;
-    if (a == "--from") options.from = value;
-    if (a == "--to") options.to = value;
-  }
-  if (options.csv.empty()) {
-    error = "--csv FILE is required";
-    return std::nullopt;
   }
   // A range that selects nothing would save a file without records.
   if (options.from && options.to && std::stol(*options.from) > std::stol(*options.to)) {
@@ -120,11 +93,11 @@ void reportArchiving(const GetDataPage::ArchiveReport& report) {
 
 }  // namespace
 
-int cmdLog(Context& context, const std::vector<std::string>& args) {
+int cmdLog(Context& context, const Arguments& args) {
   std::string error;
   const auto options = parse(args, error);
-  if (!options) return fail(kExitUsage, error + "\n" + kUsage);
-  if (options->direct && !context.port()) return fail(kExitUsage, "--direct needs --port DEV");
+  if (!options) return usageFail("log", error);
+  if (options->direct && !context.port()) return usageFail("log", "--direct needs --port DEV");
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
   // "--csv -" writes the file to standard output; the count then goes to standard error.

@@ -9,15 +9,15 @@
 
 namespace qlx {
 
-int cmdOpen(Context& context, const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty()) return fail(kExitUsage, "usage: qlxctl open FILE");
+int cmdOpen(Context& context, const Arguments& args) {
+  const std::string& name = args.operands().front();
   std::string error;
-  const auto file = StreamFile::input(args[0], ".csv", &error);
+  const auto file = StreamFile::input(name, ".csv", &error);
   if (!file) return fail(kExitUsage, error);
   FrmMain& window = offlineWindow(context);
   window.getData().openLog(file->path());
   if (!context.dialogs().messages().empty()) {
-    return fail(kExitUsage, args[0] + ": " + context.dialogs().messages().back());
+    return fail(kExitUsage, name + ": " + context.dialogs().messages().back());
   }
   const LogTable& table = window.controls().FG1;
   for (int r = 0; r < table.rowCount(); ++r) {

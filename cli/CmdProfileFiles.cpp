@@ -12,27 +12,13 @@
 
 namespace qlx {
 
-namespace {
-
-constexpr const char* kGetUsage = "usage: qlxctl profile-get --profile N [--out FILE]";
-
-}  // namespace
-
-int cmdProfileGet(Context& context, const std::vector<std::string>& args) {
-  int profile = 0;
-  std::string out;
-  for (std::size_t a = 0; a < args.size(); ++a) {
-    const std::string value = a + 1 < args.size() ? args[a + 1] : "";
-    if (args[a] == "--profile" && (value == "1" || value == "2") && profile == 0) {
-      profile = value[0] - '0';
-    } else if (args[a] == "--out" && !value.empty() && out.empty()) {
-      out = value;
-    } else {
-      return fail(kExitUsage, std::string("profile-get: '") + args[a] + "' (" + kGetUsage + ")");
-    }
-    ++a;
+int cmdProfileGet(Context& context, const Arguments& args) {
+  const std::string number = args.value("--profile").value_or("");
+  if (number != "1" && number != "2") {
+    return usageFail("profile-get", "--profile takes 1 or 2, not '" + number + "'");
   }
-  if (profile == 0) return fail(kExitUsage, std::string("profile-get: ") + kGetUsage);
+  const int profile = number[0] - '0';
+  const std::string out = args.value("--out").value_or("-");
 
   FrmMain& window = startedWindow(context);
   if (!window.connected()) {
@@ -43,20 +29,19 @@ int cmdProfileGet(Context& context, const std::vector<std::string>& args) {
                 "profile-get: the charger's profile reply was cut short; run the command again");
   }
   const ProfileDocument document = profileDocument(window.profile().profileFile(profile - 1));
-  if (out.empty()) {
+  if (out == "-") {
     std::cout << profileJsonText(document);
     std::cout.flush();
     return kExitOk;
   }
   std::string error;
   if (!context.profileFiles().write(out, document, error)) {
-    return fail(kExitUsage, "profile-get: " + error);
+    return fail(kExitFailed, "profile-get: " + error);
   }
   return kExitOk;
 }
 
-int cmdFields(Context& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return fail(kExitUsage, "usage: qlxctl fields");
+int cmdFields(Context& context, const Arguments&) {
   FrmMain& window = startedWindow(context);
   if (!window.connected()) return fail(kExitNoAnswer, "fields: " + whyNoCharger(context, window));
   // Name, meaning, unit and limits, tab-separated: one line per field of a profile file.

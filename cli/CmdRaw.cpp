@@ -7,9 +7,8 @@
 
 namespace qlx {
 
-int cmdRaw(Context& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return fail(kExitUsage, "usage: qlxctl --port DEV raw HEX");
-  const std::string& request = args.front();
+int cmdRaw(Context& context, const Arguments& args) {
+  const std::string& request = args.operands().front();
   // The exchange itself would send nothing for a bad pair; saying so is kinder than exit 1.
   const bool hex = !request.empty() && std::all_of(request.begin(), request.end(),
                                                    [](char c) { return hexDigitValue(c) >= 0; });

@@ -6,8 +6,7 @@
 
 namespace qlx {
 
-int cmdReadings(Context& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return fail(kExitUsage, "usage: qlxctl readings");
+int cmdReadings(Context& context, const Arguments&) {
   FrmMain& window = startedWindow(context);
   window.form().userPress({Ctl::CmdGetOK, 1});
   std::string text = window.controls().TxtGet[1].text;

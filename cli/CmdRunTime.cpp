@@ -6,8 +6,7 @@
 
 namespace qlx {
 
-int cmdRunTime(Context& context, const std::vector<std::string>& args) {
-  if (!args.empty()) return fail(kExitUsage, "usage: qlxctl runtime");
+int cmdRunTime(Context& context, const Arguments&) {
   FrmMain& window = startedWindow(context);
   window.form().userPress({Ctl::CmdGetOK, 0});
   const std::string& text = window.controls().TxtGet[0].text;

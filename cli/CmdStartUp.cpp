@@ -13,14 +13,9 @@ namespace {
 constexpr const char* kCutProfiles =
     "the profile reply was cut or malformed: the charger's profiles were not read whole";
 
-int noArguments(const std::vector<std::string>& args, const char* usage) {
-  return args.empty() ? kExitOk : fail(kExitUsage, std::string("usage: qlxctl ") + usage);
-}
-
 }  // namespace
 
-int cmdPorts(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = noArguments(args, "ports")) return bad;
+int cmdPorts(Context& context, const Arguments&) {
   const FrmMain& window = scannedWindow(context);
   for (const auto& entry : window.controls().CboPort.entries) {
     const auto n = PortMap::portNumber(entry);
@@ -30,8 +25,7 @@ int cmdPorts(Context& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-int cmdDetect(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = noArguments(args, "detect")) return bad;
+int cmdDetect(Context& context, const Arguments&) {
   const FrmMain& window = startedWindow(context);
   const std::string selected = window.controls().CboPort.text();
   if (selected.empty()) return fail(kExitNoAnswer, "no port can be opened");
@@ -44,8 +38,7 @@ int cmdDetect(Context& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-int cmdIdentify(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = noArguments(args, "identify")) return bad;
+int cmdIdentify(Context& context, const Arguments&) {
   const FrmMain& window = startedWindow(context);
   const Controls& c = window.controls();
   std::cout << "model: " << window.connection().ModelCode() << "\n"
@@ -57,8 +50,7 @@ int cmdIdentify(Context& context, const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-int cmdProfiles(Context& context, const std::vector<std::string>& args) {
-  if (const int bad = noArguments(args, "profiles")) return bad;
+int cmdProfiles(Context& context, const Arguments&) {
   const FrmMain& window = startedWindow(context);
   // A store that no charger filled is no result.
   if (!window.connected()) return fail(kExitNoAnswer, whyNoCharger(context, window));

@@ -7,20 +7,9 @@
 
 namespace qlx {
 
-int cmdSummary(Context&, const std::vector<std::string>& args) {
-  constexpr const char* kUsage = "usage: qlxctl summary FILE [--json]";
-  std::string file;
-  bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else if (file.empty() && !a.empty() && !a.starts_with("--")) {
-      file = a;
-    } else {
-      return fail(kExitUsage, kUsage);
-    }
-  }
-  if (file.empty()) return fail(kExitUsage, kUsage);
+int cmdSummary(Context&, const Arguments& args) {
+  const std::string& file = args.operands().front();
+  const bool json = args.has("--json");
 
   std::string error;
   const auto log = readSavedLog(file, &error);

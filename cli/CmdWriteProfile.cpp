@@ -9,6 +9,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "cli/StreamFile.h"
 #include "form/ControlTable.h"
 #include "form/Keys.h"
 #include "platform/qt/QtProfileFiles.h"
@@ -21,10 +22,6 @@ namespace qlx {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qlxctl write-profile --profile N [--from FILE] [--strict] [--other-model] "
-    "[FIELD=VALUE ...]";
-
 /// The options besides the entries.
 struct WriteOptions {
   int profile = 0;
@@ -36,11 +33,14 @@ struct WriteOptions {
 struct Entry {
   CtlId id;
   std::string name;
-  std::string value;
+  std::string value;  ///< as the field takes it
+  std::string given;  ///< as the command line gave it
 };
 
-/// A plain decimal number, as a person types one into a field (or nothing, to empty it).
-bool isNumberText(const std::string& text) {
+/// The leading decimal number of a text, as a number field keeps it when the text is typed
+/// into it: the keys that make no number are refused, so "6A" is 6. Empty when the text does
+/// not begin with a number (an empty text empties the field).
+std::string leadingNumber(const std::string& text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   bool digits = false;
@@ -51,54 +51,30 @@ bool isNumberText(const std::string& text) {
     } else if (text[i] == '.' && !point) {
       point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return text.empty() || digits;
+  return digits ? text.substr(0, i) : std::string();
 }
 
-/// The arguments as entries; a one-line reason in error when one is bad.
-std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& args,
-                                               const Controls& c, WriteOptions* options,
-                                               std::string* error) {
-  int* profile = &options->profile;
+/// The operands as entries; a one-line reason in error when one is bad.
+std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& operands,
+                                               const Controls& c, std::string* error) {
   std::vector<Entry> entries;
-  for (std::size_t a = 0; a < args.size(); ++a) {
-    const std::string& arg = args[a];
-    if (arg == "--profile") {
-      const std::string n = a + 1 < args.size() ? args[++a] : "";
-      if (n != "1" && n != "2") {
-        *error = "write-profile: --profile takes 1 or 2, not '" + n + "'";
-        return std::nullopt;
-      }
-      *profile = n[0] - '0';
-      continue;
-    }
-    if (arg == "--from") {
-      options->from = a + 1 < args.size() ? args[++a] : "";
-      if (options->from.empty()) {
-        *error = "write-profile: --from takes a profile file";
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (arg == "--strict" || arg == "--other-model") {
-      (arg == "--strict" ? options->strict : options->otherModel) = true;
-      continue;
-    }
+  for (const std::string& arg : operands) {
     const std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
-      *error = "write-profile: '" + arg + "' is not FIELD=VALUE";
+      *error = "'" + arg + "' is not FIELD=VALUE";
       return std::nullopt;
     }
-    Entry e{{Ctl::Caption}, arg.substr(0, eq), arg.substr(eq + 1)};
+    Entry e{{Ctl::Caption}, arg.substr(0, eq), arg.substr(eq + 1), arg.substr(eq + 1)};
     const auto id = parseEditorControl(e.name);
     if (!id) {
-      *error = "write-profile: '" + e.name + "' is not a field of the profile editor";
+      *error = "'" + e.name + "' is not a field of the profile editor";
       return std::nullopt;
     }
     if (!userEditable(*id)) {
-      *error = "write-profile: " + e.name + " is not shown in the window and cannot be entered";
+      *error = e.name + " is not shown in the window and cannot be entered";
       return std::nullopt;
     }
     e.id = *id;
@@ -106,18 +82,17 @@ std::optional<std::vector<Entry>> parseEntries(const std::vector<std::string>& a
       if (std::find(list->entries.begin(), list->entries.end(), e.value) == list->entries.end()) {
         std::string choices;
         for (const auto& entry : list->entries) choices += (choices.empty() ? "" : ", ") + entry;
-        *error = "write-profile: " + e.name + " has no entry '" + e.value + "' (" + choices + ")";
+        *error = e.name + " has no entry '" + e.value + "' (" + choices + ")";
         return std::nullopt;
       }
-    } else if (!isNumberText(e.value)) {
-      *error = "write-profile: " + e.name + "=" + e.value + ": the value is not a number";
-      return std::nullopt;
+    } else if (!e.value.empty()) {
+      e.value = leadingNumber(e.given);
+      if (e.value.empty()) {
+        *error = e.name + "=" + e.given + ": the value is not a number";
+        return std::nullopt;
+      }
     }
     entries.push_back(std::move(e));
-  }
-  if (*profile == 0) {
-    *error = std::string("write-profile: --profile N is required (") + kUsage + ")";
-    return std::nullopt;
   }
   return entries;
 }
@@ -152,17 +127,38 @@ std::optional<std::string> enter(Form& w, const Entry& e) {
 
 }  // namespace
 
-int cmdWriteProfile(Context& context, const std::vector<std::string>& args) {
+int cmdWriteProfile(Context& context, const Arguments& args) {
   FrmMain& window = context.window();
   WriteOptions options;
+  const std::string number = args.value("--profile").value_or("");
+  if (number != "1" && number != "2") {
+    return usageFail("write-profile", "--profile takes 1 or 2, not '" + number + "'");
+  }
+  options.profile = number[0] - '0';
+  options.from = args.value("--from").value_or("");
+  options.strict = args.has("--strict");
+  options.otherModel = args.has("--other-model");
   std::string error;
-  const auto entries = parseEntries(args, window.controls(), &options, &error);
-  if (!entries) return fail(kExitUsage, error);
+  const auto entries = parseEntries(args.operands(), window.controls(), &error);
+  if (!entries) return fail(kExitUsage, "write-profile: " + error);
+  // A number read from a text that holds more is said, as a correction is.
+  std::vector<std::string> readAs;
+  for (const Entry& e : *entries) {
+    if (e.value != e.given) readAs.push_back(e.name + ": '" + e.given + "' read as " + e.value);
+  }
+  for (const auto& line : readAs) std::cerr << line << "\n";
+  if (options.strict && !readAs.empty()) {
+    return fail(kExitUsage, "write-profile: --strict: " + std::to_string(readAs.size()) +
+                                " value(s) were not plain numbers, so nothing was written");
+  }
   const int profile = options.profile;
   // A bad file is refused before the charger is even asked.
   std::optional<ProfileFile> file;
   if (!options.from.empty()) {
-    const auto document = context.profileFiles().read(options.from, error);
+    // "--from -" reads the file from standard input.
+    const auto input = StreamFile::input(options.from, ".json", &error);
+    if (!input) return fail(kExitUsage, "write-profile: " + error);
+    const auto document = context.profileFiles().read(input->path(), error);
     if (document) file = readProfileDocument(*document, error);
     if (!file) {
       return fail(kExitUsage, "write-profile: " + (document ? options.from + ": " + error : error));

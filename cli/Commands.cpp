@@ -9,54 +9,116 @@ namespace qlx {
 
 namespace {
 
-// A new command is one file CmdName.cpp with its function, its declaration in Commands.h and
-// one row here.
-constexpr Command kCommands[] = {
-    {"raw", "HEX", "one exchange of the request HEX; prints the reply as hexadecimal text",
-     PortUse::Required, cmdRaw},
-    {"ports", "", "the port scan of start-up: one line per list entry, 'Com3 /dev/pts/7'",
-     PortUse::None, cmdPorts},
-    {"detect", "", "the port scan and detection of start-up: the entry it selects", PortUse::None,
-     cmdDetect},
-    {"identify", "", "connects and prints model, rating, nominal voltage and connection",
-     PortUse::None, cmdIdentify},
-    {"profiles", "", "connects and prints both stored profiles as JSON", PortUse::None,
-     cmdProfiles},
-    {"profile-get", "--profile N [--out FILE]",
-     "connects and prints profile N as a profile file (JSON), or saves it to FILE", PortUse::None,
-     cmdProfileGet},
-    {"write-profile", "--profile N [--from FILE] [--strict] [--other-model] [FIELD=VALUE ...]",
-     "connects, enters the file's values, then the FIELD=VALUE entries, as a user would and "
-     "writes the profile with \"OK\"; every corrected value on standard error (--strict: a "
-     "correction is an error; --other-model: a file of another model of the same voltage)",
-     PortUse::None, cmdWriteProfile},
-    {"fields", "", "connects and prints every profile field: name, meaning, unit and limits",
-     PortUse::None, cmdFields},
-    {"runtime", "", "connects and presses \"Total Run Time\": prints '12Hours 5Minutes'",
-     PortUse::None, cmdRunTime},
-    {"readings", "", "connects and presses \"Charger V I\": prints the three reading lines",
-     PortUse::None, cmdReadings},
-    {"log", "--csv FILE [--desc TEXT] [--from N] [--to M] [--direct]",
-     "downloads the log and saves records N to M to FILE; prints the record count (--direct: "
-     "straight on --port, without the port scan and connection)",
-     PortUse::None, cmdLog},
-    {"open", "FILE", "opens a saved log; prints the table, tab-separated, header first",
-     PortUse::Offline, cmdOpen},
-    {"chart", "FILE --png OUT [--width MM] [--height MM] | --pdf OUT",
-     "draws a saved log's chart: the screen chart as PNG (default 250 x 150 mm) or the "
-     "printed landscape page as PDF",
-     PortUse::Offline, cmdChart},
-    {"summary", "FILE [--json]",
-     "a saved log's charge phases (C.C., C.V., Float) and totals: times, duration, Ah, V and A",
-     PortUse::Offline, cmdSummary},
-    {"export", "LOG --out FILE [--format csv|json]",
-     "writes every record of a saved log with its date and time, values, Ah and phase; prints "
-     "the record count",
-     PortUse::Offline, cmdExport},
-};
+constexpr OptionSpec kJson = {"--json", "", "the result as one JSON object"};
 
-constexpr std::string_view kExitStatus =
-    "exit status: 0 done, 1 the charger did not answer or refused, 2 bad usage or input";
+// A new command is one file CmdName.cpp with its function, its declaration in Commands.h and
+// one row here; its help, its usage messages and the checks of its arguments follow from it.
+constexpr Command kCommands[] = {
+    {.name = "raw",
+     .operands = "HEX",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "one exchange of the request HEX; prints the reply as hexadecimal text",
+     .port = PortUse::Required,
+     .run = cmdRaw},
+    {.name = "ports",
+     .summary = "the port scan of start-up: one line per list entry, 'Com3 /dev/pts/7'",
+     .options = {kJson},
+     .run = cmdPorts},
+    {.name = "detect",
+     .summary = "the port scan and detection of start-up: the entry it selects",
+     .options = {kJson},
+     .run = cmdDetect},
+    {.name = "identify",
+     .summary = "connects and prints model, rating, nominal voltage and connection",
+     .options = {kJson},
+     .run = cmdIdentify},
+    {.name = "profiles",
+     .summary = "connects and prints both stored profiles as JSON, each value the store's text",
+     .run = cmdProfiles},
+    {.name = "profile-get",
+     .summary = "connects and prints profile N as a profile file (JSON), or saves it to FILE",
+     .options = {{"--profile", "N", "the profile, 1 or 2", Need::Required},
+                 {"--out", "FILE", "the file to save it in; '-' is standard output"}},
+     .run = cmdProfileGet},
+    {.name = "write-profile",
+     .operands = "[FIELD=VALUE ...]",
+     .maxOperands = -1,
+     .summary = "connects, enters the file's values, then the FIELD=VALUE entries, as a user "
+                "would and writes the profile with \"OK\"; every corrected value on standard "
+                "error",
+     .options = {{"--profile", "N", "the profile, 1 or 2", Need::Required},
+                 {"--from", "FILE",
+                  "a profile file whose values are entered first; '-' is "
+                  "standard input"},
+                 {"--strict", "",
+                  "a corrected value, or a number read from text such as "
+                  "'6A', is an error: nothing is written"},
+                 {"--other-model", "", "loads a file of another model of the same voltage"}},
+     .run = cmdWriteProfile},
+    {.name = "fields",
+     .summary = "connects and prints every profile field: name, meaning, unit and limits",
+     .options = {kJson},
+     .run = cmdFields},
+    {.name = "runtime",
+     .summary = "connects and presses \"Total Run Time\": prints '12Hours 5Minutes'",
+     .options = {kJson},
+     .run = cmdRunTime},
+    {.name = "readings",
+     .summary = "connects and presses \"Charger V I\": prints the three reading lines",
+     .options = {kJson},
+     .run = cmdReadings},
+    {.name = "log",
+     .summary = "downloads the log and saves records N to M to FILE; prints the record count",
+     .options = {{"--csv", "FILE",
+                  "the file to save the log in ('.csv' is added to a new "
+                  "name without it); '-' is standard output",
+                  Need::Required},
+                 {"--desc", "TEXT", "the description saved with the log"},
+                 {"--from", "N", "the first record saved"},
+                 {"--to", "M", "the last record saved"},
+                 {"--direct", "", "straight on --port, without the port scan and connection"}},
+     .run = cmdLog},
+    {.name = "open",
+     .operands = "FILE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "opens a saved log; prints the table, tab-separated, header first",
+     .port = PortUse::Offline,
+     .run = cmdOpen},
+    {.name = "chart",
+     .operands = "FILE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "draws a saved log's chart: the screen chart as PNG or the printed landscape "
+                "page as PDF",
+     .port = PortUse::Offline,
+     .options = {{"--png", "OUT", "the screen chart as a PNG picture", Need::OneOf},
+                 {"--pdf", "OUT", "the printed landscape page as a PDF file", Need::OneOf},
+                 {"--width", "MM", "the picture's width, 1 to 2000 mm (default 250)"},
+                 {"--height", "MM", "the picture's height, 1 to 2000 mm (default 150)"}},
+     .run = cmdChart},
+    {.name = "summary",
+     .operands = "FILE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary =
+         "a saved log's charge phases (C.C., C.V., Float) and totals: times, duration, Ah, V "
+         "and A",
+     .port = PortUse::Offline,
+     .options = {kJson},
+     .run = cmdSummary},
+    {.name = "export",
+     .operands = "LOG",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "writes every record of a saved log with its date and time, values, Ah and "
+                "phase; prints the record count",
+     .port = PortUse::Offline,
+     .options = {{"--out", "FILE", "the file written; '-' is standard output", Need::Required},
+                 {"--format", "csv|json", "the file's form (default csv)"}},
+     .run = cmdExport},
+};
 
 }  // namespace
 
@@ -64,68 +126,18 @@ std::span<const Command> commands() {
   return kCommands;
 }
 
-const Command* findCommand(std::string_view name) {
-  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                               [&](const Command& c) { return c.name == name; });
-  return it == std::end(kCommands) ? nullptr : &*it;
-}
-
-std::string usageText() {
-  std::string text =
-      "usage: qlxctl [--port DEV] [--port-map MAP] [--fast] COMMAND [ARGS]\n"
-      "\n"
-      "options (each also as --name=VALUE):\n";
-  // Option and command names stand in a column of their own, their texts beside them.
-  constexpr std::size_t kColumn = 18;
-  const auto row = [&](std::string head, std::string_view says) {
-    if (head.size() + 4 > kColumn) {
-      text += "  " + wrapUsage(head, 6, 2);
-      head.clear();
-    }
-    head = "  " + head;
-    head.resize(kColumn, ' ');
-    text += head + wrapText(says, kColumn, kColumn);
-  };
-  row("--port DEV", "the line: a device path, or an entry ComN of the port map");
-  row("--port-map MAP",
-      "which device stands behind ComN, e.g. 'Com3=/dev/pts/7,Com7=/dev/ttyUSB0' (default: "
-      "$QLX_PORT_MAP, else the system's serial devices)");
-  row("--fast",
-      "fast exchanges: an exchange ends as soon as its reply is complete, not after the "
-      "quiet polls");
-  row("-h, --help", "this text; after a command, that command's help");
-  row("--version", "the program's version");
-  text += "\ncommands:\n";
-  for (const auto& c : kCommands) {
-    row(std::string(c.name) + (c.usage.empty() ? "" : " ") + std::string(c.usage), c.summary);
-  }
-  text += "\n" + wrapText(kExitStatus, 0);
-  return text;
-}
-
-std::string commandHelp(const Command& command) {
-  std::string head = "usage: qlxctl ";
-  if (command.port == PortUse::Required) head += "--port DEV [--port-map MAP] ";
-  if (command.port == PortUse::None) head += "[--port DEV] [--port-map MAP] ";
-  head += std::string(command.name);
-  if (!command.usage.empty()) head += " " + std::string(command.usage);
-  std::string text = wrapUsage(head, 7) + "\n" + wrapText(command.summary, 0);
-  if (command.usage.find("--") != std::string_view::npos) {
-    text += "\nEach option takes its value as --name VALUE or as --name=VALUE.\n";
-  }
-  if (command.port != PortUse::Offline) {
-    text += "\n" + wrapText(
-                       "--port DEV and --port-map MAP name the line, as qlxctl --help says; "
-                       "they come before the command.",
-                       0);
-  }
-  text += "\n" + wrapText(kExitStatus, 0);
-  return text;
-}
-
 int fail(int exitCode, std::string_view message) {
   std::cerr << "qlxctl: " << message << std::endl;
   return exitCode;
+}
+
+int usageFail(std::string_view command, std::string_view message) {
+  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [&](const Command& c) { return c.name == command; });
+  std::cerr << "qlxctl: " << command << ": " << message << "\n";
+  if (it != std::end(kCommands)) std::cerr << wrapUsage("usage: " + usageLine(*it), 7);
+  std::cerr.flush();
+  return kExitUsage;
 }
 
 }  // namespace qlx

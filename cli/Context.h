@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/GlobalOptions.h"
+#include "cli/CommandLine.h"
 #include "link/FutComm.h"
 #include "platform/EventPump.h"
 #include "platform/PortMap.h"

@@ -38,8 +38,8 @@ std::string wrapUsage(std::string_view usage, std::size_t indent, std::size_t fi
   std::string held(usage);
   int depth = 0;
   for (char& c : held) {
-    if (c == '[') ++depth;
-    if (c == ']' && depth > 0) --depth;
+    if (c == '[' || c == '(') ++depth;
+    if ((c == ']' || c == ')') && depth > 0) --depth;
     if (c == ' ' && depth > 0) c = kHeld;
   }
   std::string out = wrapText(held, indent, first, width);
@@ -47,6 +47,18 @@ std::string wrapUsage(std::string_view usage, std::size_t indent, std::size_t fi
     if (c == kHeld) c = ' ';
   }
   return out;
+}
+
+std::string helpRow(std::string head, std::string_view says, std::size_t column) {
+  std::string text;
+  // A head too wide for its column stands on a line of its own, the text below it.
+  if (head.size() + 4 > column) {
+    text = "  " + wrapUsage(head, 6, 2);
+    head.clear();
+  }
+  head = "  " + head;
+  head.resize(column, ' ');
+  return text + head + wrapText(says, column, column);
 }
 
 }  // namespace qlx

@@ -1,14 +1,23 @@
 #include "gui/GetDataPage.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "gui/ChartView.h"
 #include "gui/Geometry.h"
+#include "gui/QtDialogs.h"
+#include "gui/Settings.h"
 #include "gui/WidgetKit.h"
+#include "platform/qt/drawing/QtPagePrinter.h"
+#include "shell/FrmMain.h"
 
 namespace qlx::gui {
 
@@ -60,12 +69,53 @@ void buildRecordPanel(QWidget* page, QRect at, ControlWidgets& widgets) {
   widgets.add({Ctl::CmdGetOpen}, open);
 }
 
+/// Writes the page "Print" prints to a PDF file the user names.
+void savePdf(FrmMain& model, QWidget* window) {
+  const QString suggested =
+      QDir(startFolder()).filePath(QString::fromStdString(model.getData().proposedName(".pdf")));
+  QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"), suggested,
+                                              QStringLiteral("PDF file (*.pdf)"));
+  if (path.isEmpty()) return;
+  rememberFolder(path);
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  QtPdfPrinter pdf(path);
+  model.getData().printOn(pdf, GetDataPage::PrintTarget::File);
+}
+
+/// The model lays out the grid, the time stamp, the panel, the chart frame and its surface;
+/// each box arrives as the control's geometry.
+void placeChartBoxes(const PageContext& context) {
+  const FrmMain& model = context.model;
+  const ControlWidgets& widgets = context.widgets;
+  for (const Ctl ctl : {Ctl::FG1, Ctl::LabTime, Ctl::PBL, Ctl::PB, Ctl::PP}) {
+    if (!model.getData().hasChartBox(ctl)) continue;
+    context.widgets.addStep({ctl}, [&model, &widgets, ctl, scale = context.scale](Prop prop) {
+      QWidget* w = widgets.find({ctl});
+      if (prop != Prop::Geometry || w == nullptr) return;
+      const Twips box = model.getData().chartBox(ctl);
+      QRect at = scale(twipsRect(box.left, box.top, box.width, box.height));
+      // PP lies inside PB; the others lie on the page, whose corner is the tab's below its
+      // tabs.
+      if (ctl != Ctl::PP) {
+        const auto* tab = qobject_cast<QTabWidget*>(widgets.find({Ctl::Tab1}));
+        if (tab != nullptr) at.translate(0, -tab->tabBar()->sizeHint().height());
+      }
+      // The designed label height fits a smaller font than some desktops use; never cut its
+      // line.
+      if (ctl == Ctl::LabTime) at.setHeight(std::max(at.height(), w->height()));
+      w->setGeometry(at);
+      if (auto* chart = qobject_cast<ChartView*>(w)) chart->fitSurface();
+    });
+  }
+}
+
 }  // namespace
 
-QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
-                                  QtImageSurface& chartSurface) {
+void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface& chartSurface) {
+  ControlWidgets& widgets = context.widgets;
+  FrmMain& model = context.model;
   auto at = [&](int left, int top, int width, int height) {
-    return twipsRect(left, top, width, height).translated(-origin);
+    return twipsRect(left, top, width, height).translated(-context.origin);
   };
   const struct {
     QRect at;
@@ -92,6 +142,16 @@ QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& 
   describe(readings, QStringLiteral("Charger voltages and currents"),
            QStringLiteral("The charger's present voltages and currents, as last read"));
   widgets.add({Ctl::TxtGet, 1}, readings);
+  // A grey hint, not a text of the field: the model keeps the field empty when the charger
+  // gave no answer.
+  for (int i = 0; i < 2; ++i) {
+    widgets.addStep({Ctl::TxtGet, i}, [&model, i, runTime, readings](Prop prop) {
+      if (prop != Prop::Text) return;
+      const QString hint = model.getData().unanswered(i) ? QStringLiteral("no answer") : QString();
+      if (i == 0) runTime->setPlaceholderText(hint);
+      if (i == 1) readings->setPlaceholderText(hint);
+    });
+  }
 
   widgets.add({Ctl::LabDownDisp}, makeLabel(page, at(1980, 1500, 2055, 195)));
 
@@ -101,6 +161,10 @@ QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& 
   describe(fast, QStringLiteral("Fast exchanges"),
            QStringLiteral("Ends each exchange as soon as the charger's reply is complete"));
   widgets.add({Ctl::ChkFast}, fast);
+  // The setting is remembered between runs; the mirror blocks this signal, so only the
+  // user's click is remembered.
+  QObject::connect(fast, &QCheckBox::toggled, fast,
+                   [](bool on) { windowSettings().setValue(kFastExchangesKey, on); });
 
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));
@@ -108,6 +172,8 @@ QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& 
   // Rows of a grid's usual height, so a screenful shows a dozen records.
   grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Arrow keys move inside the log; Tab and Shift+Tab leave it for the next control.
+  grid->setTabKeyNavigation(false);
   describe(grid, QStringLiteral("Data log"), QStringLiteral("The records of the downloaded log"));
   widgets.add({Ctl::FG1}, grid);
 
@@ -128,11 +194,21 @@ QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& 
   widgets.add({Ctl::CmdPrint}, print);
   // Below "Print", shown with it: the printed page written to a file instead.
   auto* pdf = makeButton(surface, QRect(0, twipsToPixels(300) + 28, 100, 24));
-  pdf->setText(QStringLiteral("Save as PDF\u2026"));
+  pdf->setText(QStringLiteral("Save &as PDF\u2026"));
   pdf->setObjectName(QStringLiteral("savePdf"));
   pdf->setAccessibleDescription(
       QStringLiteral("Writes the page Print prints to a PDF file (Ctrl+Shift+P)"));
-  return pdf;
+  widgets.follow({Ctl::CmdPrint}, pdf);
+  QObject::connect(pdf, &QAbstractButton::clicked, pdf,
+                   [&model, pdf] { savePdf(model, pdf->window()); });
+  // The Print button's left edge is given in the chart surface's millimetres; "Save as PDF…"
+  // stays right-aligned below it, so its longer caption stays on the chart.
+  widgets.addStep({Ctl::CmdPrint}, [&model, print, pdf, scale = context.scale](Prop prop) {
+    if (prop != Prop::Geometry) return;
+    print->move(scale(mmToPixels(model.getData().cmdPrintLeftMm())), print->y());
+    pdf->move(print->x() + print->width() - pdf->width(), pdf->y());
+  });
+  placeChartBoxes(context);
 }
 
 }  // namespace qlx::gui

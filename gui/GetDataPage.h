@@ -3,9 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "gui/ControlWidgets.h"
-
-class QAbstractButton;
+#include "gui/PageContext.h"
 
 namespace qlx {
 class QtImageSurface;
@@ -17,9 +15,8 @@ namespace qlx::gui {
 /// progress, the log grid, the log time stamp, the chart frame with its Print button, and the
 /// panel with the record range, the description, "Save" and "Open". Designed positions are
 /// relative to the outer tab, whose coordinates the page's top-left corner has at origin. The
-/// chart surface shows what the model draws on `chart`.
-/// Gives the "Save as PDF…" button beside "Print", which shows no control of the model.
-QAbstractButton* buildGetDataPage(QWidget* page, QPoint origin, ControlWidgets& widgets,
-                                  QtImageSurface& chart);
+/// chart surface shows what the model draws on `chart`. "Save as PDF…" below "Print" follows
+/// it; the model lays out the chart's boxes, which the page's steps show.
+void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface& chart);
 
 }  // namespace qlx::gui

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+#include <optional>
 
+#include "gui/ControlMirror.h"
 #include "gui/ControlWidgets.h"
+#include "gui/FontScale.h"
 #include "shell/FrmMain.h"
-
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
-class QTabWidget;
 
 namespace qlx {
 class QtImageSurface;
@@ -43,20 +39,7 @@ class MainWindow : public QWidget {
  private:
   void build(QtImageSurface& chartSurface);
   void connectWidgets();
-  void addShortcuts();
-  int scaled(int pixels) const;
-  QSize scaled(QSize size) const;
-  QRect scaled(QRect rect) const;
-  void mirrorAll();
-  void mirror(CtlId id, Prop prop);
-  bool mirrorChartBox(CtlId id, QWidget* w);
-  void mirrorText(CtlId id, QWidget* w, Prop prop);
-  void mirrorList(CtlId id, QComboBox* list, Prop prop);
-  void mirrorTab(QTabWidget* tab, Prop prop);
-  void mirrorLabel(CtlId id, QLabel* label, Prop prop);
-  void mirrorButton(CtlId id, QPushButton* button, Prop prop);
-  void mirrorTable(QTableWidget* table, Prop prop);
-  void mirrorCheck(CtlId id, QCheckBox* box, Prop prop);
+  void mirror(CtlId id, Prop prop) { mirror_->show(id, prop); }
 
   // Forwarding of the user's actions: one function per kind of event.
   void chosen(CtlId id, int index);
@@ -69,16 +52,13 @@ class MainWindow : public QWidget {
   void keyReleased(CtlId id, int key);
   void pressed(CtlId id);
   void rescanned();
-  void savePdf();
 
   FrmMain& model_;
   ControlWidgets widgets_;
-  /// The port strip's rescan button: a door to the model's rescan, enabled as the port list.
-  QAbstractButton* rescan_ = nullptr;
-  /// "Save as PDF…": prints the page "Print" prints to a file; shown and enabled as "Print".
-  QAbstractButton* pdf_ = nullptr;
-  /// The designed geometry's scale for the desktop's font: 1 at the designed font, never less.
-  double scale_ = 1.0;
+  FontScale scale_;
+  std::unique_ptr<ControlMirror> mirror_;
+  /// The control that had the focus when the window lost it, until the window has it back.
+  std::optional<CtlId> heldFocus_;
 };
 
 }  // namespace qlx::gui

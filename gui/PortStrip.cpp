@@ -1,18 +1,56 @@
 #include "gui/PortStrip.h"
 
+#include <QComboBox>
 #include <QStyle>
 #include <QToolButton>
 
 #include "gui/Geometry.h"
 #include "gui/WidgetKit.h"
+#include "shell/FrmMain.h"
 
 namespace qlx::gui {
 
-QAbstractButton* buildPortStrip(QWidget* window, ControlWidgets& widgets) {
+namespace {
+
+QString toQString(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+/// What a technician needs to find the adapter behind an entry: its path, and the adapter's
+/// name, maker and serial number where the system knows them.
+QString portToolTip(const PortDescription& port) {
+  QStringList lines{toQString(port.device)};
+  if (!port.description.empty()) lines << QStringLiteral("Adapter: ") + toQString(port.description);
+  if (!port.manufacturer.empty()) lines << QStringLiteral("Maker: ") + toQString(port.manufacturer);
+  if (!port.serialNumber.empty())
+    lines << QStringLiteral("Serial number: ") + toQString(port.serialNumber);
+  return lines.join(QLatin1Char('\n'));
+}
+
+/// Each entry's tool tip names its device; the list's own tip is the chosen entry's.
+void showPortToolTips(const FrmMain& model, QComboBox* ports, Prop prop) {
+  if (prop == Prop::Entries) {
+    const auto& entries = model.controls().CboPort.entries;
+    for (int i = 0; i < ports->count() && i < static_cast<int>(entries.size()); ++i) {
+      ports->setItemData(i, portToolTip(model.portDescription(entries[i])), Qt::ToolTipRole);
+    }
+  }
+  if (prop == Prop::Entries || prop == Prop::Index) {
+    ports->setToolTip(ports->currentData(Qt::ToolTipRole).toString());
+  }
+}
+
+}  // namespace
+
+void buildPortStrip(QWidget* window, const PageContext& context, std::function<void()> onRescan) {
+  ControlWidgets& widgets = context.widgets;
   auto* ports = makeList(window, twipsRect(1920, 60, 1605, 0));
   describe(ports, QStringLiteral("COM port"),
            QStringLiteral("Serial port of the charger; choosing it again connects again"));
   widgets.add({Ctl::CboPort}, ports);
+  widgets.addStep({Ctl::CboPort}, [&model = context.model, ports](Prop prop) {
+    showPortToolTips(model, ports, prop);
+  });
   // The caption arrives with the mirror, so it takes all the room up to the list.
   auto* caption = makeCaptionBefore(window, ports, 0);
   caption->setBuddy(ports);
@@ -32,6 +70,8 @@ QAbstractButton* buildPortStrip(QWidget* window, ControlWidgets& widgets) {
   describe(rescan, QStringLiteral("Rescan ports"),
            QStringLiteral("Lists adapters plugged in since start-up and connects again (F5)"));
   rescan->setObjectName(QStringLiteral("rescanPorts"));
+  widgets.follow({Ctl::CboPort}, rescan);
+  QObject::connect(rescan, &QAbstractButton::clicked, rescan, std::move(onRescan));
 
   // Wider than designed so the longest state ("The charger stopped answering", "Looking for
   // the charger…") is never cut; it starts after the rescan button.
@@ -47,7 +87,6 @@ QAbstractButton* buildPortStrip(QWidget* window, ControlWidgets& widgets) {
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   widgets.add({Ctl::PortNotice}, notice);
-  return rescan;
 }
 
 }  // namespace qlx::gui

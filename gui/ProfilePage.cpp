@@ -1,6 +1,7 @@
 #include "gui/ProfilePage.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QString>
 
 #include "gui/Geometry.h"
@@ -40,7 +41,7 @@ int columnLeft(int column) {
 }
 
 void buildSettings(QWidget* frame, ControlWidgets& widgets) {
-  auto* stages = new QGroupBox(QStringLiteral("Stages setting"), frame);
+  auto* stages = makeFrame(frame, QStringLiteral("Stages setting"));
   stages->setGeometry(12, 26, 200, 54);
   auto* count = makeCaption(stages, {10, 26}, QStringLiteral("Number of stages :"));
   auto* total = makeList(stages, QRect(count->geometry().right() + 8, 22, 48, 0));
@@ -49,7 +50,7 @@ void buildSettings(QWidget* frame, ControlWidgets& widgets) {
            QStringLiteral("Number of charging stages of the profile"));
   widgets.add({Ctl::Cmb2Total}, total);
 
-  auto* protection = new QGroupBox(QStringLiteral("Protection setting"), frame);
+  auto* protection = makeFrame(frame, QStringLiteral("Protection setting"));
   protection->setGeometry(224, 26, 420, 54);
   auto* maxTime = makeCaption(protection, {10, 26},
                               QStringLiteral("Maximum total charging time of all stages :"));
@@ -87,7 +88,7 @@ void buildStages(QWidget* frame, ControlWidgets& widgets) {
 }
 
 void buildConditions(QWidget* frame, ControlWidgets& widgets) {
-  auto* table = new QGroupBox(QStringLiteral("CONDITIONS OF MOVE TO NEXT STAGE"), frame);
+  auto* table = makeFrame(frame, QStringLiteral("CONDITIONS OF MOVE TO NEXT STAGE"));
   table->setGeometry(12, kTableTop, frame->width() - 24, 164);
   // The table's columns line up with the stage columns of the frame.
   const int shift = table->x();
@@ -102,16 +103,17 @@ void buildConditions(QWidget* frame, ControlWidgets& widgets) {
     for (int k = 0; k < kStages; ++k) {
       const int e = 8 * k + kConditionRows[row].kind;
       const int left = columnLeft(k) - shift;
-      auto* value = makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0));
+      // Made in screen order, combiner before value, so Tab visits them in that order.
       widgets.add({Ctl::Cmb3Type, e}, makeList(table, QRect(left, top, kCombinerWidth, 0)));
+      auto* value = makeField(table, QRect(left + kCombinerWidth + 4, top, kFieldWidth - 6, 0));
       widgets.add({Ctl::Txt3, e}, value);
       if (k == 0) caption->setBuddy(value);
     }
   }
 }
 
-}  // namespace
-
+/// Names the combiners and values of transition k after its caption (e.g. "Stage 3 to 1"),
+/// so a screen reader says which stages a condition joins.
 void nameTransition(const ControlWidgets& widgets, int k, const QString& caption) {
   // The transition's caption says where it leads, which the stage count decides.
   const QString transition =
@@ -131,9 +133,12 @@ void nameTransition(const ControlWidgets& widgets, int k, const QString& caption
   }
 }
 
-void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
+}  // namespace
+
+void buildProfilePage(QWidget* page, const PageContext& context) {
+  ControlWidgets& widgets = context.widgets;
   auto at = [&](int left, int top, int width, int height) {
-    return twipsRect(left, top, width, height).translated(-origin);
+    return twipsRect(left, top, width, height).translated(-context.origin);
   };
   auto* nominal = makeList(page, at(2010, 630, 1095, 0));
   describe(nominal, QStringLiteral("Nominal battery voltage"),
@@ -148,7 +153,7 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   widgets.add({Ctl::Label1}, rating);
 
   const QString title = QStringLiteral("Profile No :   ");
-  auto* frame = new QGroupBox(title, page);
+  auto* frame = makeFrame(page, title);
   frame->setGeometry(at(360, 1260, 12945, 5415));
   // The profile number sits in the frame's caption, right after its text.
   const int titleWidth = frame->fontMetrics().horizontalAdvance(title);
@@ -161,11 +166,21 @@ void buildProfilePage(QWidget* page, QPoint origin, ControlWidgets& widgets) {
   image->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   image->setAlignment(Qt::AlignCenter);
   widgets.add({Ctl::Image1}, image);
+  // The picture of the profile is a framed caption naming the profile.
+  widgets.addStep({Ctl::Image1}, [image](Prop prop) {
+    if (prop == Prop::Text) image->setText(QStringLiteral("Profile ") + image->text());
+  });
 
   buildSettings(frame, widgets);
   buildStages(frame, widgets);
   buildConditions(frame, widgets);
-  for (int k = 0; k < kStages; ++k) nameTransition(widgets, k, {});
+  for (int k = 0; k < kStages; ++k) {
+    nameTransition(widgets, k, {});
+    widgets.addStep({Ctl::LabNext, k}, [&widgets, k](Prop prop) {
+      const auto* caption = qobject_cast<const QLabel*>(widgets.find({Ctl::LabNext, k}));
+      if (prop == Prop::Text && caption != nullptr) nameTransition(widgets, k, caption->text());
+    });
+  }
 
   widgets.add({Ctl::Lab0, 0}, makeLabel(page, at(360, 6840, 10500, 195)));
   widgets.add({Ctl::Lab0, 12}, makeLabel(page, at(360, 7200, 10500, 195)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,14 @@ inline QLabel* makeCaptionBefore(QWidget* parent, const QWidget* control, int le
   label->setGeometry(right - width, control->y(), width, control->height());
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
+}
+
+/// A frame with a caption, announced by its own caption: a screen reader would otherwise name
+/// a frame inside another after the outer one's caption.
+inline QGroupBox* makeFrame(QWidget* parent, const QString& caption) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setAccessibleName(caption.trimmed());
+  return frame;
 }
 
 /// A single-line entry field.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
+#include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
 #include "platform/qt/ArchiveLocation.h"
 #include "platform/qt/QtEventPump.h"
@@ -31,8 +33,8 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitScreenshotFailed = 3;
-constexpr int kScreenshotPollMs = 100;
-constexpr int kScreenshotWaitMs = 5000;
+constexpr int kShownPollMs = 5;
+constexpr int kShownWaitMs = 5000;
 
 struct Options {
   std::optional<std::string> portMap;
@@ -61,8 +63,10 @@ struct CommandLine {
       QStringLiteral("FILE")};
 
   CommandLine() {
-    parser.setApplicationDescription(QStringLiteral(
-        "Configuration and data tool for multi-stage battery chargers on a serial line."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Configuration and data tool for multi-stage battery chargers on a serial line.\n\n") +
+        qlx::gui::keysLine());
     parser.addOption(portMap);
     parser.addOption(page);
     parser.addOption(screenshot);
@@ -124,6 +128,31 @@ std::optional<Options> parseOptions(const QApplication& app, std::string* error)
   return options;
 }
 
+/// Runs `start` once the window system has shown the window and its first picture is drawn,
+/// or after a bound on a system that never reports it.
+void startWhenShown(QWidget& window, std::function<void()> start) {
+  auto* poll = new QTimer(&window);
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, start] {
+    const bool placed = window.windowHandle() && window.windowHandle()->isExposed();
+    if (!placed && waited.elapsed() < kShownWaitMs) return;
+    poll->stop();
+    poll->deleteLater();
+    window.repaint();
+    start();
+  });
+  poll->start(kShownPollMs);
+}
+
+/// Saves a picture of the window to `path` and ends the program: 0 when saved.
+void takeScreenshot(QWidget& window, const QString& path) {
+  const bool saved = window.grab().save(path, "PNG");
+  if (!saved) std::cerr << "qlx: cannot write " << path.toStdString() << '\n';
+  window.close();
+  QCoreApplication::exit(saved ? 0 : kExitScreenshotFailed);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -180,33 +209,21 @@ int main(int argc, char* argv[]) {
                           qlx::gui::windowSettings().value(qlx::gui::kFastExchangesKey).toBool());
   dialogs.setParentWindow(&window);
 
-  // Start-up runs before the window is shown; its waits let events run meanwhile.
-  model.Form_Load();
-  if (options->page) model.form().selectEntry({qlx::Ctl::Tab1}, *options->page);
+  // The window is on screen before start-up scans the ports and looks for the charger, which
+  // takes a while with many ports; its waits let the window's events run meanwhile.
   window.show();
-  if (!options->log.isEmpty()) {
-    // Opened as "Open" would, on the page that shows it.
-    model.form().selectEntry({qlx::Ctl::Tab1}, 1);
-    model.getData().openLog(options->log.toStdString());
-  }
-
-  if (!options->screenshot.isEmpty()) {
-    // The picture is taken once the window system has placed the window on the screen, when
-    // its frame and so its layout are final (or after a bound, on a system that never does).
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-      const bool placed = window.windowHandle() && window.windowHandle()->isExposed();
-      if (!placed && waited.elapsed() < kScreenshotWaitMs) return;
-      poll.stop();
-      const bool saved = window.grab().save(options->screenshot, "PNG");
-      if (!saved) std::cerr << "qlx: cannot write " << options->screenshot.toStdString() << '\n';
-      window.close();
-      QCoreApplication::exit(saved ? 0 : kExitScreenshotFailed);
-    });
-    poll.start(kScreenshotPollMs);
-    return QApplication::exec();
-  }
+  startWhenShown(window, [&] {
+    model.Form_Load();
+    if (options->page) model.form().selectEntry({qlx::Ctl::Tab1}, *options->page);
+    if (!options->log.isEmpty()) {
+      // Opened as "Open" would, on the page that shows it.
+      model.form().selectEntry({qlx::Ctl::Tab1}, 1);
+      model.getData().openLog(options->log.toStdString());
+    }
+    if (!options->screenshot.isEmpty()) {
+      // Taken once the events start-up left behind (a resize, a repaint) have run.
+      QTimer::singleShot(0, &window, [&] { takeScreenshot(window, options->screenshot); });
+    }
+  });
   return QApplication::exec();
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "link/NumberText.h"
 #include "link/Val.h"
@@ -106,9 +105,7 @@ std::vector<ProfileFileKey> makeKeys() {
 /// otherwise; nothing for an empty text.
 DocumentValue numberOf(const std::string& text) {
   if (text.empty()) return DocumentValue::null();
-  char* end = nullptr;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() + text.size() && std::isfinite(parsed)) return DocumentValue::of(parsed);
+  if (const auto parsed = numberOfText(text)) return DocumentValue::of(*parsed);
   return DocumentValue::of(shortestDouble(Val(text)));
 }
 
@@ -259,12 +256,10 @@ std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
 bool sameValue(const std::string& a, const std::string& b) {
   if (a == b) return true;
   if (a.empty() || b.empty()) return false;
-  char* endA = nullptr;
-  char* endB = nullptr;
-  const double x = std::strtod(a.c_str(), &endA);
-  const double y = std::strtod(b.c_str(), &endB);
-  if (endA != a.c_str() + a.size() || endB != b.c_str() + b.size()) return false;
-  return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+  const auto x = numberOfText(a);
+  const auto y = numberOfText(b);
+  if (!x || !y) return false;
+  return std::fabs(*x - *y) <= 1e-9 * std::max(1.0, std::fabs(*x));
 }
 
 std::string copyFileName(const std::string& model, int profileNumber, const CalendarTime& at) {

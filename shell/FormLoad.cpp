@@ -12,6 +12,8 @@
 namespace qlx {
 
 void FrmMain::Form_Load() {
+  // The caption first: the window may be on screen while the ports are scanned.
+  form_.setText({Ctl::Caption}, windowCaption(version_.major, version_.minor, version_.revision));
   form_.selectEntry({Ctl::Tab1}, 0);
   loadLanguageList();
   profile_.setLoading(true);
@@ -28,7 +30,6 @@ void FrmMain::Form_Load() {
   form_.selectEntry({Ctl::CmbPN}, 0);
   form_.resetLog();
   profile_.setLoading(false);
-  form_.setText({Ctl::Caption}, windowCaption(version_.major, version_.minor, version_.revision));
 }
 
 void FrmMain::loadLanguageList() {
@@ -70,19 +71,21 @@ PortDescription FrmMain::portDescription(const std::string& entry) const {
 
 void FrmMain::scanPorts() {
   // The list holds exactly the ports that can be opened, in increasing order. A device that
-  // exists but refuses us for lack of permission is named once, so the user knows why.
-  form_.setEntries({Ctl::CboPort}, {});
+  // exists but refuses us for lack of permission is named once, so the user knows why. The
+  // list shown stays until the new one is whole, and then changes at once.
+  std::vector<std::string> entries;
   refusedDevices_.clear();
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
     serial_.selectPort(n);
     const OpenResult result = serial_.open();
     if (result.ok()) {
-      form_.addEntry({Ctl::CboPort}, "Com" + std::to_string(n));
+      entries.push_back("Com" + std::to_string(n));
       serial_.close();
     } else if (result.error == OpenError::PermissionDenied) {
       refusedDevices_.push_back(result.device.empty() ? serial_.deviceOf(n) : result.device);
     }
   }
+  form_.setEntries({Ctl::CboPort}, entries);
   if (refusedDevices_.empty()) {
     form_.setVisible({Ctl::PortNotice}, false);
     return;

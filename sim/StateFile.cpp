@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 #include "link/HexText.h"
@@ -39,6 +40,7 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
     ++lineNumber;
     if (line.empty()) continue;
     std::istringstream fields(line);
+    fields.imbue(std::locale::classic());
     std::string key;
     fields >> key;
     bool ok = false;

@@ -1,5 +1,7 @@
 #include "sim/Trace.h"
 
+#include <charconv>
+
 #include "link/HexText.h"
 
 namespace qlx::sim {
@@ -13,7 +15,11 @@ Trace::~Trace() {
 
 void Trace::Line(double seconds, const char* direction, const Bytes& bytes) {
   if (file_ == nullptr || bytes.empty()) return;
-  std::fprintf(file_, "%.3f %s %s\n", seconds, direction, qlx::toHexText(bytes).c_str());
+  // Seconds with a decimal point whatever the locale, so traces compare byte for byte.
+  char time[64];
+  const auto end = std::to_chars(time, time + sizeof time, seconds, std::chars_format::fixed, 3);
+  std::fprintf(file_, "%.*s %s %s\n", static_cast<int>(end.ptr - time), time, direction,
+               qlx::toHexText(bytes).c_str());
   std::fflush(file_);
 }
 

@@ -70,10 +70,14 @@ void QtSerialLink::selectPort(int n) {
 
 PortDescription QtSerialLink::describe(int n) const {
   const std::string device = map_.device(n);
-  return device.empty() ? PortDescription{} : describeDevice(device);
+  if (device.empty()) return {};
+  // One enumeration of the system's devices serves every entry of a scan.
+  if (!known_) known_ = SystemPortInfo::read();
+  return known_->describe(device);
 }
 
 void QtSerialLink::refreshPorts() {
+  known_.reset();
   if (followsSystem_) map_.addDevices(systemSerialDevices());
 }
 

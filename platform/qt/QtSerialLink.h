@@ -2,10 +2,12 @@
 
 #include <QSerialPort>
 #include <memory>
+#include <optional>
 
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 #include "platform/qt/DeviceLock.h"
+#include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
 
@@ -26,7 +28,7 @@ class QtSerialLink : public SerialLink {
   int selectedPort() const override { return portNumber_; }
   /// The device the map names for port n, or empty.
   std::string deviceOf(int n) const override { return map_.device(n); }
-  /// The device's path and what QSerialPortInfo knows of it.
+  /// The device's path and what QSerialPortInfo knew of it at the last refreshPorts.
   PortDescription describe(int n) const override;
   /// Adds the system's new serial devices to a map read from the system.
   void refreshPorts() override;
@@ -63,6 +65,8 @@ class QtSerialLink : public SerialLink {
 
   PortMap map_;
   bool followsSystem_ = false;
+  // What the system knew of its devices at the last scan, read at the first description.
+  mutable std::optional<SystemPortInfo> known_;
   QSerialPort serial_;
   std::unique_ptr<DeviceLock> lock_;
   int portNumber_ = 0;

@@ -29,17 +29,24 @@ PortMap systemPortMap() {
   return PortMap::fromDevices(systemSerialDevices());
 }
 
-PortDescription describeDevice(const std::string& device) {
-  PortDescription described{device, {}, {}, {}};
-  const QString path = QString::fromStdString(device);
+SystemPortInfo SystemPortInfo::read() {
+  SystemPortInfo read;
   for (const auto& info : QSerialPortInfo::availablePorts()) {
-    if (info.systemLocation() != path && info.portName() != path) continue;
-    described.description = info.description().toStdString();
-    described.manufacturer = info.manufacturer().toStdString();
-    described.serialNumber = info.serialNumber().toStdString();
-    break;
+    read.known_.push_back({info.portName().toStdString(),
+                           {info.systemLocation().toStdString(), info.description().toStdString(),
+                            info.manufacturer().toStdString(), info.serialNumber().toStdString()}});
   }
-  return described;
+  return read;
+}
+
+PortDescription SystemPortInfo::describe(const std::string& device) const {
+  for (const Known& known : known_) {
+    if (known.port.device != device && known.name != device) continue;
+    PortDescription described = known.port;
+    described.device = device;
+    return described;
+  }
+  return {device, {}, {}, {}};
 }
 
 bool portMapFollowsSystem(std::optional<std::string_view> option) {

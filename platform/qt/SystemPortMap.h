@@ -16,9 +16,23 @@ inline constexpr const char* kPortMapVariable = "QLX_PORT_MAP";
 /// The system's serial devices in a stable order: sorted by path (COM1 to COM32 on Windows).
 std::vector<std::string> systemSerialDevices();
 
-/// What QSerialPortInfo knows of a device: its description, manufacturer and serial number
-/// where the system has them, else the path alone.
-PortDescription describeDevice(const std::string& device);
+/// What QSerialPortInfo knows of the system's serial devices, read in one enumeration.
+class SystemPortInfo {
+ public:
+  /// Enumerates the system's serial devices once.
+  static SystemPortInfo read();
+
+  /// A device, by path or by name: its description, manufacturer and serial number where the
+  /// system has them, else the path alone.
+  PortDescription describe(const std::string& device) const;
+
+ private:
+  struct Known {
+    std::string name;
+    PortDescription port;
+  };
+  std::vector<Known> known_;
+};
 
 /// True when the port map in force is read from the system: no option text and no
 /// QLX_PORT_MAP, so a rescan may add devices plugged in since.

@@ -2,111 +2,153 @@
 
 #include <ostream>
 
-#include "cli/CommandArguments.h"
-#include "cli/GlobalOptions.h"
+#include "cli/CommandLine.h"
 #include "cli/PortChoice.h"
 
 namespace qlx {
 namespace {
 
-struct OptionsCase {
+// A table of two commands standing in for qlxctl's, so the reader is tested on its own.
+int runNothing(Context&, const Arguments&) {
+  return 0;
+}
+
+constexpr Command kTable[] = {
+    {.name = "raw",
+     .operands = "HEX",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "one exchange",
+     .port = PortUse::Required,
+     .run = runNothing},
+    {.name = "log",
+     .summary = "the log",
+     .options = {{"--csv", "FILE", "the file", Need::Required},
+                 {"--desc", "TEXT", "a description"},
+                 {"--json", "", "as JSON"}},
+     .run = runNothing},
+    {.name = "chart",
+     .operands = "FILE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .summary = "a chart",
+     .options = {{"--png", "OUT", "a picture", Need::OneOf},
+                 {"--pdf", "OUT", "a page", Need::OneOf}},
+     .run = runNothing},
+};
+
+struct LineCase {
   const char* name;
   std::vector<std::string> args;
-  bool ok;
-  std::optional<std::string> port;
-  std::optional<std::string> portMap;
-  std::string command;
-  std::vector<std::string> commandArgs;
+  const char* error;  ///< "" when the line is good
+  std::optional<std::string> port = {};
+  std::string command = {};
+  std::vector<std::string> operands = {};
+  std::vector<std::pair<std::string, std::string>> commandOptions = {};
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const OptionsCase& c, std::ostream* os) {
+void PrintTo(const LineCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ParseOptions : public ::testing::TestWithParam<OptionsCase> {};
+class ReadLine : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(ParseOptions, SplitsOptionsCommandAndArguments) {
-  const OptionsCase& c = GetParam();
-  std::string error;
-  const auto options = parseGlobalOptions(c.args, &error);
-  ASSERT_EQ(options.has_value(), c.ok) << error;
-  if (!options) {
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find('\n'), std::string::npos);
-    return;
+TEST_P(ReadLine, SplitsGlobalOptionsCommandAndItsArguments) {
+  const LineCase& c = GetParam();
+  const CommandLine line = readCommandLine(c.args, kTable);
+  EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(line.error.find('\n'), std::string::npos);
+  if (!line.error.empty()) return;
+  EXPECT_EQ(line.global.port, c.port);
+  ASSERT_NE(line.command, nullptr);
+  EXPECT_EQ(line.command->name, c.command);
+  EXPECT_EQ(line.arguments.operands(), c.operands);
+  std::vector<std::pair<std::string, std::string>> own;
+  for (const auto& option : line.arguments.options()) {
+    if (option.first != "--port" && option.first != "--port-map") own.push_back(option);
   }
-  EXPECT_EQ(options->port, c.port);
-  EXPECT_EQ(options->portMap, c.portMap);
-  EXPECT_EQ(options->command, c.command);
-  EXPECT_EQ(options->args, c.commandArgs);
+  EXPECT_EQ(own, c.commandOptions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    GlobalOptions, ParseOptions,
-    ::testing::Values(OptionsCase{"SeparateValues",
-                                  {"--port", "/dev/a", "--port-map", "Com1=/dev/b", "raw", "85"},
-                                  true,
-                                  "/dev/a",
-                                  "Com1=/dev/b",
-                                  "raw",
-                                  {"85"}},
-                      OptionsCase{"JoinedValues",
-                                  {"--port-map=Com1=/dev/b", "--port=Com1", "raw"},
-                                  true,
-                                  "Com1",
-                                  "Com1=/dev/b",
-                                  "raw",
-                                  {}},
-                      // A command's own options, such as log --csv, must reach it untouched.
-                      OptionsCase{"OptionsAfterTheCommandBelongToIt",
-                                  {"log", "--port", "x", "--csv", "f.csv"},
-                                  true,
-                                  std::nullopt,
-                                  std::nullopt,
-                                  "log",
-                                  {"--port", "x", "--csv", "f.csv"}},
-                      OptionsCase{"DoubleDashEndsTheOptions",
-                                  {"--", "--odd-command"},
-                                  true,
-                                  std::nullopt,
-                                  std::nullopt,
-                                  "--odd-command",
-                                  {}},
-                      OptionsCase{"NothingAtAll", {}, true, std::nullopt, std::nullopt, "", {}},
-                      OptionsCase{"PortWithoutValue", {"--port"}, false, {}, {}, "", {}},
-                      OptionsCase{"EmptyPort", {"--port=", "raw"}, false, {}, {}, "", {}},
-                      OptionsCase{
-                          "UnknownOption", {"--portmap", "x", "raw"}, false, {}, {}, "", {}}),
+    CommandLine, ReadLine,
+    ::testing::Values(
+        LineCase{"SeparateValues", {"--port", "/dev/a", "raw", "85"}, "", "/dev/a", "raw", {"85"}},
+        LineCase{"JoinedValues",
+                 {"--port-map=Com1=/dev/b", "--port=Com1", "raw", "85"},
+                 "",
+                 "Com1",
+                 "raw",
+                 {"85"}},
+        LineCase{"GlobalOptionsAfterTheCommand",
+                 {"log", "--csv", "f.csv", "--port", "x"},
+                 "",
+                 "x",
+                 "log",
+                 {},
+                 {{"--csv", "f.csv"}}},
+        LineCase{"JoinedCommandValueHoldingEquals",
+                 {"log", "--csv=f.csv", "--desc=pack=7"},
+                 "",
+                 std::nullopt,
+                 "log",
+                 {},
+                 {{"--csv", "f.csv"}, {"--desc", "pack=7"}}},
+        LineCase{
+            "MinusIsAValue", {"log", "--csv", "-"}, "", std::nullopt, "log", {}, {{"--csv", "-"}}},
+        LineCase{"DoubleDashEndsTheOptions",
+                 {"chart", "--png", "p", "--", "--odd.csv"},
+                 "",
+                 std::nullopt,
+                 "chart",
+                 {"--odd.csv"},
+                 {{"--png", "p"}}},
+        LineCase{"NothingAtAll", {}, "no command given"},
+        LineCase{"PortWithoutValue", {"--port"}, "--port needs a value (--port DEV)"},
+        LineCase{"EmptyPort", {"--port=", "raw", "85"}, "--port needs a value (--port DEV)"},
+        LineCase{
+            "ValueThatIsAnOption", {"log", "--csv", "--json"}, "--csv needs a value (--csv FILE)"},
+        LineCase{"UnknownGlobalOption", {"--portmap", "x", "raw"}, "unknown option '--portmap'"},
+        LineCase{"UnknownCommandOption", {"log", "--csv", "f", "--to=5"}, "unknown option '--to'"},
+        LineCase{"AnotherCommandsOption", {"raw", "85", "--csv", "f"}, "unknown option '--csv'"},
+        LineCase{"ValueForAFlag", {"log", "--csv", "f", "--json=yes"}, "--json takes no value"},
+        LineCase{"RepeatedValue", {"log", "--csv", "a", "--csv", "b"}, "--csv is given twice"},
+        LineCase{
+            "RepeatedFlag", {"log", "--csv", "a", "--json", "--json"}, "--json is given twice"},
+        LineCase{"RepeatedAcrossTheCommand",
+                 {"--port", "a", "raw", "85", "--port=b"},
+                 "--port is given twice"},
+        LineCase{"MissingRequired", {"log", "--desc", "x"}, "--csv FILE is required"},
+        LineCase{"MissingOneOf", {"chart", "f.csv"}, "one of --png or --pdf is required"},
+        LineCase{"BothOfOneOf",
+                 {"chart", "f.csv", "--png", "a", "--pdf", "b"},
+                 "only one of --png or --pdf may be given"},
+        LineCase{"MissingOperand", {"raw"}, "HEX is missing"},
+        LineCase{"ExtraOperand", {"raw", "85", "86"}, "unexpected '86'"},
+        LineCase{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ParseOptionsHelp, HelpNeedsNoCommand) {
-  const auto options = parseGlobalOptions({"--help"});
-  ASSERT_TRUE(options);
-  EXPECT_TRUE(options->help);
+TEST(ReadLineHelp, HelpWinsOverEveryOtherProblem) {
+  const CommandLine line = readCommandLine({"log", "--csv", "--help"}, kTable);
+  EXPECT_TRUE(line.help);
+  ASSERT_NE(line.command, nullptr);
+  EXPECT_EQ(line.command->name, "log");
+  EXPECT_TRUE(readCommandLine({"-h"}, kTable).help);
+  EXPECT_FALSE(readCommandLine({"chart", "--png", "p", "--", "--help"}, kTable).help);
 }
 
-TEST(SplitJoinedValues, GivesEveryJoinedOptionAsNameAndValue) {
-  const struct {
-    std::vector<std::string> args;
-    std::vector<std::string> split;
-  } cases[] = {
-      {{"--csv=f.csv", "--from", "5"}, {"--csv", "f.csv", "--from", "5"}},
-      {{"--desc=a=b"}, {"--desc", "a=b"}},
-      {{"--desc="}, {"--desc", ""}},
-      // Entries and values that hold "=" are no options.
-      {{"Txt1(4)=10", "Cmb2Total=3"}, {"Txt1(4)=10", "Cmb2Total=3"}},
-      {{"--=x", "-x=1", "--Odd=1"}, {"--=x", "-x=1", "--Odd=1"}},
-      {{"--", "--csv=f.csv"}, {"--", "--csv=f.csv"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(splitJoinedValues(c.args), c.split) << c.args.front();
-}
-
-TEST(AsksForHelp, OnlyBeforeTheEndOfOptions) {
-  EXPECT_TRUE(asksForHelp({"--csv", "f", "--help"}));
-  EXPECT_TRUE(asksForHelp({"-h"}));
-  EXPECT_FALSE(asksForHelp({"--", "--help"}));
-  EXPECT_FALSE(asksForHelp({"--helpful"}));
+TEST(CommandHelp, UsageComesFromTheRow) {
+  EXPECT_EQ(usageLine(kTable[1]),
+            "qlxctl [--port DEV] [--port-map MAP] log --csv FILE "
+            "[--desc TEXT] [--json]");
+  EXPECT_EQ(usageLine(kTable[0]), "qlxctl --port DEV [--port-map MAP] raw HEX");
+  EXPECT_EQ(usageLine(kTable[2]),
+            "qlxctl [--port DEV] [--port-map MAP] chart FILE (--png OUT | --pdf OUT)");
+  const std::string help = commandHelp(kTable[1]);
+  for (const char* says : {"--csv FILE", "the file", "--desc TEXT", "a description", "exit"}) {
+    EXPECT_NE(help.find(says), std::string::npos) << says;
+  }
 }
 
 struct PortCase {
@@ -176,31 +218,6 @@ TEST(PortMapAddDevices, KeepsTheNumbersOfListedDevicesAndFillsTheFreeOnes) {
   EXPECT_EQ(map.text(),
             "Com1=/dev/ttyS0,Com2=/dev/ttyUSB1,Com3=/dev/ttyACM0,Com4=/dev/pts/3,"
             "Com5=/dev/ttyUSB0");
-}
-
-TEST(CommandArguments, OneFileAndEachValuedOptionOnce) {
-  static constexpr std::string_view kValued[] = {"--png", "--width"};
-  struct Case {
-    std::vector<std::string> args;
-    const char* error;  ///< "" when the arguments are good
-  };
-  const Case cases[] = {
-      {{"log.csv", "--png", "c.png", "--width", "120"}, ""},
-      {{"log.csv", "--png", "a.png", "--png", "b.png"}, "chart: --png is given twice"},
-      {{"log.csv", "other.csv"}, "chart: unexpected 'other.csv'"},
-      {{"log.csv", "--png"}, "chart: --png needs a value"},
-      {{"log.csv", "--pdf", "p.pdf"}, "chart: unexpected '--pdf'"},
-  };
-  for (const auto& c : cases) {
-    std::string error;
-    const auto parsed = fileAndOptions("chart", c.args, kValued, &error);
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(parsed.has_value(), *c.error == '\0');
-    if (parsed) {
-      EXPECT_EQ(parsed->file, "log.csv");
-      EXPECT_EQ(parsed->options.size(), 2u);
-    }
-  }
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace qlx {
 namespace {
 
 // Every command of qlxctl, as its --help lists them.
-const char* const kCommands[] = {"raw",           "ports",   "detect",   "identify", "profiles",
-                                 "write-profile", "runtime", "readings", "log",      "open",
-                                 "chart",         "summary", "export"};
+const char* const kCommands[] = {"raw",      "ports",       "detect",        "identify", "fields",
+                                 "profiles", "profile-get", "write-profile", "runtime",  "readings",
+                                 "log",      "open",        "chart",         "summary",  "export"};
 
 void expectNarrowLines(const std::string& text, const std::string& what) {
   for (const auto& line : linesOf(text)) {

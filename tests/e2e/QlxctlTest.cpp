@@ -41,9 +41,13 @@ TEST_P(Qlxctl, ExitsAndPrintsAsDocumented) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(toHexText(peer.received()), "850350AA000D");
   } else {
-    // One line that names the problem, prefixed with the program's name.
+    // One line that names the problem, prefixed with the program's name; a mistake in the
+    // use of a command is followed by that command's usage.
     EXPECT_EQ(outcome.err.rfind("qlxctl: ", 0), 0u) << outcome.err;
-    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    const auto lines = linesOf(outcome.err);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with(i == 1 ? "usage: qlxctl " : "       ")) << outcome.err;
+    }
   }
   if (c.exitCode == 2) {
     EXPECT_TRUE(peer.received().empty()) << "nothing is sent on bad usage";

@@ -121,7 +121,14 @@ TEST(WriteProfileCommand, BadFieldsAndValuesAreRefusedWithOneLine) {
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    // One line names the problem; a mistake in the options is followed by the usage.
+    const auto lines = linesOf(outcome.err);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              return !line.starts_with("usage: ") && !line.starts_with("       ");
+                            }),
+              1)
+        << outcome.err;
   }
   EXPECT_EQ(stored(profiles(charger).out, "ProfProtect", 0).at(4), "16") << "nothing written";
 }

@@ -112,7 +112,7 @@ TEST(AccessTest, CaptionsAreTheBuddiesOfTheirFields) {
     SCOPED_TRACE(caption);
     const QLabel* found = nullptr;
     for (const auto* label : rig.window.findChildren<QLabel*>()) {
-      if (label->text() == caption) found = label;
+      if (withoutMnemonic(label->text()) == caption) found = label;
     }
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->buddy(), rig.window.widget(id));

@@ -117,8 +117,8 @@ TEST_F(MirrorTest, ShowsTheModelsStateFromTheStart) {
   EXPECT_TRUE(w({Ctl::PortNotice})->isHidden());
   auto* tab = as<QTabWidget>({Ctl::Tab1});
   ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->tabText(0), "Profile");
-  EXPECT_EQ(tab->tabText(1), "Get Data");
+  EXPECT_EQ(tab->tabText(0), "&Profile");
+  EXPECT_EQ(tab->tabText(1), "&Get Data");
   EXPECT_EQ(as<QComboBox>({Ctl::Cmb0NV})->count(), 3);
   EXPECT_EQ(as<QComboBox>({Ctl::Cmb0NV})->currentIndex(), -1);
 }

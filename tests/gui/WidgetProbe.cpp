@@ -10,9 +10,20 @@
 
 namespace qlx::test {
 
+QString withoutMnemonic(QString caption) {
+  // "&&" stands for one '&' shown; a single '&' marks the next letter as the mnemonic.
+  const QChar kept(0xE000);
+  caption.replace(QStringLiteral("&&"), kept);
+  caption.remove(QLatin1Char('&'));
+  caption.replace(kept, QLatin1Char('&'));
+  return caption;
+}
+
 QString shown(const QWidget* w) {
-  if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-  if (const auto* button = qobject_cast<const QPushButton*>(w)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return withoutMnemonic(label->text());
+  if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+    return withoutMnemonic(button->text());
+  }
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
   if (const auto* lines = qobject_cast<const QPlainTextEdit*>(w)) return lines->toPlainText();
   if (const auto* list = qobject_cast<const QComboBox*>(w)) return list->currentText();

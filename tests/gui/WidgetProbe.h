@@ -7,6 +7,8 @@
 
 namespace qlx::test {
 
+/// A caption as the window shows it, without the marks of its mnemonic.
+QString withoutMnemonic(QString caption);
 /// What a widget shows as its text: a label's or button's caption, a field's text, or a
 /// list's selected entry.
 QString shown(const QWidget* w);

@@ -7,6 +7,7 @@
 #include "link/FutHexTo10.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
+#include "tests/support/CommaLocales.h"
 
 namespace qlx {
 namespace {
@@ -72,7 +73,9 @@ TEST(FutFilterData, NormalisesNumericEntries) {
                         {"abc", 0, "0"},     {"abc", 1, "0"},      {"12.5", 0, "13"},
                         {"-12.5", 0, "-13"}, {"7.26", 1, "7.3"},   {"7.25", 1, "7.3"},
                         {"2.45", 1, "2.5"},  {"14.4V", 1, "14.4"}, {"", 1, "0"},
-                        {"0.04", 1, "0.0"},  {"-0.4", 0, "0"},     {"1440", 0, "1440"}};
+                        {"0.04", 1, "0.0"},  {"-0.4", 0, "0"},     {"1440", 0, "1440"},
+                        {"7,5", 1, "7.5"},   {"7,5", 0, "8"},      {",5", 1, "0.5"},
+                        {"1,2,3", 1, "0"},   {"1,000.5", 1, "0"},  {"14,4V", 1, "14.4"}};
   for (const auto& c : cases) {
     EXPECT_EQ(FutFilterData(c.text, c.mode), c.expected) << '"' << c.text << "\" mode " << c.mode;
   }
@@ -96,6 +99,47 @@ TEST(FixedText, RoundsToExactlyTheGivenDecimals) {
   EXPECT_EQ(fixedText(13.5, 1), "13.5");
   EXPECT_EQ(fixedText(0.0, 2), "0.00");
   EXPECT_EQ(fixedText(-0.001, 2), "0.00");
+}
+
+TEST(NumberOfText, ReadsOnlyAWholeFiniteNumber) {
+  EXPECT_EQ(numberOfText("14.4"), 14.4);
+  EXPECT_EQ(numberOfText("-2"), -2.0);
+  EXPECT_EQ(numberOfText("5e-1"), 0.5);
+  for (const char* text : {"", "14,4", "14.4V", " 1", "inf", "nan", "1e999", "+1"}) {
+    EXPECT_FALSE(numberOfText(text)) << '"' << text << '"';
+  }
+}
+
+// Qt takes the locale from the environment at start, so the C library's number conversions
+// would write and read "14,4" under these locales; none of ours may.
+TEST(Conversions, IgnoreACommaLocale) {
+  std::string why;
+  ASSERT_TRUE(test::provideTestLocales(&why)) << why;
+  for (const char* name : test::kCommaLocales) {
+    test::ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    EXPECT_EQ(numberText(14.4), "14.4") << name;
+    EXPECT_EQ(numberText(1234567.0), "1234567") << name;
+    EXPECT_EQ(numberText(-0.5), "-0.5") << name;
+    EXPECT_EQ(fixedText(2.45, 1), "2.5") << name;
+    EXPECT_EQ(fixedText(13.5, 2), "13.50") << name;
+    EXPECT_EQ(twoDigits(7), "07") << name;
+    EXPECT_EQ(shortestDouble(12.34f), 12.34) << name;
+    EXPECT_FLOAT_EQ(Val("14.4"), 14.4f) << name;
+    EXPECT_FLOAT_EQ(Val("14,4"), 0.0f) << name;
+    EXPECT_EQ(FutFilterData("12.34", 1), "12.3") << name;
+    EXPECT_EQ(FutFilterData("7,5", 1), "7.5") << name;
+    EXPECT_EQ(numberOfText("14.4"), 14.4) << name;
+    EXPECT_EQ(Format00(1200L, 2), "04B0") << name;
+  }
+}
+
+TEST(TwoDigits, PadsToTwoDigits) {
+  EXPECT_EQ(twoDigits(0), "00");
+  EXPECT_EQ(twoDigits(9), "09");
+  EXPECT_EQ(twoDigits(12), "12");
+  EXPECT_EQ(twoDigits(1440), "1440");
+  EXPECT_EQ(twoDigits(-5), "-5");
 }
 
 }  // namespace

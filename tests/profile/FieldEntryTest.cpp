@@ -30,6 +30,10 @@ TEST(FieldEntry, LeavingAFieldCorrectsItToItsLimits) {
       {"total time above 24 h", {Ctl::Txt1, 4}, "30", "24"},
       {"total time rounds", {Ctl::Txt1, 4}, "12.6", "13"},
       {"time condition rounds to minutes", {Ctl::Txt3, 5}, "90.5", "91"},
+      {"current with a decimal comma", {Ctl::Txt2, 1}, "7,5", "7.5"},
+      {"voltage with a decimal comma", {Ctl::Txt2, 4}, "13,55", "13.6"},
+      {"total time with a decimal comma", {Ctl::Txt1, 4}, "12,6", "13"},
+      {"two commas are no number", {Ctl::Txt2, 1}, "7,5,1", "2"},
   };
   for (const auto& cs : cases) {
     ConnectedWindow w(rated20A());
