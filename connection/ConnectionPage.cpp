@@ -14,7 +14,7 @@ namespace qlx {
 namespace {
 
 // Start, length, command, the two bytes of the model code, checksum, end.
-constexpr std::size_t kModelReplyChars = 2 * 7;
+constexpr std::size_t kModelReplyChars = 2UL * 7;
 
 constexpr const char* kNominalWarning =
     "Warning : The selected nominal battery voltage must be same as the charger's.";

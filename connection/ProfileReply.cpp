@@ -134,7 +134,7 @@ void readProfileReply(std::string_view text, bool modelCodeKnown, ProfileStore& 
 }
 
 bool isWholeProfileReply(std::string_view reply) {
-  constexpr std::size_t kWholeReplyChars = 2 * 802;
+  constexpr std::size_t kWholeReplyChars = 2UL * 802;
   return reply.size() == kWholeReplyChars && reply.starts_with("85") && reply.ends_with("0D");
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kDataStart = 7;  // first character of the data bytes
 // Start, length, command, sixteen data bytes, checksum, end.
-constexpr std::size_t kReadingsChars = 2 * (3 + 16 + 2);
+constexpr std::size_t kReadingsChars = 2UL * (3 + 16 + 2);
 
 // The readings are plain signed numbers: "FFFF" is -0.01 here, not the unset marker.
 std::int16_t signedWord(std::string_view hex) {

@@ -55,7 +55,7 @@ struct ProfileDocument {
 class ProfileFiles {
  public:
   /// The largest profile file read: a profile file is a few kilobytes.
-  static constexpr long long kMaxFileBytes = 1024 * 1024;
+  static constexpr long long kMaxFileBytes = 1024LL * 1024;
 
   virtual ~ProfileFiles() = default;
 

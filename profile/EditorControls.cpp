@@ -23,8 +23,8 @@ struct Editable {
 };
 
 constexpr Editable kEditable[] = {
-    {Ctl::Cmb0NV, 0, 1, false},   {Ctl::Cmb2Total, 0, 1, false}, {Ctl::Txt1, 4, 5, false},
-    {Ctl::Txt2, 0, 8, false},     {Ctl::Txt3, 0, 32, true},      {Ctl::Cmb3Type, 0, 32, true},
+    {Ctl::Cmb0NV, 0, 1, false}, {Ctl::Cmb2Total, 0, 1, false}, {Ctl::Txt1, 4, 5, false},
+    {Ctl::Txt2, 0, 8, false},   {Ctl::Txt3, 0, 32, true},      {Ctl::Cmb3Type, 0, 32, true},
 };
 
 }  // namespace

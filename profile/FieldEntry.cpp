@@ -124,7 +124,8 @@ void ProfileEditor::Txt3_LostFocus(int i) {
         // Rounded to the field's decimal first, then held to limits written with that
         // decimal: rounding after holding could carry the value past its limit again.
         form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
-        const float stageCeiling = Val(c_.Txt2[2 * k].text) - q_.VoltMargin;
+        const int stageVoltage = 2 * k;
+        const float stageCeiling = Val(c_.Txt2[stageVoltage].text) - q_.VoltMargin;
         if (below(value(), q_.CondVoltMin)) form_.setText(id, floorText(q_.CondVoltMin));
         if (above(value(), q_.CondVoltMax)) form_.setText(id, ceilingText(q_.CondVoltMax));
         if (above(value(), stageCeiling)) form_.setText(id, ceilingText(stageCeiling));

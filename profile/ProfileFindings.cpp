@@ -126,7 +126,8 @@ void judgeRules(const Controls& c, const CheckLimits& limits, ProfileFindings& f
     const bool used = c.Cmb3Type[e].index != kNone;
     const double v = Val(c.Txt3[e].text);
     if (kind == 0 && used) {
-      const double stageCeiling = Val(c.Txt2[2 * k].text) - limits.VoltMargin;
+      const int stageVoltage = 2 * k;
+      const double stageCeiling = Val(c.Txt2[stageVoltage].text) - limits.VoltMargin;
       judge({Ctl::Txt3, e},
             below(v, limits.CondVoltMin) || above(v, limits.CondVoltMax) || above(v, stageCeiling),
             ProfileRule::VoltageCondition);

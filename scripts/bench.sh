@@ -21,7 +21,7 @@ if [[ "${1:-}" == --reuse ]]; then
   build="$here/build"
 else
   build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_GUI=ON >/dev/null
+  (cd "$here" && cmake --preset bench -B "$build" >/dev/null)
   cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
     qlx_bench_window \
     >/dev/null

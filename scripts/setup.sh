@@ -7,7 +7,7 @@ set -euo pipefail
 
 mode="${1:-run}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${QLX_BUILD_DIR:-$here/build}"
+build="$here/build"
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libsqlite3-dev
@@ -30,10 +30,11 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# The tests hold the code to zero warnings; a build only to run the tool does not.
-options=()
-[[ "$mode" == test ]] && options+=(-DQLX_WERROR=ON)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+# The tests hold the code to zero warnings (preset "test"); a build only to run the tool does
+# not (preset "dev"). Both build in build/ (CMakePresets.json).
+preset=dev
+[[ "$mode" == test ]] && preset=test
+(cd "$here" && cmake --preset "$preset" >/dev/null)
 # Running needs the three programs only; the tests need everything.
 targets=()
 [[ "$mode" == run ]] && targets+=(--target qlx qlxctl qlx-sim)
@@ -45,11 +46,10 @@ case "$mode" in
     ;;
   test)
     "$here/scripts/pdf-printer.sh" "${sudo_cmd[@]}" || echo "No PDF printer: the print test is skipped." >&2
-    cd "$build"
+    cd "$here"
     # The PDF printer writes into ~/PDF of the printing user, by the account's home folder.
     home="$(getent passwd "$(id -un)" | cut -d: -f6)"
-    QT_QPA_PLATFORM=offscreen QLX_PRINT_TEST=1 QLX_PRINT_DIR="${home:-$HOME}/PDF" \
-      ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    QLX_PRINT_TEST=1 QLX_PRINT_DIR="${home:-$HOME}/PDF" ctest --preset test --parallel "$(nproc)"
     ;;
   *)
     echo "usage: $0 run|test" >&2
