@@ -7,8 +7,8 @@
 #include "cli/PortChoice.h"
 #include "platform/Calendar.h"
 #include "platform/qt/ArchiveLocation.h"
+#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
@@ -68,7 +68,7 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
     serial_ = std::make_unique<QtSerialLink>(std::move(only));
     link_ = std::make_unique<ChargerLink>(*serial_, *pump_);
   }
-  files_ = std::make_unique<QtFiles>();
+  files_ = programFiles();
   textFiles_ = std::make_unique<QtTextFiles>();
   calendar_ = std::make_unique<SystemCalendar>();
   // Start-up asks every port at once; QLX_SEQUENTIAL_DETECTION=1 asks them in turn, as before,

@@ -17,7 +17,7 @@ class FrmMain;
 class Printer;
 class SqliteArchive;
 class QtEventPump;
-class QtFiles;
+class Files;
 class QtPortProbe;
 class QtProfileFiles;
 class QtSerialLink;
@@ -73,7 +73,7 @@ class Context {
   std::unique_ptr<QtEventPump> pump_;
   std::unique_ptr<ChargerLink> link_;
   std::unique_ptr<ConsoleDialogs> dialogs_;
-  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<Files> files_;
   std::unique_ptr<QtTextFiles> textFiles_;
   std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QTimer>
 #include <QWindow>
@@ -16,8 +17,8 @@
 #include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
 #include "platform/qt/ArchiveLocation.h"
+#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
 #include "platform/qt/QtPortProbe.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/QtSerialLink.h"
@@ -75,6 +76,14 @@ struct CommandLine {
                                  QStringLiteral("[LOG]"));
   }
 };
+
+QIcon builtInIcon() {
+  QIcon icon;
+  for (const char* size : {"32x32", "64x64", "256x256"}) {
+    icon.addFile(QStringLiteral(":/icons/%1/apps/io.github.qlx.Qlx.png").arg(QLatin1String(size)));
+  }
+  return icon;
+}
 
 void setIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("qlx"));
@@ -164,6 +173,7 @@ int main(int argc, char* argv[]) {
   // Ties the window to its installed desktop entry, for its icon where the window system
   // matches windows to entries by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qlx.Qlx"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.qlx.Qlx"), builtInIcon()));
 
   std::string error;
   const auto options = parseOptions(app, &error);
@@ -183,7 +193,9 @@ int main(int argc, char* argv[]) {
   qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
-  qlx::QtFiles files(QCoreApplication::applicationDirPath());
+  // Installed, the language files come from the data folder and the choice goes to the
+  // user's config folder; nothing is written beside the program.
+  const std::unique_ptr<qlx::Files> files = qlx::programFiles();
   qlx::QtTextFiles logFiles;
   qlx::QtProfileFiles profileFiles;
   qlx::SystemCalendar calendar;
@@ -194,7 +206,7 @@ int main(int argc, char* argv[]) {
   qlx::FrmMain model({.serial = serial,
                       .pump = pump,
                       .dialogs = dialogs,
-                      .files = files,
+                      .files = *files,
                       .textFiles = logFiles,
                       .calendar = calendar,
                       .chartSurface = &chart,

@@ -72,6 +72,10 @@ class ProfileFiles {
   virtual std::optional<std::string> saveCopy(const std::string& fileName,
                                               const ProfileDocument& document,
                                               std::string& error) = 0;
+  /// The file names of the copies in the user's data folder, in no particular order.
+  virtual std::vector<std::string> copyNames() const = 0;
+  /// Removes the copy of this file name from the user's data folder; false when it cannot.
+  virtual bool removeCopy(const std::string& fileName) = 0;
 };
 
 }  // namespace qlx

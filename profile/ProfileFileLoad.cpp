@@ -9,6 +9,7 @@
 #include "platform/Calendar.h"
 #include "platform/Dialogs.h"
 #include "platform/ProfileFiles.h"
+#include "profile/CopyPruning.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
@@ -239,8 +240,14 @@ std::optional<std::string> ProfileEditor::saveCopyBeforeWrite(std::string& why) 
   const int p = profileIndex();
   const ProfileFile file{charger_.ModelCode, lastRead_.ProfGeneral[p][0], p + 1,
                          StoredProfile::of(lastRead_, p)};
-  return files_->saveCopy(copyFileName(file.model, p + 1, calendar_.now()), profileDocument(file),
-                          why);
+  const CalendarTime now = calendar_.now();
+  const std::string name = copyFileName(file.model, p + 1, now);
+  auto path = files_->saveCopy(name, profileDocument(file), why);
+  // Old copies go only once the new one is kept; one that cannot be removed stays.
+  if (path) {
+    for (const auto& old : copiesToPrune(files_->copyNames(), name, now)) files_->removeCopy(old);
+  }
+  return path;
 }
 
 }  // namespace qlx

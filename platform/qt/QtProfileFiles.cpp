@@ -122,12 +122,33 @@ std::optional<ProfileDocument> QtProfileFiles::read(const std::string& path,
   return document;
 }
 
+QString QtProfileFiles::copyFolder() const {
+  return copyFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : copyFolder_;
+}
+
+std::vector<std::string> QtProfileFiles::copyNames() const {
+  const QString folder = copyFolder();
+  if (folder.isEmpty()) return {};
+  std::vector<std::string> names;
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+    names.push_back(name.toStdString());
+  }
+  return names;
+}
+
+bool QtProfileFiles::removeCopy(const std::string& fileName) {
+  const QString name = QString::fromStdString(fileName);
+  // Only a name inside the folder: never a path that leads out of it.
+  if (name.isEmpty() || name.contains(u'/') || name == QLatin1String("..")) return false;
+  const QString folder = copyFolder();
+  return !folder.isEmpty() && QFile::remove(QDir(folder).filePath(name));
+}
+
 std::optional<std::string> QtProfileFiles::saveCopy(const std::string& fileName,
                                                     const ProfileDocument& document,
                                                     std::string& error) {
-  const QString folder = copyFolder_.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             : copyFolder_;
+  const QString folder = copyFolder();
   if (folder.isEmpty() || !QDir().mkpath(folder)) {
     error = "the data folder " + (folder.isEmpty() ? std::string("(none)") : folder.toStdString()) +
             " cannot be made";

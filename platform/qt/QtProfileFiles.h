@@ -19,8 +19,13 @@ class QtProfileFiles : public ProfileFiles {
   std::optional<ProfileDocument> read(const std::string& path, std::string& error) const override;
   std::optional<std::string> saveCopy(const std::string& fileName, const ProfileDocument& document,
                                       std::string& error) override;
+  std::vector<std::string> copyNames() const override;
+  bool removeCopy(const std::string& fileName) override;
 
  private:
+  /// The folder the copies go to.
+  QString copyFolder() const;
+
   QString copyFolder_;
 };
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "form/ControlTable.h"
+#include "profile/CopyPruning.h"
 #include "profile/ProfileFileFormat.h"
 #include "tests/support/ChargerScript.h"
+#include "tests/support/FixedCalendar.h"
 #include "tests/support/WindowRig.h"
 
 namespace qlx::test {
@@ -288,6 +292,85 @@ TEST(ProfileFiles, TheCopyBeforeAWriteHoldsTheProfileAsReadAndWithoutItNothingIs
             "OK !\nProfile 1 written and read back.\nThe profile as read before the write is "
             "saved in " +
                 path);
+}
+
+/// The name of a copy of profile `profile` of model 6801 taken `days` days before the rig's
+/// calendar time (2026-12-17 14:30:05).
+std::string copyDaysBefore(int days, int profile = 1, const std::string& model = "6801") {
+  using namespace std::chrono;
+  const year_month_day date{sys_days{2026y / December / 17} - std::chrono::days{days}};
+  return copyFileName(model, profile,
+                      {static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                       static_cast<int>(unsigned{date.day()}), 14, 30, 5});
+}
+
+TEST(CopyPruning, KeepsTheNewestTwentyAndEveryCopyOfTheLastNinetyDays) {
+  const CalendarTime now = FixedCalendar{}.time;
+  const std::string saved = copyDaysBefore(0);
+  struct Case {
+    const char* what;
+    std::vector<int> ages;  ///< days before now of the copies besides the one saved now
+    std::vector<int> pruned;
+  };
+  auto range = [](int from, int count, int step) {
+    std::vector<int> ages;
+    for (int k = 0; k < count; ++k) ages.push_back(from + k * step);
+    return ages;
+  };
+  auto withAges = [](std::vector<int> ages, std::initializer_list<int> more) {
+    ages.insert(ages.end(), more);
+    return ages;
+  };
+  const Case cases[] = {
+      {"thirty copies of the last month stay", range(1, 30, 1), {}},
+      {"a copy a week: beyond the newest twenty, those older than 90 days go", range(7, 29, 7),
+       range(140, 10, 7)},
+      {"old copies: only the newest twenty stay", range(200, 25, 1), range(219, 6, 1)},
+      {"a copy of exactly 90 days stays", withAges(range(1, 20, 1), {90, 91}), {91}},
+      {"few copies stay however old", range(400, 5, 100), {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names{saved};
+    for (int age : c.ages) names.push_back(copyDaysBefore(age));
+    std::vector<std::string> expected;
+    for (int age : c.pruned) expected.push_back(copyDaysBefore(age));
+    auto pruned = copiesToPrune(names, saved, now);
+    std::sort(pruned.begin(), pruned.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pruned, expected) << c.what;
+  }
+}
+
+TEST(CopyPruning, OnlyCopiesOfTheSameModelAndProfileGo) {
+  const CalendarTime now = FixedCalendar{}.time;
+  const std::string saved = copyDaysBefore(0);
+  std::vector<std::string> names{saved, "notes.json", "6801-profile1-2026.json",
+                                 "6801-profile1-20250101-1200xx.json"};
+  for (int age = 200; age < 230; ++age) {
+    names.push_back(copyDaysBefore(age, 2));
+    names.push_back(copyDaysBefore(age, 1, "6803"));
+  }
+  EXPECT_TRUE(copiesToPrune(names, saved, now).empty());
+  EXPECT_TRUE(copiesToPrune(names, "not a copy.json", now).empty());
+}
+
+TEST(ProfileFiles, AWriteRemovesTheCopiesBeyondTheKeptOnes) {
+  StoringRig rig;
+  for (int age = 200; age < 230; ++age) {
+    rig.profileFiles.copies[MemoryProfileFiles::kCopyFolder + copyDaysBefore(age)] = {};
+    rig.profileFiles.copies[MemoryProfileFiles::kCopyFolder + copyDaysBefore(age, 2)] = {};
+  }
+  rig.window.form().setText({Ctl::Txt2, 0}, "14.6");
+  rig.window.form().userPress({Ctl::CmdOK});
+  ASSERT_TRUE(rig.window.lastWriteSucceeded());
+  std::vector<std::string> profile1;
+  for (const auto& [path, document] : rig.profileFiles.copies) {
+    if (path.find("-profile1-") != std::string::npos) profile1.push_back(path);
+  }
+  EXPECT_EQ(rig.profileFiles.copies.size(), 20u + 30u);
+  ASSERT_EQ(profile1.size(), 20u);
+  EXPECT_EQ(profile1.front(), MemoryProfileFiles::kCopyFolder + copyDaysBefore(218));
+  EXPECT_EQ(profile1.back(), MemoryProfileFiles::kCopyFolder + copyDaysBefore(0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/MemoryProfileFiles.h"
 
+#include <cstring>
+
 namespace qlx::test {
 
 bool MemoryProfileFiles::write(const std::string& path, const ProfileDocument& document,
@@ -32,6 +34,17 @@ std::optional<std::string> MemoryProfileFiles::saveCopy(const std::string& fileN
   const std::string path = kCopyFolder + fileName;
   copies[path] = document;
   return path;
+}
+
+std::vector<std::string> MemoryProfileFiles::copyNames() const {
+  std::vector<std::string> names;
+  for (const auto& [path, document] : copies)
+    names.push_back(path.substr(std::strlen(kCopyFolder)));
+  return names;
+}
+
+bool MemoryProfileFiles::removeCopy(const std::string& fileName) {
+  return copies.erase(kCopyFolder + fileName) == 1;
 }
 
 }  // namespace qlx::test

@@ -17,6 +17,8 @@ class MemoryProfileFiles : public ProfileFiles {
   std::optional<ProfileDocument> read(const std::string& path, std::string& error) const override;
   std::optional<std::string> saveCopy(const std::string& fileName, const ProfileDocument& document,
                                       std::string& error) override;
+  std::vector<std::string> copyNames() const override;
+  bool removeCopy(const std::string& fileName) override;
 
   std::map<std::string, ProfileDocument> files;
   /// The copies saved, by full path.
