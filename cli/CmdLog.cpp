@@ -177,7 +177,10 @@ int cmdLog(Context& context, const Arguments& args) {
                 "interrupted: " + std::to_string(records) + " records saved in " + path);
   }
   if (const int missed = window.getData().missedRecords(); missed > 0) {
-    return fail(kExitNoAnswer, "the download stopped early: " + std::to_string(records) + " of " +
+    const std::string& problem = window.getData().downloadProblem();
+    return fail(kExitNoAnswer, "the download stopped early" +
+                                   (problem.empty() ? std::string{} : " (" + problem + ")") + ": " +
+                                   std::to_string(records) + " of " +
                                    std::to_string(records + missed) + " records came; " +
                                    std::to_string(records) + " saved in " + path);
   }

@@ -1,6 +1,7 @@
 #include "cli/Context.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 #include "cli/ConsoleDialogs.h"
@@ -90,6 +91,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .portProbe = probe_.get(),
                                          .archive = &archive()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
+  window_->observeNotes(
+      [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;

@@ -2,7 +2,6 @@
 
 #include "connection/ProfileReply.h"
 #include "connection/Rating.h"
-#include "link/Frame.h"
 #include "link/FutComm.h"
 #include "link/Requests.h"
 #include "link/Val.h"
@@ -12,9 +11,6 @@
 namespace qlx {
 
 namespace {
-
-// Start, length, command, the two bytes of the model code, checksum, end.
-constexpr std::size_t kModelReplyChars = 2UL * 7;
 
 constexpr const char* kNominalWarning =
     "Warning : The selected nominal battery voltage must be same as the charger's.";
@@ -47,11 +43,12 @@ void ConnectionPage::CboPort_Click() {
   serial.selectPort(static_cast<int>(Val(entry.size() > 3 ? entry.substr(3) : "")));
 
   charger_.ModelCode.clear();
-  const std::string reply = link_.FutComm(kModelRequest);
-  // The model code is taken only from a whole frame that holds it: noise or a flood would
-  // otherwise identify a model that does not exist.
-  if (isFramed(reply) && reply.size() >= kModelReplyChars) {
-    charger_.ModelCode = modelCodeOf(reply);
+  // The model code sets the rating and so every current limit: it is taken only from the
+  // model reply whole, with its checksum matching or sent twice alike. Noise, a flood, another
+  // request's frame or one corrupted byte would otherwise identify a model that is not there.
+  const Answer model = link_.ask(kModelRequest);
+  if (model.counts()) {
+    charger_.ModelCode = modelCodeOf(model.text);
     form_.selectEntry({Ctl::Cmb0NV}, nominalEntryOf(charger_.ModelCode));
   }
 
@@ -76,10 +73,11 @@ std::string ConnectionPage::FutRating() {
 }
 
 void ConnectionPage::readProfiles() {
-  const std::string reply = link_.FutComm(kProfileRequest);
+  const Answer answer = link_.ask(kProfileRequest);
+  const std::string& reply = answer.text;
   connected_ = reply.size() >= kConnectionReplyChars;
   silent_ = false;
-  charger_.profilesIncomplete = !isWholeProfileReply(reply);
+  charger_.profilesIncomplete = !answer.counts();
   const char* label = !connected_                   ? "No Connection"
                       : charger_.profilesIncomplete ? "Profile read incomplete"
                                                     : "Connection OK";
@@ -102,10 +100,10 @@ void ConnectionPage::exchangeEnded(bool answered) {
 }
 
 std::optional<ProfileStore> ConnectionPage::readProfilesBack() {
-  const std::string reply = link_.FutComm(kProfileRequest);
-  if (!isWholeProfileReply(reply)) return std::nullopt;
+  const Answer answer = link_.ask(kProfileRequest);
+  if (!answer.counts()) return std::nullopt;
   ProfileStore store;
-  readProfileReply(reply, !charger_.ModelCode.empty(), store);
+  readProfileReply(answer.text, !charger_.ModelCode.empty(), store);
   return store;
 }
 

@@ -25,35 +25,37 @@ bool GetDataPage::readLog(const LogStatus& status) {
   incremental_.reset();
   archiveReport_ = {};
   const std::vector<LogBlock> whole = logBlockPlan(status.count, status.wrapped);
-  if (!devices_.archive || whole.empty()) return readBlocks(whole, 0);
+  if (!devices_.archive || whole.empty()) return readBlocks(whole, status.wrapped, 0);
   std::string error;
   const std::string model = devices_.charger ? devices_.charger->ModelCode : std::string{};
   tip_ = devices_.archive->tip(archivePort(), model, error);
   archiveReport_.failure = error;
-  if (!tip_) return readBlocks(whole, 0);
+  if (!tip_) return readBlocks(whole, status.wrapped, 0);
 
   const long long now = civilMinutes(devices_.calendar.now());
   auto planned = planIncremental(*tip_, status, now);
   if (const auto* reason = std::get_if<std::string>(&planned)) {
     archiveReport_.fallback = *reason;
-    return readBlocks(whole, 0);
+    return readBlocks(whole, status.wrapped, 0);
   }
   const IncrementalPlan plan = std::get<IncrementalPlan>(std::move(planned));
   if (wholeLog_) {
     // Numbered as the series goes on; the records themselves decide at the end.
     incremental_ = plan;
-    return readBlocks(whole, 0);
+    return readBlocks(whole, status.wrapped, 0);
   }
-  const auto check = askBlock(plan.check);
+  std::string problem;
+  const auto check =
+      askBlock(plan.check, 0, RecordNumbering{status.wrapped, std::nullopt}, problem);
   if (const auto wrong = checkArchived(plan, *tip_, check.value_or(std::vector<std::string>{}))) {
     archiveReport_.fallback = *wrong;
-    return readBlocks(whole, 0);
+    return readBlocks(whole, status.wrapped, 0);
   }
   const auto kept = devices_.archive->seriesRecords(
       tip_->seriesId, plan.newestSeq - plan.ringRecords + 1, tip_->newest.seq, error);
   if (!kept || static_cast<int>(kept->size()) != plan.archivedRecords()) {
     archiveReport_.fallback = kept ? "the archive lacks older records of the ring" : error;
-    return readBlocks(whole, 0);
+    return readBlocks(whole, status.wrapped, 0);
   }
   incremental_ = plan;
   archiveReport_.incremental = true;
@@ -61,7 +63,7 @@ bool GetDataPage::readLog(const LogStatus& status) {
   int row = 0;
   for (const ArchivedRecord& record : *kept) form_.addLogRow(archivedRow(++row, record));
   form_.setText({Ctl::LabDownDisp}, progressText(row, plan.ringRecords));
-  return readBlocks(plan.fresh, row);
+  return readBlocks(plan.fresh, status.wrapped, row);
 }
 
 void GetDataPage::archiveDownload(const LogStatus& status, bool older) {

@@ -49,6 +49,13 @@ void GetDataPage::bindHandlers() {
   form_.bind(Ctl::CmdPrint, {.click = [this](int) { CmdPrint_Click(); }});
 }
 
+std::string GetDataPage::answerTo(std::string_view request) {
+  // Only the reply of the request's own kind counts: another request's frame of the same
+  // size would show its bytes as values.
+  Answer answer = link_.ask(request);
+  return answer.counts() ? std::move(answer.text) : std::string{};
+}
+
 void GetDataPage::CmdGetOK_Click(int index) {
   if (index < 0 || index > 2) return;
   // While a download runs its button reads "Stop".
@@ -59,13 +66,13 @@ void GetDataPage::CmdGetOK_Click(int index) {
   if (index == 0) {
     // A reply too short for its four data bytes is as good as none: the field is emptied
     // rather than left showing an earlier charger's run time.
-    const auto minutes = decodeRunTime(link_.FutComm(kRunTimeRequest));
+    const auto minutes = decodeRunTime(answerTo(kRunTimeRequest));
     unanswered_[0] = !minutes.has_value();
     form_.setText({Ctl::TxtGet, 0}, minutes ? runTimeText(*minutes) : std::string{});
     // An empty field that stays empty is no change of its text, but it now means "no answer".
     form_.notify({Ctl::TxtGet, 0}, Prop::Text);
   } else if (index == 1) {
-    const auto readings = decodeReadings(link_.FutComm(kReadingsRequest));
+    const auto readings = decodeReadings(answerTo(kReadingsRequest));
     unanswered_[1] = !readings.has_value();
     form_.setText({Ctl::TxtGet, 1}, readings ? readingsText(*readings) : std::string{});
     form_.notify({Ctl::TxtGet, 1}, Prop::Text);

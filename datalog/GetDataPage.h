@@ -107,20 +107,29 @@ class GetDataPage {
   bool wholeLog() const { return wholeLog_; }
   /// What the last download did with the archive.
   const ArchiveReport& archiveReport() const { return archiveReport_; }
+  /// Why the last download ended early, naming the block ("block 12: the charger answered
+  /// for another block"); empty when it read every place or was stopped.
+  const std::string& downloadProblem() const { return downloadProblem_; }
 
  private:
   void bindHandlers();
   void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
-  bool readBlocks(const std::vector<LogBlock>& plan, int rowsBefore);
-  /// The records of one block, asked twice when the first answer cannot be used.
-  std::optional<std::vector<std::string>> askBlock(const LogBlock& block);
+  /// Reads the blocks of plan into the table after rowsBefore rows; false when it ended early.
+  bool readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore);
+  /// The records of one block, the index-th place of its reading on, asked twice when the
+  /// first answer cannot be used; nothing and why when neither can.
+  std::optional<std::vector<std::string>> askBlock(const LogBlock& block, int index,
+                                                   const RecordNumbering& numbering,
+                                                   std::string& problem);
   /// Reads the ring for this status: the new blocks after a check when the archive knows the
   /// charger and its log, else the whole ring. False when it ended early.
   bool readLog(const LogStatus& status);
   /// Merges what the download received, complete or not.
   void archiveDownload(const LogStatus& status, bool older);
   std::string archivePort() const;
+  /// The reply to a read request when it counts (link's Answer), else the empty text.
+  std::string answerTo(std::string_view request);
   void endDownload();
   /// The end step of a download and of Open: Save, the amp-hours, the chart, the range.
   void showLog();
@@ -145,6 +154,8 @@ class GetDataPage {
   std::array<bool, 2> unanswered_{};
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
+  /// Why the last download ended before its last place ("block 12: …"); empty when it did not.
+  std::string downloadProblem_;
   bool downloading_ = false;
   bool wholeLog_ = false;
   /// The records the blocks of the download brought, in table order (24 digits each).

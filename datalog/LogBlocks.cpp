@@ -5,6 +5,7 @@
 
 #include "link/Frame.h"
 #include "link/FutHexTo10.h"
+#include "link/HexText.h"
 #include "link/NumberText.h"
 
 namespace qlx {
@@ -13,7 +14,12 @@ LogStatus decodeLogStatus(std::string_view reply) {
   // The count and the wrap flag are taken only from a whole frame: a noisy line would
   // otherwise ask for thousands of places that do not exist.
   if (!isFramed(reply) || reply.size() < 14) return {};
-  return {FutHexTo10(frameChars(reply, 5, 8)), frameChars(reply, 9, 10) == "01"};
+  // The status frame carries no command byte of its own; another request's frame of its size
+  // shows as a count beyond the ring or a flag that is neither 00 nor 01.
+  const int count = FutHexTo10(frameChars(reply, 5, 8));
+  const std::string_view flag = frameChars(reply, 9, 10);
+  if (count > kLogPlaces || (flag != "00" && flag != "01")) return {};
+  return {count, flag == "01"};
 }
 
 std::vector<LogBlock> logBlockPlan(int count, bool wrapped) {
@@ -62,6 +68,37 @@ std::optional<std::vector<std::string>> blockRecords(std::string_view reply) {
     body.remove_prefix(kRecordDigits);
   }
   return records;
+}
+
+std::optional<int> RecordNumbering::expected(int place, int index) const {
+  if (!wrapped) return place + 1;
+  if (!firstNumber) return std::nullopt;
+  return (*firstNumber + index) & 0xFFFF;
+}
+
+int runningNumber(std::string_view record) {
+  int number = 0;
+  for (char c : frameChars(record, 1, 4)) number = number * 16 + std::max(0, hexDigitValue(c));
+  return number;
+}
+
+std::optional<std::string> misplacedRecords(const std::vector<std::string>& records,
+                                            const LogBlock& block, int firstIndex,
+                                            const RecordNumbering& numbering) {
+  if (static_cast<int>(records.size()) != block.last - block.first + 1) {
+    return "the charger sent " + std::to_string(records.size()) + " records for " +
+           std::to_string(block.last - block.first + 1) + " places";
+  }
+  RecordNumbering numbers = numbering;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const int index = firstIndex + static_cast<int>(k);
+    const int number = runningNumber(records[k]);
+    if (!numbers.firstNumber && numbers.wrapped) numbers.firstNumber = number - index;
+    if (numbers.expected(block.first + static_cast<int>(k), index) != number) {
+      return std::string("the charger answered for another block");
+    }
+  }
+  return std::nullopt;
 }
 
 int recordNumber(std::string_view record) {

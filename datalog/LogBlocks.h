@@ -23,7 +23,8 @@ struct LogStatus {
   bool wrapped = false;
 };
 /// The status of a non-empty reply; N = 0 and no wrap when it is not one whole frame (start
-/// byte, a length byte its size agrees with, end byte).
+/// byte, a length byte its size agrees with, end byte), or its count lies beyond the ring or
+/// its flag is neither 00 nor 01 (another request's frame).
 LogStatus decodeLogStatus(std::string_view reply);
 
 /// Record places first..last of one block request.
@@ -46,6 +47,26 @@ int plannedRecords(const std::vector<LogBlock>& plan);
 /// The records of a block reply, 24 digits each; nothing when the reply is not its framing
 /// around whole records (cut, padded, noise). An empty reply has no records.
 std::optional<std::vector<std::string>> blockRecords(std::string_view reply);
+
+/// The running record number (characters 1-4, all 16 bits: "FFFF" is 65535) that the record of
+/// `index`-th place of a download must carry. In a ring never written over, place p holds
+/// record p + 1; after that the numbers run on from the oldest place read, one per place, so
+/// the first record of a wrapped download (`firstNumber`) fixes the rest.
+struct RecordNumbering {
+  bool wrapped = false;
+  std::optional<int> firstNumber;  ///< of a wrapped download, once its first record came
+  /// The number the record at `place`, the `index`-th of the download (from 0), must carry;
+  /// nothing while a wrapped download has no record yet.
+  std::optional<int> expected(int place, int index) const;
+};
+/// The running number of a record, all 16 bits.
+int runningNumber(std::string_view record);
+/// Why a block's records are not the places it asked for, or nothing when they are: each
+/// record in order carries the number `numbering` expects for its place. A reply for another
+/// block, a late one for the block before or a repeated one fails here.
+std::optional<std::string> misplacedRecords(const std::vector<std::string>& records,
+                                            const LogBlock& block, int firstIndex,
+                                            const RecordNumbering& numbering);
 
 // Log record (12 bytes), each value 16 bits, most significant byte first, "FFFF" read as 0:
 //

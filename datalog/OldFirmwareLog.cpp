@@ -30,7 +30,7 @@ void GetDataPage::FutCommLog_Old_Ver() {
   form_.setText({Ctl::LabDownDisp}, "");
   form_.setVisible({Ctl::LabDownDisp}, true);
 
-  const std::string runTime = link_.FutComm(kRunTimeRequest);
+  const std::string runTime = answerTo(kRunTimeRequest);
   if (const auto minutes = decodeRunTime(runTime)) m_ = static_cast<int>(*minutes % 65536 / 10);
   if (m_ == 0) return;
 

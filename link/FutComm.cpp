@@ -1,5 +1,7 @@
 #include "link/FutComm.h"
 
+#include <algorithm>
+
 #include "link/Delay.h"
 #include "link/HexText.h"
 #include "link/ReplyWatch.h"
@@ -39,13 +41,21 @@ std::string ChargerLink::FutComm(std::string_view request) {
     ~Release() { flag = false; }
   } release{busy_};
 
+  // What is still on the line belongs to earlier exchanges: a late or repeated reply read as
+  // this one's would be another request's data.
+  if (serial_.isOpen())
+    discardedBytes_ += static_cast<std::size_t>(std::max(0, serial_.waitingBytes()));
   serial_.clearReceive();
   serial_.clearSend();
   const auto answered = [this](std::string text) {
     if (answerObserver_) answerObserver_(!text.empty());
     return text;
   };
-  if (!serial_.isOpen() && !serial_.open().ok()) return answered({});
+  if (!serial_.isOpen()) {
+    if (!serial_.open().ok()) return answered({});
+    checksumSeen_ = false;
+    uncheckedNoted_ = false;
+  }
   const auto bytes = requestBytes(request);
   if (!bytes || !serial_.write(*bytes)) return answered({});
 
@@ -60,6 +70,34 @@ std::string ChargerLink::FutComm(std::string_view request) {
     pump_.processEvents();
   }
   return answered(std::move(text));
+}
+
+}  // namespace qlx
+
+namespace qlx {
+
+Answer ChargerLink::ask(std::string_view request) {
+  Answer first{FutComm(request)};
+  first.fit = fitOfReply(request, first.text);
+  if (first.fit == ReplyFit::kGood) checksumSeen_ = true;
+  if (first.fit != ReplyFit::kChecksum) return first;
+  // One corrupted byte must not pass for data: the charger is asked again.
+  Answer second{FutComm(request)};
+  second.fit = fitOfReply(request, second.text);
+  if (second.fit == ReplyFit::kGood) {
+    checksumSeen_ = true;
+    return second;
+  }
+  if (second.fit == ReplyFit::kChecksum && second.text == first.text) {
+    // A line error does not strike the same byte twice alike: this charger does not fill its
+    // checksum, and the reply is what it sent.
+    second.unchecked = true;
+    if (!checksumSeen_ && !uncheckedNoted_) {
+      uncheckedNoted_ = true;
+      if (uncheckedObserver_) uncheckedObserver_();
+    }
+  }
+  return second;
 }
 
 }  // namespace qlx

@@ -7,10 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "link/ReplyFit.h"
+
 namespace qlx {
 
 class EventPump;
 class SerialLink;
+
+/// A reply judged against its request.
+struct Answer {
+  std::string text;  ///< what came back to the last asking, as hexadecimal text
+  ReplyFit fit = ReplyFit::kNone;
+  /// True when its checksum did not match but the charger sent the same bytes twice.
+  bool unchecked = false;
+  /// True when the reply is the answer to its request: whole, of its kind, and either with a
+  /// matching checksum or sent twice alike.
+  bool counts() const { return fit == ReplyFit::kGood || unchecked; }
+};
 
 /// The one request/response exchange with the charger, in hexadecimal text.
 class ChargerLink {
@@ -27,6 +40,19 @@ class ChargerLink {
   /// Sends the request and returns the reply as upper-case hex text; the empty text when the
   /// line cannot be opened, the request is not hexadecimal, or nothing came back.
   std::string FutComm(std::string_view request);
+  /// FutComm, with the reply judged against the request (ReplyFit). A whole reply whose
+  /// checksum does not match is asked for again: the same bytes a second time are taken as
+  /// they are (a charger that never fills its checksum), a second reply that matches is taken
+  /// instead, anything else counts as no answer.
+  Answer ask(std::string_view request);
+  /// Told once per opening of the line, the first time a reply is taken although its checksum
+  /// did not match and no reply on the line has matched its checksum before.
+  void observeUncheckedChecksums(std::function<void()> observer) {
+    uncheckedObserver_ = std::move(observer);
+  }
+  /// Bytes found on the line before a request and discarded, over the link's life: late or
+  /// stray bytes of earlier exchanges.
+  std::size_t discardedBytes() const { return discardedBytes_; }
   /// True while an exchange waits for its reply.
   bool busy() const { return busy_; }
   /// With fast exchanges on, an exchange ends at the poll that finds the reply complete (see
@@ -54,6 +80,10 @@ class ChargerLink {
   bool busy_ = false;
   bool fastExchanges_ = false;
   std::function<void(bool)> answerObserver_;
+  std::function<void()> uncheckedObserver_;
+  std::size_t discardedBytes_ = 0;
+  bool checksumSeen_ = false;
+  bool uncheckedNoted_ = false;
 };
 
 }  // namespace qlx

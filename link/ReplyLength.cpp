@@ -18,9 +18,16 @@ constexpr std::size_t kBlockFramingBytes = 6;
 constexpr std::size_t kRecordBytes = 12;
 constexpr int kMaxBlockRecords = 10;
 
-// How the reply to a request tells its size: fixed by the request, or by its own length byte.
+constexpr std::size_t kShortReadBytes = 7;  // model code, log status
+constexpr std::size_t kReadingsReplyBytes = 21;
+// The log status reply carries its record count where other replies carry their command.
+constexpr int kNoCommand = -1;
+constexpr std::uint8_t kReplyOffset = 0x10;
+
+// The reply a request gets: its size, fixed by the request, and its command byte.
 struct Rule {
-  std::size_t fixedBytes = 0;  // 0: the length byte tells
+  std::size_t fixedBytes = 0;
+  int command = kNoCommand;
   bool known = false;
 };
 
@@ -34,26 +41,29 @@ std::uint16_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
 //   85 L 51..55 data 00 0D          profile writes
 Rule ruleFor(std::span<const std::uint8_t> request) {
   if (request.size() < 6 || request[0] != kStart || request.back() != kEnd) return {};
+  const int answer = request[2] + kReplyOffset;
   switch (request[2]) {
     case 0x50:  // model code: 85 04 60 hi lo cs 0D
+      return {kShortReadBytes, answer, true};
     case 0x58:  // readings: 85 12 68, 16 data bytes, cs 0D
+      return {kReadingsReplyBytes, answer, true};
     case 0x75:  // log status: 85 04 Nhi Nlo wrap cs 0D
-      return {0, true};
+      return {kShortReadBytes, kNoCommand, true};
     case 0x57:  // run time: 85 06 67, four bytes, cs 0D
-      return {kRunTimeReplyBytes, true};
+      return {kRunTimeReplyBytes, answer, true};
     case 0x59:  // both profiles, 802 bytes
-      return {kProfileReplyBytes, true};
+      return {kProfileReplyBytes, answer, true};
     case 0x51:
     case 0x52:
     case 0x53:
     case 0x54:
     case 0x55:  // acknowledgement or refusal: 85 03 cmd+10 status cs 0D
-      return {kWriteAckBytes, true};
+      return {kWriteAckBytes, answer, true};
     case 0x78: {
       if (request.size() != 9) return {};
       const int records = word(request, 6) - word(request, 4) + 1;
       if (records < 1 || records > kMaxBlockRecords) return {};
-      return {kBlockFramingBytes + kRecordBytes * static_cast<std::size_t>(records), true};
+      return {kBlockFramingBytes + kRecordBytes * static_cast<std::size_t>(records), answer, true};
     }
     default:
       return {};
@@ -67,11 +77,6 @@ std::optional<std::size_t> expectedReplyBytes(std::span<const std::uint8_t> requ
   const Rule rule = ruleFor(request);
   if (!rule.known || received.size() < 2) return std::nullopt;
   const std::uint8_t length = received[1];
-  if (rule.fixedBytes == 0) {
-    // Command and checksum at least; FF counts no frame that a length byte could measure.
-    if (length < 2 || length == kLongFrame) return std::nullopt;
-    return length + kUncounted;
-  }
   // A length byte that disagrees with the request's frame marks a reply of another shape.
   const bool agrees = rule.fixedBytes - kUncounted > kLongFrame
                           ? length == kLongFrame
@@ -80,11 +85,26 @@ std::optional<std::size_t> expectedReplyBytes(std::span<const std::uint8_t> requ
   return rule.fixedBytes;
 }
 
+bool knowsReplyTo(std::span<const std::uint8_t> request) {
+  return ruleFor(request).known;
+}
+
 bool isCompleteReply(std::span<const std::uint8_t> request,
                      std::span<const std::uint8_t> received) {
   const auto expected = expectedReplyBytes(request, received);
-  return expected && received.size() == *expected && received.front() == kStart &&
-         received.back() == kEnd;
+  if (!expected || received.size() != *expected || received.front() != kStart ||
+      received.back() != kEnd) {
+    return false;
+  }
+  const int command = ruleFor(request).command;
+  return command == kNoCommand || received[2] == command;
+}
+
+bool checksumMatches(std::span<const std::uint8_t> frame) {
+  if (frame.size() < 4) return false;
+  unsigned sum = 0;
+  for (std::size_t i = 1; i + 2 < frame.size(); ++i) sum += frame[i];
+  return static_cast<std::uint8_t>(sum) == frame[frame.size() - 2];
 }
 
 }  // namespace qlx

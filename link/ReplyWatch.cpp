@@ -9,16 +9,15 @@ ReplyWatch::ReplyWatch(std::vector<std::uint8_t> request, bool fast, double star
     : request_(std::move(request)), fast_(fast), started_(started) {}
 
 bool ReplyWatch::poll(int waiting, const TakeBytes& take, double now) {
-  // Fast exchanges take the bytes off the line as they come, to see whether the reply is
-  // complete; they count as waiting bytes for the quiet polls all the same.
+  // The bytes are taken off the line as they come: a line that closes or fails after the
+  // reply arrived loses nothing of it, and fast exchanges see whether the reply is complete.
+  // They count as waiting bytes for the quiet polls all the same.
   const int seen = static_cast<int>(reply_.size()) + waiting;
   if (seen > highWater_) {
     highWater_ = seen;
-    if (fast_) {
-      const auto more = take();
-      reply_.insert(reply_.end(), more.begin(), more.end());
-      if (isCompleteReply(request_, reply_)) return true;
-    }
+    const auto more = take();
+    reply_.insert(reply_.end(), more.begin(), more.end());
+    if (fast_ && isCompleteReply(request_, reply_)) return true;
   } else {
     ++idle_;
   }

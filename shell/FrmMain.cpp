@@ -22,6 +22,7 @@ FrmMain::FrmMain(const Platform& platform, Version version)
   form_.setVisible({Ctl::CmbLang}, false);
   form_.bind(Ctl::Tab1, {.change = [this](int) { Tab1_Click(); }});
   link_.observeAnswers([this](bool answered) { connection_.exchangeEnded(answered); });
+  link_.observeUncheckedChecksums([this] { noteUncheckedChecksums(); });
   // A write of all pages reads the charger back through the connection page, and holds the
   // port list and the Get Data buttons, whose exchanges would come between its frames.
   profile_.setReadBack([this] { return connection_.readProfilesBack(); });
@@ -39,6 +40,16 @@ void FrmMain::profilesRead(ProfileStore store) {
   profile_.replaceStore(std::move(store));
   profile_.CmbPN_Click();
   profile_.Cmb0NV_Click();
+}
+
+void FrmMain::noteUncheckedChecksums() {
+  const std::string note = "The charger on " + form_.controls().CboPort.text() +
+                           " does not fill its checksums: its replies count only when they come "
+                           "twice alike.";
+  const Label& strip = form_.controls().PortNotice;
+  form_.setText({Ctl::PortNotice}, strip.visible ? strip.caption + " " + note : note);
+  form_.setVisible({Ctl::PortNotice}, true);
+  if (noteObserver_) noteObserver_(note);
 }
 
 }  // namespace qlx

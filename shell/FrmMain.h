@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,14 @@ class FrmMain {
   const std::vector<std::string>& refusedDevices() const { return refusedDevices_; }
   /// Tab1's rectangle.
   const Twips& tab1Geometry() const { return tab1_; }
+  /// Told of every note the port strip shows about the charger's line (a charger that does
+  /// not fill its checksums), for a face without the strip in view.
+  void observeNotes(std::function<void(const std::string&)> observer) {
+    noteObserver_ = std::move(observer);
+  }
 
  private:
+  void noteUncheckedChecksums();
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();
@@ -101,6 +108,7 @@ class FrmMain {
   GetDataPage getData_;
   std::vector<std::string> refusedDevices_;
   bool detected_ = false;
+  std::function<void(const std::string&)> noteObserver_;
 };
 
 }  // namespace qlx

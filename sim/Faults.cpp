@@ -8,6 +8,7 @@ Faults::Faults(const FaultConfig& config)
     : config_(config),
       wrongFired_(config.wrongAck.size(), false),
       noAckFired_(config.noAck.size(), false),
+      corruptFired_(config.corrupt.size(), false),
       random_(config.seed) {}
 
 bool Faults::Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
@@ -35,6 +36,42 @@ Bytes Faults::Stored(const Bytes& request) const {
   return stored;
 }
 
+Bytes Faults::Answered(const Bytes& request) const {
+  if (request.size() < 3) return request;
+  const std::uint8_t command = request[2];
+  for (const StandIn& rule : config_.otherFrame) {
+    if (rule.command != command) continue;
+    return {kStartByte, 0x03, static_cast<std::uint8_t>(rule.with), 0xAA, 0x00, kEndByte};
+  }
+  // Block request: 85 06 78 AA first(2) last(2) 0D.
+  if (command != kCmdLogBlock || request.size() != 9) return request;
+  const int first = (request[4] << 8) | request[5];
+  const int last = (request[6] << 8) | request[7];
+  for (const StandIn& rule : config_.strayBlock) {
+    if (rule.from != first) continue;
+    Bytes other = request;
+    const int otherLast = rule.with + (last - first);
+    other[4] = static_cast<std::uint8_t>(rule.with >> 8);
+    other[5] = static_cast<std::uint8_t>(rule.with & 0xFF);
+    other[6] = static_cast<std::uint8_t>(otherLast >> 8);
+    other[7] = static_cast<std::uint8_t>(otherLast & 0xFF);
+    return other;
+  }
+  return request;
+}
+
+Bytes Faults::Transmitted(std::uint8_t command, Bytes reply) {
+  for (std::size_t i = 0; i < config_.corrupt.size(); ++i) {
+    const Corruption& rule = config_.corrupt[i];
+    if (rule.command != command || rule.byte >= reply.size()) continue;
+    if (rule.repeat == FaultRepeat::kOnce && corruptFired_[i]) continue;
+    corruptFired_[i] = true;
+    // Two bits flipped in one byte: 91 becomes 93. The checksum stays the one of the true bytes.
+    reply[rule.byte] = static_cast<std::uint8_t>(reply[rule.byte] ^ 0x02);
+  }
+  return reply;
+}
+
 Verdict Faults::Judge(std::uint8_t command) {
   ++exchanges_;
   if (config_.noAnswer.count(command) != 0) return Verdict::kIgnore;
@@ -52,7 +89,13 @@ std::vector<Burst> Faults::Shape(std::uint8_t command, const Bytes& reply,
     keep = std::min(keep, it->second);
   }
   if (keep == 0) return {};
+  if (const auto late = config_.lateMs.find(command); late != config_.lateMs.end()) {
+    turnaroundMs += late->second;
+  }
   const Bytes sent(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(keep));
+  if (const auto again = config_.duplicateMs.find(command); again != config_.duplicateMs.end()) {
+    return {{sent, turnaroundMs}, {sent, static_cast<double>(again->second)}};
+  }
   if (config_.pauseMs <= 0) return {{sent, turnaroundMs}};
   const std::size_t at = std::min(config_.pauseAt.value_or(sent.size() / 2), sent.size());
   if (at == 0 || at == sent.size()) {

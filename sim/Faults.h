@@ -28,6 +28,21 @@ struct StoreSkew {
   int delta = 1;             ///< added to the byte, modulo 256
 };
 
+/// A reply of the charger's own that stands in for another: requests matching `command` (and,
+/// for a block request, starting at place `from`) are answered as the request `with` would be.
+struct StandIn {
+  std::uint8_t command = 0;
+  int from = -1;  ///< a block's first place; -1 for any request of the command
+  int with = 0;   ///< the command whose reply goes out, or the block's first place
+};
+
+/// One byte of every reply to a command changed on the way, its checksum left as it was.
+struct Corruption {
+  std::uint8_t command = 0;
+  std::size_t byte = 0;  ///< offset in the reply frame
+  FaultRepeat repeat = FaultRepeat::kOnce;
+};
+
 /// The named failure modes, all off by default.
 struct FaultConfig {
   std::set<std::uint8_t> noAnswer;                   ///< NoAnswer: these commands get no reply
@@ -41,6 +56,12 @@ struct FaultConfig {
   bool flood = false;                                ///< Flood: endless bytes after the 1st request
   int vanishAfter = 0;                               ///< Vanish: gone after K exchanges (0: never)
   std::vector<StoreSkew> storeOffBy;                 ///< StoreOffBy: acknowledged, stored skewed
+  std::map<std::uint8_t, int> lateMs;                ///< Late: replies to CMD come T ms late
+  std::map<std::uint8_t, int> duplicateMs;           ///< Duplicate: each reply again T ms after
+  std::vector<StandIn> otherFrame;                   ///< OtherFrame: another command's reply
+  std::vector<StandIn> strayBlock;                   ///< StrayBlock: another block's records
+  std::vector<Corruption> corrupt;                   ///< Corrupt: one byte changed in transit
+  int hangUpAfter = 0;                               ///< HangUp: closed just after K replies
   std::uint32_t seed = 1;                            ///< seed of the noise and flood bytes
 };
 
@@ -65,13 +86,22 @@ class Faults {
 
   /// Decides about a complete request with this command; counts the exchange.
   Verdict Judge(std::uint8_t command);
+  /// The request the charger answers: a block asked for by a StrayBlock rule becomes the block
+  /// it names, a request with an OtherFrame rule the read request of the command it names.
+  Bytes Answered(const Bytes& request) const;
+  /// A reply as it leaves: one byte changed by a Corrupt rule (counted as it strikes).
+  Bytes Transmitted(std::uint8_t command, Bytes reply);
   /// The request as the charger stores it: a write with a StoreOffBy rule has its data byte
   /// changed; the acknowledgement stays the normal one.
   Bytes Stored(const Bytes& request) const;
   /// Splits a reply into the bursts that go on the wire: turnaround gap, cut, pause.
   std::vector<Burst> Shape(std::uint8_t command, const Bytes& reply, double turnaroundMs) const;
   /// True once the vanishing point has been reached.
-  bool Vanished() const { return config_.vanishAfter > 0 && exchanges_ >= config_.vanishAfter; }
+  bool Vanished() const {
+    return (config_.vanishAfter > 0 && exchanges_ >= config_.vanishAfter) || HangsUp();
+  }
+  /// True once the charger hangs up at once, without waiting for its last reply to be read.
+  bool HangsUp() const { return config_.hangUpAfter > 0 && exchanges_ >= config_.hangUpAfter; }
   /// True once the flood has begun.
   bool Flooding() const { return config_.flood && exchanges_ > 0; }
   /// Whether stray bytes are sent between exchanges.
@@ -90,6 +120,7 @@ class Faults {
   FaultConfig config_;
   std::vector<bool> wrongFired_;
   std::vector<bool> noAckFired_;
+  std::vector<bool> corruptFired_;
   int exchanges_ = 0;
   std::mt19937 random_;
 };

@@ -124,6 +124,73 @@ class Parser {
         {*code, static_cast<std::size_t>(*byte), static_cast<int>(*delta)});
   }
 
+  // CMD:T, T in milliseconds.
+  void CommandMs(const std::string& name, std::map<std::uint8_t, int>& rules) {
+    const auto text = Value(name);
+    if (!text) return;
+    const auto colon = text->find(':');
+    if (colon == std::string::npos) return fail(name + ": expected CMD:T, got \"" + *text + "\"");
+    const auto code = Code(name, text->substr(0, colon));
+    const auto ms = Number(text->substr(colon + 1));
+    if (!code) return;
+    if (!ms || *ms < 0 || *ms > 60000) {
+      return fail(name + ": expected CMD:T with T from 0 to 60000 ms, got \"" + *text + "\"");
+    }
+    rules[*code] = static_cast<int>(*ms);
+  }
+
+  // CMD:OTHER (OtherFrame) or FIRST:OTHER (StrayBlock, places in decimal).
+  void StandInRule(const std::string& name, bool block) {
+    const auto text = Value(name);
+    if (!text) return;
+    const std::string usage = name +
+                              (block ? ": expected FIRST:OTHER places" : ": expected CMD:OTHER") +
+                              ", got \"" + *text + "\"";
+    const auto colon = text->find(':');
+    if (colon == std::string::npos) return fail(usage);
+    FaultConfig& f = out_.options.faults;
+    if (block) {
+      const auto from = Number(text->substr(0, colon));
+      const auto with = Number(text->substr(colon + 1));
+      if (!from || !with || *from < 0 || *with < 0 || *from >= kLogPlaces || *with >= kLogPlaces) {
+        return fail(usage);
+      }
+      f.strayBlock.push_back({kCmdLogBlock, static_cast<int>(*from), static_cast<int>(*with)});
+      return;
+    }
+    const auto code = Code(name, text->substr(0, colon));
+    const auto with = Code(name, text->substr(colon + 1));
+    if (!code || !with) return;
+    f.otherFrame.push_back({*code, -1, *with});
+  }
+
+  // CMD:BYTE[:once|always]
+  void Corrupt() {
+    const std::string name = "--corrupt";
+    const auto text = Value(name);
+    if (!text) return;
+    const std::string usage =
+        name + ": expected CMD:BYTE, CMD:BYTE:once or CMD:BYTE:always, got \"" + *text + "\"";
+    const auto first = text->find(':');
+    if (first == std::string::npos) return fail(usage);
+    const auto second = text->find(':', first + 1);
+    const auto code = Code(name, text->substr(0, first));
+    if (!code) return;
+    const auto byte = Number(text->substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    if (!byte || *byte < 0 || *byte > 100000) return fail(usage);
+    Corruption rule{*code, static_cast<std::size_t>(*byte), FaultRepeat::kOnce};
+    if (second != std::string::npos) {
+      const auto repeat = text->substr(second + 1);
+      if (repeat == "always") {
+        rule.repeat = FaultRepeat::kAlways;
+      } else if (repeat != "once") {
+        return fail(usage);
+      }
+    }
+    out_.options.faults.corrupt.push_back(rule);
+  }
+
   void Model() {
     const auto text = Value("--model");
     if (!text) return;
@@ -191,6 +258,18 @@ class Parser {
       f.flood = true;
     } else if (arg == "--vanish-after") {
       if (auto v = Whole(arg, 1, 1000000)) f.vanishAfter = static_cast<int>(*v);
+    } else if (arg == "--hang-up-after") {
+      if (auto v = Whole(arg, 1, 1000000)) f.hangUpAfter = static_cast<int>(*v);
+    } else if (arg == "--late") {
+      CommandMs(arg, f.lateMs);
+    } else if (arg == "--duplicate") {
+      CommandMs(arg, f.duplicateMs);
+    } else if (arg == "--other-frame") {
+      StandInRule(arg, false);
+    } else if (arg == "--stray-block") {
+      StandInRule(arg, true);
+    } else if (arg == "--corrupt") {
+      Corrupt();
     } else if (arg == "--seed") {
       if (auto v = Whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
     } else {
@@ -261,6 +340,18 @@ Fault options (named failure modes):
   --flood                  Flood: after answering the first request, an endless stream of
                            random bytes; no further answers
   --vanish-after K         Vanish: after K requests close the terminal and exit
+  --hang-up-after K        HangUp: 50 ms after the K-th reply has left, close the terminal and
+                           exit, whether the client has read the reply or not
+  --late CMD:T             Late: replies to CMD leave T ms later than usual
+  --duplicate CMD:T        Duplicate: each reply to CMD is sent once more T ms after it
+  --other-frame CMD:OTHER  OtherFrame: requests CMD are answered with the reply to the read
+                           request OTHER (for example 75:50, the model frame for the status)
+  --stray-block FIRST:OTHER
+                           StrayBlock: the log block request from place FIRST is answered with
+                           the records from place OTHER (as many); repeatable
+  --corrupt CMD:BYTE[:once|always]
+                           Corrupt: byte BYTE (from 0, the start byte) of the reply to CMD has
+                           two bits flipped, its checksum left as it was (default once)
   --seed S                 seed of the noise and flood bytes (default 1)
 )";
 }

@@ -49,6 +49,8 @@ double Now() {
 constexpr double kDrainSeconds = 1.0;
 constexpr double kHandOverSeconds = 0.1;
 constexpr int kDrainPollMs = 10;
+// A charger that hangs up does so this long after its last byte left, read or not.
+constexpr double kHangUpSeconds = 0.05;
 
 int UnreadBytes(int fd) {
   int count = 0;
@@ -152,8 +154,9 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
         // Closing the master discards what the client has not read yet, so give it a moment.
         // The terminal hands written bytes to the reading side a little later, so an empty
         // input queue counts only after a short while.
-        if (!vanishAt) vanishAt = now;
+        if (!vanishAt) vanishAt = std::max(now, lineFreeAt);
         const double waited = now - *vanishAt;
+        if (session.HangsUp() && waited >= kHangUpSeconds) return ServeEnd::kVanished;
         if (waited >= kDrainSeconds || (waited >= kHandOverSeconds && UnreadBytes(slave_) == 0)) {
           return ServeEnd::kVanished;
         }

@@ -35,7 +35,10 @@ std::vector<Burst> Session::OnReceived(const std::uint8_t* data, std::size_t siz
     const Verdict verdict = faults_.Judge(command);
     if (wasFlooding) continue;  // a flooding charger no longer answers
     Bytes reply;
-    if (verdict == Verdict::kServe) reply = model_.Reply(faults_.Stored(*request));
+    if (verdict == Verdict::kServe) {
+      reply =
+          faults_.Transmitted(command, model_.Reply(faults_.Stored(faults_.Answered(*request))));
+    }
     if (verdict == Verdict::kRefuse) reply = WriteRefusal(command);
     for (auto& burst : faults_.Shape(command, reply, turnaroundMs_)) out.push_back(burst);
   }

@@ -32,6 +32,8 @@ class Session {
   std::optional<double> NextIdleEvent(double idleSince) const;
   /// True when the charger should disappear once its output is sent.
   bool Vanished() const { return faults_.Vanished(); }
+  /// True when the charger hangs up without waiting for its last reply to be read.
+  bool HangsUp() const { return faults_.HangsUp(); }
 
  private:
   ChargerModel& model_;

@@ -43,6 +43,17 @@ struct ArchivedCharger {
   SqliteArchive archive;
 };
 
+/// Block 15-24 of a charger whose records have other values at the same places.
+std::string otherChargersBlock() {
+  std::string reply =
+      "85"
+      "7B"
+      "88"
+      "0A";
+  for (int p = 15; p <= 24; ++p) reply += LogCharger::Record(p + 1, p + 200);
+  return sealedFrame(reply);
+}
+
 std::vector<std::string> blocks(const std::vector<LogBlock>& plan) {
   std::vector<std::string> out{kStatus};
   for (const auto& b : plan) out.push_back(logBlockRequest(b.first, b.last));
@@ -81,9 +92,9 @@ TEST(ArchiveDownload, TheNextDownloadReadsOnlyTheCheckedAndTheNewBlocksAndShowsT
       {"fifteen new records", currentLog(25), currentLog(40), {{15, 24}, {25, 34}, {35, 39}}},
       {"nothing new", currentLog(25), currentLog(25), {{15, 24}}},
       {"across the ring's end",
-       currentLog(4310, true),
+       currentLog(4310),
        currentLog(5, true),
-       {{4301, 4310}, {4311, 4319}, {0, 5}}},
+       {{4300, 4309}, {4310, 4319}, {0, 5}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +122,7 @@ TEST(ArchiveDownload, ALogThatIsNotTheArchivedOneIsReadWholeAndSaysWhy) {
     const char* says;
   } cases[] = {
       {"cleared", currentLog(10), "fewer records than the archive"},
-      {"another charger", currentLog(40).withBlock(15, LogCharger::blockReply(16, 25)),
+      {"another charger", currentLog(40).withBlock(15, otherChargersBlock()),
        "not the archived ones"},
   };
   for (const auto& c : cases) {

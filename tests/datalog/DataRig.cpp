@@ -16,17 +16,31 @@ std::string hex(unsigned value, int digits) {
 
 }  // namespace
 
+std::string sealedFrame(const std::string& hexWithoutChecksum) {
+  const auto bytes = parseHexText(hexWithoutChecksum);
+  unsigned sum = 0;
+  if (bytes) {
+    for (std::size_t i = 1; i < bytes->size(); ++i) sum += (*bytes)[i];
+  }
+  return hexWithoutChecksum + hex(sum & 0xFF, 2) + "0D";
+}
+
+int LogCharger::numberAt(int place) const {
+  // The ring written over once: the places up to the latest hold the second round's records.
+  return wrapped && place <= count ? 4320 + place + 1 : place + 1;
+}
+
 std::string LogCharger::Record(int number, int place) {
   return hex(static_cast<unsigned>(number), 4) + hex(1350u + static_cast<unsigned>(place), 4) +
          hex(230, 4) + hex(1280, 4) + hex(1275, 4) + "0000";
 }
 
-std::string LogCharger::blockReply(int first, int last) {
+std::string LogCharger::blockReply(int first, int last) const {
   const int k = last - first + 1;
   std::string reply =
-      "85" + hex(static_cast<unsigned>(2 + 12 * k), 2) + "88" + hex(static_cast<unsigned>(k), 2);
-  for (int p = first; p <= last; ++p) reply += Record(p + 1, p);
-  return reply + "000D";
+      "85" + hex(static_cast<unsigned>(3 + 12 * k), 2) + "88" + hex(static_cast<unsigned>(k), 2);
+  for (int p = first; p <= last; ++p) reply += Record(numberAt(p), p);
+  return sealedFrame(reply);
 }
 
 std::string LogCharger::oldStream(int records) {
@@ -43,7 +57,7 @@ Responder LogCharger::responder() const {
       const std::uint32_t t = charger.runTimeMinutes;
       std::string data;
       for (int b = 0; b < 4; ++b) data += hex((t >> (8 * b)) & 0xFF, 2);
-      return reply("850667" + data + "000D");
+      return reply(sealedFrame("850667" + data));
     }
     if (charger.oldFirmware) {
       if (text != "850356AA000D") return {};
@@ -58,8 +72,8 @@ Responder LogCharger::responder() const {
       return chunks;
     }
     if (text == "850375AA000D") {
-      return reply("8504" + hex(static_cast<unsigned>(charger.count), 4) +
-                   (charger.wrapped ? "01" : "00") + "000D");
+      return reply(sealedFrame("8504" + hex(static_cast<unsigned>(charger.count), 4) +
+                               (charger.wrapped ? "01" : "00")));
     }
     if (request.size() == 9 && text.starts_with("850678AA")) {
       const int first = request[4] * 256 + request[5];
@@ -70,7 +84,7 @@ Responder LogCharger::responder() const {
           overridden && it != charger.blockOverrides.end()) {
         return it->second.empty() ? std::vector<Chunk>{} : reply(it->second);
       }
-      return reply(blockReply(first, last));
+      return reply(charger.blockReply(first, last));
     }
     return {};
   };

@@ -30,8 +30,11 @@ struct LogCharger {
 
   /// The 24 digits of a record: number, then 13.50 + place/100 V, 2.30 A, 12.80 V, 12.75 V.
   static std::string Record(int number, int place);
+  /// The running number of the record at a place: place + 1, or, in a ring written over
+  /// once, 4320 more up to the latest place.
+  int numberAt(int place) const;
   /// "85 L 88 k", the records of places first..last, checksum and end byte.
-  static std::string blockReply(int first, int last);
+  std::string blockReply(int first, int last) const;
   /// The older generation's stream of the given number of records.
   static std::string oldStream(int records);
 
@@ -44,6 +47,10 @@ struct LogCharger {
     return changed;
   }
 };
+
+/// The frame's text with its checksum (the low byte of the sum after the start byte) and the
+/// end byte appended.
+std::string sealedFrame(const std::string& hexWithoutChecksum);
 
 /// A current-generation charger whose status says count and wrapped.
 inline LogCharger currentLog(int count, bool wrapped = false) {

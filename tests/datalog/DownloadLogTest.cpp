@@ -2,6 +2,7 @@
 
 #include "datalog/LogBlocks.h"
 #include "link/Frame.h"
+#include "link/NumberText.h"
 #include "tests/datalog/DataRig.h"
 
 namespace qlx::test {
@@ -131,13 +132,19 @@ TEST(DownloadLog, AnUnansweredBlockIsAskedOnceMoreThenEndsTheDownloadWithTrueTim
   EXPECT_EQ(again.window.getData().missedRecords(), 0);
 }
 
-TEST(DownloadLog, ABlockReplyAddsNoMoreRecordsThanItsRequestAskedFor) {
+TEST(DownloadLog, ABlockReplyWithMoreRecordsThanItsRequestAskedForIsNoAnswer) {
   DataRig rig;
-  // Place 20's block answered with 24 digits of padding after its five records.
-  rig.connect(currentLog(25).withBlock(
-      20, LogCharger::blockReply(20, 24).substr(0, 8 + 5 * 24) + std::string(24, '7') + "000D"));
+  // Place 20's block answered with a sixth record after its five: the reply is not of its
+  // request's size, so none of its records is taken.
+  const LogCharger charger = currentLog(25);
+  const std::string five = charger.blockReply(20, 24);
+  rig.connect(
+      charger.withBlock(20, sealedFrame("85" + std::string("4B") + "8806" + five.substr(8, 5 * 24) +
+                                        LogCharger::Record(26, 25))));
   rig.window.getData().CmdGetOK_Click(2);
-  EXPECT_EQ(rig.c().FG1.rowCount(), 26);
+  EXPECT_EQ(rig.requests().size(), 5u) << "the block is asked once more";
+  EXPECT_EQ(rig.c().FG1.rowCount(), 21);
+  EXPECT_EQ(rig.window.getData().downloadProblem(), "block 3: the reply was cut or malformed");
 }
 
 TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) {
@@ -156,6 +163,83 @@ TEST(DownloadLog, ABlockReplyTooShortForItsFramingEndsTheDownloadButNotThePage) 
   EXPECT_TRUE(rig.c().CmdGetSave.enabled);
   EXPECT_EQ(rig.c().TxtRow[1].text, "0010");
   EXPECT_EQ(rig.dialogs.busyDepth, 0);
+}
+
+// The log charger of 35 records with its block replies shaped by `shape` (the block's first
+// place, its true reply), the status and run time as usual.
+Responder shapedBlocks(std::function<std::vector<Chunk>(int first, const Bytes& reply)> shape) {
+  const LogCharger charger = currentLog(35);
+  return [charger, shape, plain = charger.responder()](const Bytes& request) {
+    auto chunks = plain(request);
+    if (request.size() != 9 || request[2] != 0x78 || chunks.empty()) return chunks;
+    return shape(request[4] * 256 + request[5], chunks.front().bytes);
+  };
+}
+
+TEST(DownloadLog, AReplyForAnotherRequestNeverBecomesARow) {
+  const LogCharger charger = currentLog(35);
+  const struct {
+    const char* name;
+    Responder responder;
+    const char* problem;  // why the download ended early; empty: it read every place;
+                          // nullptr: it may do either
+  } cases[] = {
+      {"another command's frame", charger.withBlock(10, "8504001901").responder(),
+       "block 2: the reply was cut or malformed"},
+      {"the status frame for a block", charger.withBlock(10, sealedFrame("8504002300")).responder(),
+       "block 2: the reply was cut or malformed"},
+      {"another block", charger.withBlock(20, charger.blockReply(0, 9)).responder(),
+       "block 3: the charger answered for another block"},
+      {"another block, once", charger.withBlock(20, charger.blockReply(0, 9), 1).responder(), ""},
+      {"a block of erased places",
+       charger.withBlock(30, charger.blockReply(3000, 3004)).responder(),
+       "block 4: the charger answered for another block"},
+      {"every reply 0.3 s late", shapedBlocks([](int, const Bytes& reply) {
+         return std::vector<Chunk>{{0.3, reply}};
+       }),
+       nullptr},
+      {"every reply twice, 0.3 s apart", shapedBlocks([](int, const Bytes& reply) {
+         return std::vector<Chunk>{{0.005, reply}, {0.3, reply}};
+       }),
+       nullptr},
+      {"one byte changed once",
+       charger
+           .withBlock(
+               10,
+               [&] {
+                 std::string r = charger.blockReply(10, 19);
+                 r[20] = r[20] == '9' ? '8' : '9';
+                 return r;
+               }(),
+               1)
+           .responder(),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool fast : {false, true}) {
+      SCOPED_TRACE(fast ? "fast exchanges" : "quiet polls");
+      DataRig rig;
+      rig.connect(c.responder);
+      rig.window.form().setChecked({Ctl::ChkFast}, fast);
+      rig.window.getData().CmdGetOK_Click(2);
+      const auto table = rig.table();
+      // Row r shows place r - 1: its charger voltage is 13.50 V + place / 100.
+      for (std::size_t r = 1; r < table.size(); ++r) {
+        const std::string volts = fixedText(13.50 + static_cast<double>(r - 1) / 100, 2);
+        ASSERT_EQ(table[r].substr(5, 5), volts) << "row " << r;
+      }
+      // Either every place read right, or an early end that says so.
+      if (table.size() < 36u) {
+        EXPECT_EQ(rig.window.getData().missedRecords(), 36 - static_cast<int>(table.size()));
+        EXPECT_TRUE(rig.c().LabDownDisp.visible);
+      }
+      if (c.problem != nullptr) {
+        EXPECT_EQ(rig.window.getData().downloadProblem(), c.problem);
+        EXPECT_EQ(table.size() == 36u, *c.problem == '\0');
+      }
+    }
+  }
 }
 
 TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {

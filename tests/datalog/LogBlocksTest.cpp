@@ -111,8 +111,11 @@ TEST(LogStatus, CountAndWrapComeFromAReplyThatHoldsTheEndByte) {
   } cases[] = {
       {"8504001900000D", 25, false},
       {"8504006401000D", 100, true},
-      {"8504001902000D", 25, false},  // any flag but 01 is no wrap
-      {"8504001901", 0, false},       // no "0D": nothing is asked for
+      {"8504001902000D", 0, false},  // a flag neither 00 nor 01: another request's frame
+      {"850410E100000D", 0, false},  // a count beyond the ring: the same
+      {"850410E000000D", 4320, false},
+      {"8504601A910F0D", 0, false},  // the model's frame, of the status's size
+      {"8504001901", 0, false},      // no "0D": nothing is asked for
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -8,13 +8,13 @@ namespace {
 
 // A run-time reply carrying these four data bytes, least significant first.
 std::string runTimeReply(const std::string& data) {
-  return "850667" + data + "9B0D";
+  return sealedFrame("850667" + data);
 }
 
 // A readings reply: charger V, charger A, bat1 V, bat2 V, (shown nowhere), bat1 A, bat2 A,
 // (shown nowhere), as 16-bit words.
 std::string readingsReply(const std::string& words) {
-  return "851268" + words + "000D";
+  return sealedFrame("851268" + words);
 }
 
 TEST(RunTime, MinutesShowAsHoursAndMinutes) {

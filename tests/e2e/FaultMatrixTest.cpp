@@ -179,6 +179,29 @@ const FaultRow kRows[] = {
      "", ""},
     {"profiles: a reply without its end byte is no result", {"--cut", "59:801"}, kProfiles, 1,
      "cut or malformed", "", ""},
+    // Replies of another request, late, repeated, corrupted or followed by a hang-up.
+    {"model: another command's frame", {"--other-frame", "50:57"}, kIdentify, 0, "", "", kNoModel},
+    {"model: one corrupted byte", {"--corrupt", "50:4"}, kIdentify, 0, "", "20A", kIdentified},
+    {"model: a checksum never filled", {"--corrupt", "50:5:always"}, kIdentify, 0,
+     "does not fill its checksums", "", kIdentified},
+    {"profiles: one corrupted byte", {"--corrupt", "59:100"}, kIdentify, 0, "", "checksums",
+     kIdentified},
+    {"profiles: hang-up after the reply", {"--hang-up-after", "3"}, kIdentify, 0, "", "",
+     kIdentified},
+    {"run time: another command's frame", {"--records", "25", "--other-frame", "57:58"},
+     kRunTime, 1, "no run time", "Hours", ""},
+    {"run time: one corrupted byte", {"--records", "25", "--corrupt", "57:3"}, kRunTime, 0, "",
+     "", kRunTime25},
+    {"readings: another command's frame", {"--other-frame", "58:57"}, kReadings, 1,
+     "no readings", "bat1:", ""},
+    {"log status: the model's frame", {"--records", "25", "--other-frame", "75:50"}, kLog, 1,
+     "no log records", "", "", kNoFile},
+    {"log blocks: hang-up after the second", {"--records", "25", "--hang-up-after", "6"}, kLog,
+     1, "Download stopped: 20 of 25 records", "", "20\n", kHead + 20},
+    {"log blocks: another block", {"--records", "25", "--stray-block", "10:0"}, kLog, 1,
+     "block 2: the charger answered for another block", "", "10\n", kHead + 10},
+    {"log blocks: one corrupted byte", {"--records", "25", "--corrupt", "78:20"}, kLog, 0, "",
+     "stopped", "25\n", kHead + 25},
 };
 // clang-format on
 
@@ -249,6 +272,67 @@ std::string rowName(const ::testing::TestParamInfo<FaultRow>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryExchangeUnderEveryFault, FaultMatrix, ::testing::ValuesIn(kRows),
                          rowName);
+
+// The record lines of a saved log: the values of each row, without its running number.
+std::vector<std::string> savedValues(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  std::vector<std::string> values;
+  const auto lines = linesOf(file.readAll().toStdString());
+  for (std::size_t i = kHead; i < lines.size(); ++i) {
+    values.push_back(lines[i].substr(lines[i].find(',')));
+  }
+  return values;
+}
+
+std::vector<std::string> downloaded(const std::vector<std::string>& faults, bool fast,
+                                    int& exitCode) {
+  QTemporaryDir folder;
+  const QString csv = QDir(folder.path()).filePath(QStringLiteral("log.csv"));
+  std::vector<std::string> simArgs{"--hold-time", "--records", "95"};
+  simArgs.insert(simArgs.end(), faults.begin(), faults.end());
+  SimulatedCharger charger(simArgs);
+  std::vector<std::string> args{"--port", charger.device()};
+  if (fast) args.push_back("--fast");
+  for (const char* a : {"log", "--csv"}) args.emplace_back(a);
+  args.push_back(csv.toStdString());
+  exitCode = runQlxctl(args, "", charger.device()).exitCode;
+  return savedValues(csv);
+}
+
+struct WrongBlockReply {
+  const char* name;
+  std::vector<std::string> sim;
+};
+
+class BlockRepliesOfAnotherRequest : public ::testing::TestWithParam<WrongBlockReply> {};
+
+// Late, repeated and stray block replies never put a wrong row in the saved log: the download
+// reads every place right, or ends early with the rows it has and exit 1.
+TEST_P(BlockRepliesOfAnotherRequest, NeverPutAWrongRowInTheSavedLog) {
+  int exitCode = 0;
+  const auto reference = downloaded({}, false, exitCode);
+  ASSERT_EQ(exitCode, 0);
+  ASSERT_EQ(reference.size(), 95u);
+  for (const bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast exchanges" : "quiet polls");
+    const auto rows = downloaded(GetParam().sim, fast, exitCode);
+    EXPECT_EQ(exitCode, rows.size() == reference.size() ? 0 : 1) << rows.size() << " rows";
+    ASSERT_LE(rows.size(), reference.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], reference[r]) << "row " << r;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogBlocks, BlockRepliesOfAnotherRequest,
+    ::testing::Values(WrongBlockReply{"Late200", {"--late", "78:200"}},
+                      WrongBlockReply{"Late300", {"--late", "78:300"}},
+                      WrongBlockReply{"Late400", {"--late", "78:400"}},
+                      WrongBlockReply{"Duplicated", {"--duplicate", "78:300"}},
+                      WrongBlockReply{"FirstForTheSecond", {"--stray-block", "10:0"}},
+                      WrongBlockReply{"FirstForTheLast", {"--stray-block", "90:0"}},
+                      WrongBlockReply{"LastForTheFirst", {"--stray-block", "0:90"}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qlx

@@ -465,16 +465,23 @@ Responder chargerWithLog() {
   return [](const Bytes& request) -> std::vector<Chunk> {
     const std::string hex = toHexText(request);
     if (hex == "850375AA000D") return {{0.005, fromHex("8504000C00100D")}};
+    // 85 L 88 k, the records numbered by place from 1, checksum, 0D.
     if (hex.rfind("850678AA", 0) == 0) {
       const int first = std::stoi(hex.substr(8, 4), nullptr, 16);
       const int last = std::stoi(hex.substr(12, 4), nullptr, 16);
-      std::string reply = "85008800";
+      const int k = last - first + 1;
+      Bytes reply{0x85, static_cast<std::uint8_t>(3 + 12 * k), 0x88, static_cast<std::uint8_t>(k)};
       for (int r = first; r <= last; ++r) {
         char record[32];
-        std::snprintf(record, sizeof record, "0000%04X03E804C404C10000", 1300 + r);
-        reply += record;
+        std::snprintf(record, sizeof record, "%04X%04X03E804C404C10000", r + 1, 1300 + r);
+        const Bytes bytes = fromHex(record);
+        reply.insert(reply.end(), bytes.begin(), bytes.end());
       }
-      return {{0.005, fromHex(reply + "000D")}};
+      unsigned sum = 0;
+      for (std::size_t i = 1; i < reply.size(); ++i) sum += reply[i];
+      reply.push_back(static_cast<std::uint8_t>(sum));
+      reply.push_back(0x0D);
+      return {{0.005, reply}};
     }
     return ChargerScript{}.responder()(request);
   };

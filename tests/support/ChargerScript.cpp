@@ -85,9 +85,17 @@ Responder storingResponder(ChargerScript script) {
 }
 
 Responder ChargerScript::responder() const {
+  // The whole profile frame carries its checksum as the charger sends it, also after a write
+  // has changed the data.
+  std::vector<std::uint8_t> sent = profile;
+  if (sent.size() == 802 && sent.back() == 0x0D) {
+    unsigned sum = 0;
+    for (std::size_t i = 1; i + 2 < sent.size(); ++i) sum += sent[i];
+    sent[800] = static_cast<std::uint8_t>(sum);
+  }
   return replyTable({{"850350AA000D", model},
                      {"850357AA000D", runTime},
-                     {"850359AA000D", profile.empty() ? "" : toHexText(profile)}});
+                     {"850359AA000D", sent.empty() ? "" : toHexText(sent)}});
 }
 
 }  // namespace qlx::test
