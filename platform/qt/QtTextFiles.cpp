@@ -45,6 +45,11 @@ bool QtTextFiles::exists(const std::string& path) const {
   return QFileInfo(qtPath(path)).isFile();
 }
 
+bool QtTextFiles::isSpecial(const std::string& path) const {
+  const QFileInfo info(qtPath(path));
+  return info.exists() && !info.isFile() && !info.isDir();
+}
+
 bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
   // Written in place rather than through a save file: a log is the user's data, and the lines
