@@ -1,10 +1,7 @@
 #pragma once
 
 #include <array>
-<<<<<<< HEAD
-=======
 #include <cstdint>
->>>>>>> main
 #include <optional>
 #include <string>
 #include <vector>

@@ -16,11 +16,8 @@
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
-<<<<<<< HEAD
-#include "platform/qt/ArchiveLocation.h"
-=======
 #include "platform/StopSignals.h"
->>>>>>> main
+#include "platform/qt/ArchiveLocation.h"
 #include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtPortProbe.h"
