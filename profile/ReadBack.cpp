@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "form/ControlTable.h"
+#include "form/ProfileFields.h"
 #include "link/Val.h"
 #include "profile/FieldEncoding.h"
 
@@ -45,10 +46,10 @@ class Comparison {
   const ReadBackScope& scope_;
 };
 
-const char* const kCombiners[] = {"none", "and", "or"};
-
 std::string combinerText(int index) {
-  return index >= 0 && index <= 2 ? kCombiners[index] : std::to_string(index);
+  return index >= 0 && index < static_cast<int>(kCombinerNames.size())
+             ? std::string(kCombinerNames[index])
+             : std::to_string(index);
 }
 
 void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<ListBox, 56>& lists,
