@@ -88,9 +88,9 @@ void ProfileEditor::clickPage(int page) {
 }
 
 void ProfileEditor::emptyProfileFields() {
-  for (int i = 1; i < 6; ++i) form_.setText({Ctl::Txt0, i}, "");
-  for (int i = 0; i < 5; ++i) form_.setText({Ctl::Txt1, i}, "");
-  for (int i = 0; i < 14; ++i) form_.setText({Ctl::Txt2, i}, "");
+  for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) form_.setText({Ctl::Txt0, i}, "");
+  for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) form_.setText({Ctl::Txt1, i}, "");
+  for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) form_.setText({Ctl::Txt2, i}, "");
   for (int e = 0; e < 56; ++e) {
     form_.selectEntry({Ctl::Cmb3Type, e}, 0);
     form_.setText({Ctl::Txt3, e}, "");
