@@ -71,6 +71,21 @@ std::optional<std::string> unwritableTarget(const std::string& given, const std:
   return std::nullopt;
 }
 
+/// What the download did with the archive, on standard error: it is no part of the result.
+/// Quiet keeps what went wrong and drops what went as it should.
+void reportArchiving(const GetDataPage::ArchiveReport& report, bool quiet) {
+  if (!report.notice.empty()) std::cerr << "qlxctl: " << report.notice << std::endl;
+  if (!report.fallback.empty()) {
+    std::cerr << "qlxctl: the whole log was read: " << report.fallback << std::endl;
+  }
+  if (!report.failure.empty()) {
+    std::cerr << "qlxctl: the log was not archived: " << report.failure << std::endl;
+  } else if (report.archived && !quiet) {
+    std::cerr << "archived as '" << report.charger << "': " << report.added << " new records"
+              << (report.incremental ? " (only the new blocks were read)" : "") << std::endl;
+  }
+}
+
 }  // namespace
 
 int cmdLog(Context& context, const Arguments& args) {
@@ -81,13 +96,17 @@ int cmdLog(Context& context, const Arguments& args) {
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
   // "--csv -" writes the file to standard output; the count then goes to standard error.
+  // A device or a pipe (/dev/stdout) is written as named, without ".csv".
   const StreamFile target = StreamFile::output(options->csv, ".csv");
-  const bool special = QtTextFiles().isSpecial(target.path());
-  const std::string path = target.isStream() || special ? target.path() : csvPath(options->csv);
-  if (const auto refused = special ? std::nullopt : unwritableTarget(target.path(), path)) {
+  const bool special = QtTextFiles().isSpecial(options->csv);
+  const std::string path = target.isStream() ? target.path()
+                           : special         ? options->csv
+                                             : csvPath(options->csv);
+  if (const auto refused =
+          special || target.isStream() ? std::nullopt : unwritableTarget(options->csv, path)) {
     return fail(kExitUsage, *refused);
   }
-  if (QtTextFiles().exists(path)) {
+  if (!special && QtTextFiles().exists(path)) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
 
@@ -123,6 +142,7 @@ int cmdLog(Context& context, const Arguments& args) {
   if (stopSignals::received() == 0) window.form().userPress({Ctl::CmdGetOK, 2});
   watch.stop();
   if (shownWidth > 0) std::cerr << std::endl;
+  reportArchiving(window.getData().archiveReport(), quiet);
   const int records = window.controls().FG1.rowCount() - 1;
   const int signal = stopSignals::received();
   if (records <= 0 && signal != 0) {
@@ -152,8 +172,8 @@ int cmdLog(Context& context, const Arguments& args) {
   if (context.dialogs().messages().size() > before) {
     return fail(kExitFailed, savedIn + ": " + context.dialogs().messages().back());
   }
+  if (std::string why; !target.flush(&why)) return fail(kExitFailed, savedIn + ": " + why);
   if (target.isStream()) {
-    if (!target.flush()) return fail(kExitFailed, "the log cannot be written to standard output");
     std::cerr << records << " records" << std::endl;
   } else {
     std::cout << records << std::endl;

@@ -45,6 +45,10 @@ class FakeSerialLink : public SerialLink {
   void describePort(int n, PortDescription description) {
     descriptions_[n] = std::move(description);
   }
+  /// What lineTrouble() tells (empty by default).
+  void setTrouble(std::string trouble) { trouble_ = std::move(trouble); }
+  /// Makes port n a line of the given kind (Local by default).
+  void setKind(int n, LineKind kind) { kinds_[n] = kind; }
   /// How often the ports were read again.
   int refreshes() const { return refreshes_; }
   /// Every write so far, with the port it went to.
@@ -59,6 +63,11 @@ class FakeSerialLink : public SerialLink {
   int selectedPort() const override { return port_; }
   std::string deviceOf(int n) const override;
   PortDescription describe(int n) const override;
+  LineKind kindOf(int n) const override {
+    const auto it = kinds_.find(n);
+    return it == kinds_.end() ? LineKind::Local : it->second;
+  }
+  std::string lineTrouble() const override { return trouble_; }
   void refreshPorts() override { ++refreshes_; }
   void applySettings() override { ++settingsApplied_; }
   OpenResult open() override;
@@ -73,6 +82,8 @@ class FakeSerialLink : public SerialLink {
   int settingsApplied() const { return settingsApplied_; }
 
  private:
+  std::map<int, LineKind> kinds_;
+  std::string trouble_;
   struct Port {
     Responder responder;
     OpenError error = OpenError::None;
