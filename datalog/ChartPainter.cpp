@@ -1,5 +1,6 @@
 #include "datalog/ChartPainter.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -61,26 +62,49 @@ void title(Chart& c) {
   c.s.setBold(false);
 }
 
+/// A column of labels from the bottom up that leaves out a label closer to the one drawn
+/// before it than a line of text, so a short plot shows fewer labels rather than overlapping.
+struct LabelColumn {
+  double lastY = 1e9;
+  bool fits(Chart& c, double y) {
+    if (lastY - y < c.s.textHeightMm("0")) return false;
+    lastY = y;
+    return true;
+  }
+};
+
 void valueLabels(Chart& c) {
   const ChartScales& sc = c.scales;
   const int d = sc.divisions;
   c.s.setPenColour(c.p.voltage);
   const int voltStep = static_cast<int>(sc.vTop - sc.vBot) / d;
+  LabelColumn volts;
   for (int k = 0; k <= d; ++k) {
     const std::string text = std::to_string(static_cast<int>(sc.vBot) + k * voltStep) + " V";
-    centredLabel(c, c.plot.left - c.s.textWidthMm(text) - kLabelGapMm,
-                 c.plot.bottom - static_cast<float>(k) * c.h, text);
+    const float y = c.plot.bottom - static_cast<float>(k) * c.h;
+    if (!volts.fits(c, y)) continue;
+    centredLabel(c, c.plot.left - c.s.textWidthMm(text) - kLabelGapMm, y, text);
   }
   c.s.setPenColour(c.p.current);
+  double currentEnd = c.plot.right + kLabelGapMm;
+  LabelColumn amps;
   for (int a = static_cast<int>(sc.iBot); a <= static_cast<int>(sc.iTop);
        a += sc.currentLabelStep) {
-    centredLabel(c, c.plot.right + kLabelGapMm, c.yOf(static_cast<float>(a), sc.iBot, sc.iTop),
-                 std::to_string(a) + " A");
+    const std::string text = std::to_string(a) + " A";
+    const float y = c.yOf(static_cast<float>(a), sc.iBot, sc.iTop);
+    if (!amps.fits(c, y)) continue;
+    centredLabel(c, c.plot.right + kLabelGapMm, y, text);
+    currentEnd = std::max(currentEnd, c.plot.right + kLabelGapMm + c.s.textWidthMm(text));
   }
+  // The amp-hours stand at their place unless a larger font would run the current's labels
+  // into them.
+  const double ampHourX = std::max<double>(c.plot.right + kAmpHourLabelDxMm, currentEnd + 1);
   c.s.setPenColour(c.p.ampHours);
+  LabelColumn ampHours;
   for (int a = 0; a <= static_cast<int>(sc.aTop); a += sc.ampHourLabelStep) {
-    centredLabel(c, c.plot.right + kAmpHourLabelDxMm, c.yOf(static_cast<float>(a), 0.0f, sc.aTop),
-                 std::to_string(a) + " Ah");
+    const float y = c.yOf(static_cast<float>(a), 0.0f, sc.aTop);
+    if (!ampHours.fits(c, y)) continue;
+    centredLabel(c, ampHourX, y, std::to_string(a) + " Ah");
   }
 }
 
@@ -111,23 +135,55 @@ void timeLabels(Chart& c) {
   }
 }
 
+/// Where the legend's entries stand: at their places, each moved right as far as a larger
+/// font needs to keep it clear of the one before, and below the time stamp's line when a
+/// narrow chart would run the two together.
+struct LegendPlace {
+  double textY;
+  std::array<double, 3> shiftMm{};
+};
+
+constexpr std::array<const char*, 3> kLegendNames{"Voltage", "Current", "AH"};
+
+LegendPlace legendPlace(Chart& c) {
+  LegendPlace place{c.plot.bottom + kBottomTextDropMm, {}};
+  constexpr double kEntryGapMm = 1;
+  double shift = 0;
+  for (std::size_t e = 1; e < kLegendNames.size(); ++e) {
+    const auto& before = c.p.legend[e - 1];
+    const auto& entry = c.p.legend[e];
+    const double beforeEnd = before.textDxMm + shift + c.s.textWidthMm(kLegendNames[e - 1]);
+    const double start = std::min(entry.lineFromDxMm, entry.lineToDxMm) + shift;
+    shift += std::max(0.0, beforeEnd + kEntryGapMm - start);
+    place.shiftMm[e] = shift;
+  }
+  const double stampEnd =
+      c.plot.left - kTextIndentMm + c.s.textWidthMm(c.data.timeStamp) + kEntryGapMm;
+  const auto& first = c.p.legend[0];
+  if (c.plot.right + std::min(first.lineFromDxMm, first.lineToDxMm) < stampEnd) {
+    place.textY += 1.5 * c.s.textHeightMm("V");
+  }
+  return place;
+}
+
 void legend(Chart& c) {
-  const double textY = c.plot.bottom + kBottomTextDropMm;
+  const LegendPlace place = legendPlace(c);
+  const double textY = place.textY;
   const double lineY =
       c.p.legendLineDropMm >= 0 ? textY + c.p.legendLineDropMm : textY + c.s.textHeightMm("V") / 2;
   const std::array<Rgb, 3> colours{c.p.voltage, c.p.current, c.p.ampHours};
   const std::array<LineStyle, 3> styles{LineStyle::Solid, LineStyle::Solid, c.p.ampHourLegend};
-  const std::array<const char*, 3> names{"Voltage", "Current", "AH"};
   c.s.setLineWidth(c.p.curveWidthPixels);
-  for (std::size_t e = 0; e < names.size(); ++e) {
+  for (std::size_t e = 0; e < kLegendNames.size(); ++e) {
     const auto& entry = c.p.legend[e];
+    const double x = c.plot.right + place.shiftMm[e];
     c.s.setLineStyle(styles[e]);
     c.s.setPenColour(colours[e]);
-    c.s.line({c.plot.right + entry.lineFromDxMm, lineY}, {c.plot.right + entry.lineToDxMm, lineY});
+    c.s.line({x + entry.lineFromDxMm, lineY}, {x + entry.lineToDxMm, lineY});
   }
   c.s.setPenColour(c.p.text);
-  for (std::size_t e = 0; e < names.size(); ++e) {
-    c.s.textAt({c.plot.right + c.p.legend[e].textDxMm, textY}, names[e]);
+  for (std::size_t e = 0; e < kLegendNames.size(); ++e) {
+    c.s.textAt({c.plot.right + place.shiftMm[e] + c.p.legend[e].textDxMm, textY}, kLegendNames[e]);
   }
 }
 

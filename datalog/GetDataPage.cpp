@@ -49,6 +49,15 @@ void GetDataPage::bindHandlers() {
   form_.bind(Ctl::CmdPrint, {.click = [this](int) { CmdPrint_Click(); }});
 }
 
+void GetDataPage::exchangeEnded(bool answered) {
+  if (answered) return;
+  for (int i = 0; i < 2; ++i) {
+    if (c_.TxtGet[i].text.empty()) continue;
+    unanswered_[static_cast<std::size_t>(i)] = true;
+    form_.setText({Ctl::TxtGet, i}, std::string{});
+  }
+}
+
 std::string GetDataPage::answerTo(std::string_view request) {
   // Only the reply of the request's own kind counts: another request's frame of the same
   // size would show its bytes as values.

@@ -96,6 +96,9 @@ class GetDataPage {
   /// The cumulative amp-hours of each log table row (0 for the header row and the first
   /// record).
   const std::vector<float>& ampHours() const { return ampHours_; }
+  /// Told after every exchange: once the charger stops answering, the run time and readings
+  /// shown are no longer its present ones, and their fields say "no answer" instead.
+  void exchangeEnded(bool answered);
   /// True when the last press of "Total Run Time" (0) or "Charger V I" (1) got no answer, so
   /// its empty field means "no answer" rather than "not asked yet".
   bool unanswered(int index) const {

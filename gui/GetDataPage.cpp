@@ -1,5 +1,6 @@
 #include "gui/GetDataPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "form/LogTable.h"
 #include "gui/ChartView.h"
@@ -19,6 +21,7 @@
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
 #include "gui/WidgetKit.h"
+#include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
 #include "shell/FrmMain.h"
 
@@ -122,8 +125,9 @@ void fitLogColumns(QTableWidget* grid, const FontScale& scale) {
   QHeaderView* headers = grid->horizontalHeader();
   const QFontMetrics words = headers->fontMetrics();
   const QFontMetrics cells = grid->fontMetrics();
-  // The header's padding (its style sheet) and a cell's margins either side.
-  constexpr int kHeaderPadding = 1;
+  // The header's margin either side of its text, and a cell's margins together.
+  const int headerPadding =
+      headers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, headers);
   constexpr int kCellMargins = 8;
   std::array<int, LogTable::kColumns> fit{};
   std::array<int, LogTable::kColumns> designed{};
@@ -140,7 +144,7 @@ void fitLogColumns(QTableWidget* grid, const FontScale& scale) {
     const QString reading = columns[c].alignment == LogTable::Alignment::RightTop
                                 ? QStringLiteral("00.00")
                                 : QStringLiteral("0000");
-    fit[c] = std::max(widest + 2 * kHeaderPadding, cells.horizontalAdvance(reading) + kCellMargins);
+    fit[c] = std::max(widest + 2 * headerPadding, cells.horizontalAdvance(reading) + kCellMargins);
     designed[c] = scale(twipsToPixels(columns[c].widthTwips));
     fits += fit[c];
     designedTotal += designed[c];
@@ -156,7 +160,7 @@ void fitLogColumns(QTableWidget* grid, const FontScale& scale) {
     grid->setColumnWidth(c, width);
     QString header = QString::fromUtf8(columns[c].header.data(),
                                        static_cast<qsizetype>(columns[c].header.size()));
-    if (words.horizontalAdvance(header) + 2 * kHeaderPadding > width) {
+    if (words.horizontalAdvance(header) + 2 * headerPadding > width) {
       header.replace(QLatin1Char(' '), QLatin1Char('\n'));
     }
     if (QTableWidgetItem* item = grid->horizontalHeaderItem(c)) item->setText(header);
@@ -229,8 +233,6 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));
   grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { padding: 0px 1px; }"));
   grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Arrow keys move inside the log; Tab and Shift+Tab leave it for the next control.
@@ -270,13 +272,22 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   // The Print button's left edge is given in the chart surface's millimetres, kept on the
   // surface at a larger font; "Save as PDF…" stands left of it on the same row, above the
   // chart's scales, in the room the chart leaves right of its title.
-  widgets.addStep({Ctl::CmdPrint}, [&model, print, pdf](Prop prop) {
+  widgets.addStep({Ctl::CmdPrint}, [&model, print, pdf, scale = context.scale](Prop prop) {
     if (prop != Prop::Geometry) return;
     constexpr int kGap = 4;
     const int surfaceWidth = print->parentWidget()->width();
     const int left = mmToPixels(model.getData().cmdPrintLeftMm());
     print->move(std::min(left, surfaceWidth - print->width() - kGap), print->y());
     pdf->move(print->x() - kGap - pdf->width(), print->y());
+    // On a chart too narrow for both beside its centred title, it goes below "Print".
+    QFont title = QApplication::font();
+    title.setPointSize(static_cast<int>(std::lround(kScreenFontPointSize * scale.factor())));
+    title.setBold(true);
+    const int titleEnd =
+        surfaceWidth / 2 + QFontMetrics(title).horizontalAdvance(QStringLiteral("Data Log")) / 2;
+    if (pdf->x() < titleEnd + kGap) {
+      pdf->move(print->x() + print->width() - pdf->width(), print->y() + print->height() + kGap);
+    }
   });
   placeChartBoxes(context);
 }

@@ -21,7 +21,10 @@ FrmMain::FrmMain(const Platform& platform, Version version)
   form_.selectEntry({Ctl::Tab1}, 0);
   form_.setVisible({Ctl::CmbLang}, false);
   form_.bind(Ctl::Tab1, {.change = [this](int) { Tab1_Click(); }});
-  link_.observeAnswers([this](bool answered) { connection_.exchangeEnded(answered); });
+  link_.observeAnswers([this](bool answered) {
+    connection_.exchangeEnded(answered);
+    getData_.exchangeEnded(answered);
+  });
   link_.observeUncheckedChecksums([this] { noteUncheckedChecksums(); });
   // A write of all pages reads the charger back through the connection page, and holds the
   // port list and the Get Data buttons, whose exchanges would come between its frames.

@@ -144,3 +144,24 @@ TEST(GetDataButtons, ThePressedButtonStaysDisabledWhileItsExchangeWaits) {
 
 }  // namespace
 }  // namespace qlx::test
+
+namespace qlx::test {
+namespace {
+
+TEST(RunTime, ReadingsShownSayNoAnswerOnceTheChargerStopsAnswering) {
+  DataRig rig;
+  bool silent = false;
+  const Responder charger = currentLog(25).responder();
+  rig.connect(
+      [&](const Bytes& request) { return silent ? std::vector<Chunk>{} : charger(request); });
+  rig.window.getData().CmdGetOK_Click(0);
+  ASSERT_FALSE(rig.c().TxtGet[0].text.empty());
+  ASSERT_FALSE(rig.window.getData().unanswered(0));
+  silent = true;
+  rig.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(rig.c().TxtGet[0].text, "") << "no old run time beside a charger that is silent";
+  EXPECT_TRUE(rig.window.getData().unanswered(0));
+}
+
+}  // namespace
+}  // namespace qlx::test

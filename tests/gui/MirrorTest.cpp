@@ -576,7 +576,8 @@ TEST_F(MirrorTest, TheLogGridShowsTheTablesHeaderAndRows) {
     // A header too wide for its column goes onto two lines.
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text().replace('\n', ' ').toStdString(), headers[c]);
   }
-  EXPECT_EQ(grid->columnWidth(0), gui::twipsToPixels(600));
+  // The designed width at the least; wider where the header needs it.
+  EXPECT_GE(grid->columnWidth(0), gui::twipsToPixels(600));
 }
 
 }  // namespace

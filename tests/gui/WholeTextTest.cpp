@@ -23,24 +23,6 @@
 namespace qlx::test {
 namespace {
 
-/// A log of `records` records, as Save writes it.
-std::string logText(int records) {
-  std::string text =
-      "FileType: QLX-Log\r\nTime: 12/18/26 20:20\r\nDesc: Bench 3, pack 7\r\n"
-      "record,chr volt,curr,bat1 volt,bat2 volt\r\n";
-  for (int r = 1; r <= records; ++r) {
-    text += std::to_string(r) + ",12.30,10.00,12.20,12.17\r\n";
-  }
-  return text;
-}
-
-/// Opens a log in the window as "Open" does, on page Get Data.
-void openLog(ShownRig& rig, int records) {
-  rig.logFiles.files["/logs/bench.csv"] = logText(records);
-  rig.model.form().selectEntry({Ctl::Tab1}, 1);
-  rig.model.getData().openLog("/logs/bench.csv");
-}
-
 int advance(const QWidget* w, const QString& text) {
   return w->fontMetrics().horizontalAdvance(withoutMnemonic(text));
 }
@@ -86,14 +68,15 @@ std::set<std::string> cutTexts(const QWidget* root) {
       int used = 0;
       for (int c = 0; c < grid->columnCount(); ++c) {
         const QString header = grid->horizontalHeaderItem(c)->text();
-        // Each line of the header within its section, inside the header's padding of a pixel
-        // either side, and every line within the header's height.
+        // Each line of the header within its section, inside the header's margins, and every
+        // line within the header's height.
         const QStringList lines = header.split(QLatin1Char('\n'));
         int widest = 0;
         for (const QString& line : lines) {
           widest = std::max(widest, headers->fontMetrics().horizontalAdvance(line));
         }
-        if (widest + 2 > headers->sectionSize(c) ||
+        const int margin = headers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, headers);
+        if (widest + 2 * margin > headers->sectionSize(c) ||
             lines.size() * headers->fontMetrics().height() > headers->height()) {
           report(header);
         }
@@ -122,7 +105,7 @@ std::set<std::string> cutTextsOfBothPages(ShownRig& rig) {
       {{Ctl::LabDownDisp}, "Download stopped: 4320 of 4320 records"},
       {{Ctl::LabDownDisp}, "Download: 100% finished"},
   };
-  openLog(rig, 144);
+  rig.openLog(144);
   for (const auto& [label, text] : longest) {
     rig.model.form().setText(label, text);
     rig.model.form().setVisible(label, true);
