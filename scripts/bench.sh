@@ -8,6 +8,8 @@
 #   - opening the full ring's file with qlxctl open (the whole process);
 #   - start-up to a connected model (qlxctl identify) with 8 listed ports and the charger on
 #     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1);
+#   - the log archive: a day's records fetched incrementally, an import of 100 saved logs,
+#     90 days opened and charted from it (scripts/bench-archive.sh);
 #   - qlxd with 32 simulated chargers polled every 5 s: its CPU, and how soon each state
 #     reaches a subscriber after its poll (scripts/bench-fleet.sh).
 #
@@ -25,7 +27,7 @@ else
   build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
   (cd "$here" && cmake --preset bench -B "$build" >/dev/null)
   cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
-    qlx_bench_window qlxd \
+    qlx_bench_window qlx_bench_archive qlxd \
     >/dev/null
 fi
 bin="$build/bin"
@@ -195,6 +197,10 @@ function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   printf "| %s | %d | %d | %.2f s | %.2f s | %.3f | %.3f | %.2f s | %.3f | %.2f %% of a core | %.1f MB |\n",
     name, n, bytes, wire, wall, wall / wire, wall / (wire + 0.2 * n), fast, fastx, 100 * cpu / wall, rss / 1024
 }'
+echo
+echo "| log archive | result |"
+echo "|---|---|"
+"$here/scripts/bench-archive.sh" "$bin" "$build/bench" "$ring_wall" "$ring_fast"
 echo
 echo "| fleet service (qlxd, mosquitto on loopback, one minute after a warm-up) | result |"
 echo "|---|---|"
