@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -96,13 +95,3 @@ BENCHMARK(BM_OpenAndChartNinetyDaysOfTheArchive)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qlx
-
-int main(int argc, char** argv) {
-  // Text needs the fonts of a GUI application; off screen unless told otherwise.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

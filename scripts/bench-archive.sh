@@ -4,7 +4,7 @@
 #     9600 baud, normal and fast exchanges, beside the full ring's times bench.sh measured;
 #   - qlxctl archive import of 100 saved logs of 4320 records each, a day apart (each
 #     overlapping the one before by 4176 records), into an empty archive;
-#   - opening the archive and charting 90 days from it (bench/qlx_bench_archive).
+#   - opening the archive and charting 90 days from it (bench/qlx_bench_chart).
 #
 #   scripts/bench-archive.sh BIN BENCH RING_NORMAL_S RING_FAST_S
 set -euo pipefail
@@ -24,27 +24,12 @@ trap cleanup EXIT
 # An archive of the measurement's own, never the user's.
 export XDG_DATA_HOME="$work/data"
 
-# Starts qlx-sim on the state file with the given options; sets $sim and $pty.
-start_sim() {
-  local out="$work/sim.out"
-  : >"$out"
-  "$bin/qlx-sim" --ignore-stdin --hold-time --state "$work/charger.state" "$@" >"$out" 2>&1 &
-  sim=$!
-  for _ in $(seq 200); do
-    [[ -s "$out" ]] && break
-    sleep 0.05
-  done
-  pty="$(head -n 1 "$out")"
-  [[ -n "$pty" ]] || { echo "qlx-sim did not start: $(cat "$out")" >&2; exit 1; }
-}
-stop_sim() {
-  kill "$sim"
-  wait "$sim" 2>/dev/null || true
-  sim=""
-}
+# start_sim OPTIONS... and stop_sim.
+source "$(dirname "${BASH_SOURCE[0]}")/bench-sim.sh"
+
 # One visit a day later: qlxctl log --direct with the given global options; its wall seconds.
 visit() {
-  start_sim --run-minutes 1440
+  start_sim --state "$work/charger.state" --run-minutes 1440
   local started=$EPOCHREALTIME
   "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 "$@" log --direct \
     --csv "$work/visit-$RANDOM.csv" >/dev/null 2>"$work/visit.err" ||
@@ -57,7 +42,7 @@ visit() {
 
 # A charger whose ring has wrapped, downloaded whole once at once (no pacing) to prime the
 # archive; then each visit finds 144 new records.
-start_sim --wrap --records 4000 --baud 0
+start_sim --state "$work/charger.state" --wrap --records 4000 --baud 0
 "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 --fast log --direct --csv "$work/prime.csv" \
   >/dev/null 2>&1
 stop_sim
@@ -85,7 +70,8 @@ started=$EPOCHREALTIME
 imported="$("$bin/qlxctl" archive import --charger bench "${files[@]}" 2>/dev/null)"
 import_s="$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')"
 
-chart_ms="$("$bench/qlx_bench_archive" --benchmark_repetitions=5 --benchmark_format=csv \
+chart_ms="$("$bench/qlx_bench_chart" --benchmark_filter=NinetyDays \
+  --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
 
 awk -v n="$normal" -v f="$fast" -v rn="$ring_normal" -v rf="$ring_fast" -v i="$import_s" \

@@ -27,7 +27,7 @@ else
   build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
   (cd "$here" && cmake --preset bench -B "$build" >/dev/null)
   cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
-    qlx_bench_window qlx_bench_archive qlxd \
+    qlx_bench_window qlxd \
     >/dev/null
 fi
 bin="$build/bin"
@@ -43,25 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts qlx-sim with the given options and a trace; sets $sim and $pty.
-start_sim() {
-  local out="$work/sim.out"
-  : >"$out"
-  "$bin/qlx-sim" --ignore-stdin --hold-time --trace "$work/trace" "$@" >"$out" 2>&1 &
-  sim=$!
-  for _ in $(seq 200); do
-    [[ -s "$out" ]] && break
-    sleep 0.05
-  done
-  pty="$(head -n 1 "$out")"
-  [[ -n "$pty" ]] || { echo "qlx-sim did not start: $(cat "$out")" >&2; exit 1; }
-}
-
-stop_sim() {
-  kill "$sim"
-  wait "$sim" 2>/dev/null || true
-  sim=""
-}
+# start_sim OPTIONS... and stop_sim.
+source "$here/scripts/bench-sim.sh"
 
 # "bytes exchanges" of the last trace: every byte both ways, one reply a line "TX".
 trace_totals() {
@@ -70,7 +53,7 @@ trace_totals() {
 
 # qlxctl log --direct with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
 qlxctl_log() {
-  start_sim "$@"
+  start_sim --trace "$work/trace" "$@"
   local csv="$work/log-$RANDOM.csv"
   /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
     "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --direct --csv "$csv" >/dev/null 2>&1
@@ -137,7 +120,8 @@ read -r small_fast small_fast_x < <(fast_download 'LogDownloadFromTheSimulator/r
 read -r window_wall window_cpu window_n < <(QT_QPA_PLATFORM=offscreen QLX_BIN_DIR="$bin" \
   "$build/bench/qlx_bench_window" 500 2>/dev/null)
 
-chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_repetitions=5 --benchmark_format=csv \
+chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_filter=DrawChartFullRing \
+  --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
 
 # /usr/bin/time counts whole hundredths of a second; the shell's clock says more.
