@@ -152,7 +152,10 @@ int cmdLog(Context& context, const Arguments& args) {
     return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
   }
   if (target.isStream()) {
-    if (!target.flush()) return fail(kExitUsage, "the log cannot be written to standard output");
+    std::string why;
+    if (!target.flush(&why)) {
+      return fail(kExitNoAnswer, "the log cannot be written to standard output: " + why);
+    }
     std::cerr << records << " records" << std::endl;
   } else {
     std::cout << records << std::endl;

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 
@@ -51,14 +53,20 @@ StreamFile StreamFile::output(const std::string& name, const char* suffix) {
   return StreamFile(path, std::move(folder));
 }
 
-bool StreamFile::flush() const {
+bool StreamFile::flush(std::string* why) const {
   if (!isStream()) return true;
   QFile file(QString::fromStdString(path_));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (why != nullptr) *why = file.errorString().toStdString();
+    return false;
+  }
   const QByteArray bytes = file.readAll();
+  errno = 0;
   std::cout.write(bytes.constData(), bytes.size());
   std::cout.flush();
-  return static_cast<bool>(std::cout);
+  if (std::cout && std::fflush(stdout) == 0) return true;
+  if (why != nullptr) *why = errno != 0 ? std::strerror(errno) : "cannot be written";
+  return false;
 }
 
 }  // namespace qlx

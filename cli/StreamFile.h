@@ -23,8 +23,9 @@ class StreamFile {
   const std::string& path() const { return path_; }
   /// True when the name was "-".
   bool isStream() const { return folder_ != nullptr; }
-  /// For an output stream, copies the file to standard output; false when it cannot.
-  bool flush() const;
+  /// For an output stream, copies the file to standard output; false, and the system's reason
+  /// in why when given, when it cannot.
+  bool flush(std::string* why = nullptr) const;
 
  private:
   StreamFile(std::string path, std::shared_ptr<QTemporaryDir> folder)
