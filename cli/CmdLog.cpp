@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "cli/DataWindow.h"
 #include "cli/StreamFile.h"
 #include "datalog/CsvLog.h"
+#include "platform/StopSignals.h"
 #include "platform/qt/QtTextFiles.h"
 #include "shell/FrmMain.h"
 
@@ -30,12 +30,6 @@ struct LogOptions {
 };
 
 constexpr int kInterruptPollMs = 50;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void noteInterrupt(int) {
-  interrupted = 1;
-}
 
 bool isRecordNumber(const std::string& text) {
   return !text.empty() && text.size() <= 6 &&
@@ -88,20 +82,35 @@ int cmdLog(Context& context, const Arguments& args) {
   // than after it.
   // "--csv -" writes the file to standard output; the count then goes to standard error.
   const StreamFile target = StreamFile::output(options->csv, ".csv");
-  const std::string path = target.isStream() ? target.path() : csvPath(options->csv);
-  if (const auto refused = unwritableTarget(target.path(), path)) return fail(kExitUsage, *refused);
+  const bool special = QtTextFiles().isSpecial(target.path());
+  const std::string path = target.isStream() || special ? target.path() : csvPath(options->csv);
+  if (const auto refused = special ? std::nullopt : unwritableTarget(target.path(), path)) {
+    return fail(kExitUsage, *refused);
+  }
   if (QtTextFiles().exists(path)) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
 
+  // Ctrl-C, SIGTERM and SIGHUP stop the download as "Stop" does: what came is saved, and the
+  // exit status says which signal ended it. The handler only notes the signal; the event loop
+  // the waits run acts on it, from the connection on.
+  const stopSignals::Catch caught;
+  QTimer watch;
+  FrmMain* shown = nullptr;
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    if (stopSignals::received() != 0 && shown != nullptr) shown->getData().stopDownload();
+  });
+  watch.start(kInterruptPollMs);
   FrmMain& window = options->direct ? directWindow(context) : startedWindow(context);
+  shown = &window;
   // On a terminal the progress overwrites itself on one line; in a file or a pipe each step
   // is a line of its own, which a log reader can follow.
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   std::size_t shownWidth = 0;
-  window.observe([&window, &shownWidth, terminal](CtlId id, Prop prop) {
+  const bool quiet = context.quiet();
+  window.observe([&window, &shownWidth, terminal, quiet](CtlId id, Prop prop) {
     const std::string& progress = window.controls().LabDownDisp.caption;
-    if (id.ctl != Ctl::LabDownDisp || prop != Prop::Text || progress.empty()) return;
+    if (quiet || id.ctl != Ctl::LabDownDisp || prop != Prop::Text || progress.empty()) return;
     if (!terminal) {
       std::cerr << progress << std::endl;
       return;
@@ -111,23 +120,14 @@ int cmdLog(Context& context, const Arguments& args) {
     std::cerr << std::flush;
     shownWidth = std::max(shownWidth, progress.size());
   });
-  // Ctrl-C stops the download as "Stop" does: what came is saved, and the exit status says
-  // it was interrupted. The handler only sets a flag; the event loop the waits run acts on it.
-  interrupted = 0;
-  struct sigaction onInterrupt {};
-  onInterrupt.sa_handler = noteInterrupt;
-  struct sigaction before {};
-  sigaction(SIGINT, &onInterrupt, &before);
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&window] {
-    if (interrupted != 0) window.getData().stopDownload();
-  });
-  watch.start(kInterruptPollMs);
-  window.form().userPress({Ctl::CmdGetOK, 2});
+  if (stopSignals::received() == 0) window.form().userPress({Ctl::CmdGetOK, 2});
   watch.stop();
-  sigaction(SIGINT, &before, nullptr);
   if (shownWidth > 0) std::cerr << std::endl;
   const int records = window.controls().FG1.rowCount() - 1;
+  const int signal = stopSignals::received();
+  if (records <= 0 && signal != 0) {
+    return fail(kExitOnSignal + signal, "interrupted before any log record came; nothing saved");
+  }
   if (records <= 0) {
     return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->direct
                                                          ? std::string("the charger sent none")
@@ -145,24 +145,25 @@ int cmdLog(Context& context, const Arguments& args) {
     window.form().setText({Ctl::TxtRow, index}, **value);
     window.form().userLeave({Ctl::TxtRow, index});
   }
-  const std::size_t shown = context.dialogs().messages().size();
+  const std::size_t before = context.dialogs().messages().size();
   context.dialogs().setFileName(target.path());
   window.form().userPress({Ctl::CmdGetSave});
-  if (context.dialogs().messages().size() > shown) {
-    return fail(kExitUsage, path + ": " + context.dialogs().messages().back());
+  const std::string savedIn = target.isStream() ? "standard output" : path;
+  if (context.dialogs().messages().size() > before) {
+    return fail(kExitFailed, savedIn + ": " + context.dialogs().messages().back());
   }
   if (target.isStream()) {
     std::string why;
     if (!target.flush(&why)) {
-      return fail(kExitNoAnswer, "the log cannot be written to standard output: " + why);
+      return fail(kExitFailed, "the log cannot be written to standard output: " + why);
     }
     std::cerr << records << " records" << std::endl;
   } else {
     std::cout << records << std::endl;
   }
-  if (interrupted != 0) {
-    return fail(kExitInterrupted,
-                "interrupted: " + std::to_string(records) + " records saved in " + path);
+  if (signal != 0) {
+    return fail(kExitOnSignal + signal,
+                "interrupted: " + std::to_string(records) + " records saved in " + savedIn);
   }
   if (const int missed = window.getData().missedRecords(); missed > 0) {
     const std::string& problem = window.getData().downloadProblem();
@@ -170,7 +171,7 @@ int cmdLog(Context& context, const Arguments& args) {
                                    (problem.empty() ? std::string{} : " (" + problem + ")") + ": " +
                                    std::to_string(records) + " of " +
                                    std::to_string(records + missed) + " records came; " +
-                                   std::to_string(records) + " saved in " + path);
+                                   std::to_string(records) + " saved in " + savedIn);
   }
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "datalog/JsonText.h"
 #include "form/ControlTable.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/ProfileFileFormat.h"
@@ -41,9 +42,22 @@ int cmdProfileGet(Context& context, const Arguments& args) {
   return kExitOk;
 }
 
-int cmdFields(Context& context, const Arguments&) {
+int cmdFields(Context& context, const Arguments& args) {
   FrmMain& window = startedWindow(context);
   if (!window.connected()) return fail(kExitNoAnswer, "fields: " + whyNoCharger(context, window));
+  if (args.has("--json")) {
+    std::vector<std::string> fields;
+    for (const ProfileFileKey& key : profileFileKeys()) {
+      fields.push_back(JsonObject()
+                           .text("name", controlName(key.id))
+                           .text("meaning", key.meaning)
+                           .text("unit", key.unit)
+                           .text("limits", window.profile().limitsText(key.id))
+                           .str());
+    }
+    std::cout << JsonObject().add("fields", jsonArray(fields)).str() << std::endl;
+    return kExitOk;
+  }
   // Name, meaning, unit and limits, tab-separated: one line per field of a profile file.
   for (const ProfileFileKey& key : profileFileKeys()) {
     std::cout << controlName(key.id) << "\t" << key.meaning << "\t" << key.unit << "\t"

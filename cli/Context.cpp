@@ -33,6 +33,7 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
   context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
   context->port_ = port;
   context->fast_ = options.fast;
+  context->quiet_ = options.quiet;
   context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
   if (port) context->serial_->selectPort(*port);
   context->serial_->applySettings();

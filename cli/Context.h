@@ -40,6 +40,8 @@ class Context {
 
   /// The map in force, with a --port device path placed in it.
   const PortMap& portMap() const;
+  /// True with --quiet: no progress on standard error.
+  bool quiet() const { return quiet_; }
   /// The port number --port names, or nothing without --port.
   std::optional<int> port() const { return port_; }
   /// The port as the user named it: "Com3 (/dev/pts/7)" for an entry of the map, the path
@@ -78,6 +80,7 @@ class Context {
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
   bool fast_ = false;
+  bool quiet_ = false;
   bool portByPath_ = false;
 };
 

@@ -10,7 +10,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Context.h"
-#include "cli/HelpText.h"
+#include "platform/StopSignals.h"
 #include "qlx/Version.h"
 
 namespace qlx {
@@ -63,6 +63,8 @@ int outputChecked(int code) {
 }  // namespace qlx
 
 int main(int argc, char** argv) {
+  // Before anything is made that a signal must not leave behind.
+  qlx::stopSignals::install();
   // Read before QCoreApplication, which may consume arguments of its own.
   const qlx::CommandLine line =
       qlx::readCommandLine(std::vector<std::string>(argv + 1, argv + argc), qlx::commands());

@@ -1,34 +1,17 @@
 #include "cli/ProfilesJson.h"
 
-#include <cstdio>
+#include "datalog/JsonText.h"
 
 namespace qlx {
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 template <std::size_t N>
 std::string both(const ProfileStore::PerProfile<N>& array) {
   std::string out = "[";
   for (std::size_t p = 0; p < 2; ++p) {
     out += p == 0 ? "[" : ", [";
-    for (std::size_t i = 0; i < N; ++i) out += (i == 0 ? "" : ", ") + Quoted(array[p][i]);
+    for (std::size_t i = 0; i < N; ++i) out += (i == 0 ? "" : ", ") + jsonString(array[p][i]);
     out += "]";
   }
   return out + "]";
@@ -38,7 +21,8 @@ std::string both(const ProfileStore::PerProfile<N>& array) {
 
 std::string profilesJson(const std::string& modelCode, const std::string& connection,
                          const ProfileStore& store) {
-  return "{\"ModelCode\": " + Quoted(modelCode) + ", \"connection\": " + Quoted(connection) +
+  return "{\"ModelCode\": " + jsonString(modelCode) +
+         ", \"connection\": " + jsonString(connection) +
          ",\n \"ProfGeneral\": " + both(store.ProfGeneral) +
          ", \"ProfProtect\": " + both(store.ProfProtect) +
          ", \"ProfStages\": " + both(store.ProfStages) +

@@ -2,25 +2,45 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 
+#include "platform/StopSignals.h"
+
 namespace qlx {
+
+/// A temporary folder that a signal ending the program removes too.
+class StreamFile::Folder {
+ public:
+  Folder() : entry_(dir_.isValid() ? stopSignals::removeOnSignal(dir_.path().toStdString()) : -1) {}
+  ~Folder() {
+    dir_.remove();
+    stopSignals::forget(entry_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  bool isValid() const { return dir_.isValid(); }
+  std::string fileIn(const char* suffix) const {
+    return QDir(dir_.path())
+        .filePath(QStringLiteral("stream") + QLatin1String(suffix))
+        .toStdString();
+  }
+
+ private:
+  QTemporaryDir dir_;
+  int entry_;
+};
 
 namespace {
 
-std::shared_ptr<QTemporaryDir> temporaryFolder() {
-  auto folder = std::make_shared<QTemporaryDir>();
+std::shared_ptr<StreamFile::Folder> temporaryFolder() {
+  auto folder = std::make_shared<StreamFile::Folder>();
   return folder->isValid() ? folder : nullptr;
-}
-
-std::string fileIn(const QTemporaryDir& folder, const char* suffix) {
-  return QDir(folder.path())
-      .filePath(QStringLiteral("stream") + QLatin1String(suffix))
-      .toStdString();
 }
 
 }  // namespace
@@ -33,7 +53,7 @@ std::optional<StreamFile> StreamFile::input(const std::string& name, const char*
     *error = "no temporary folder for standard input";
     return std::nullopt;
   }
-  const std::string path = fileIn(*folder, suffix);
+  const std::string path = folder->fileIn(suffix);
   const std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) ||
@@ -49,7 +69,7 @@ StreamFile StreamFile::output(const std::string& name, const char* suffix) {
   if (name != "-") return StreamFile(name, nullptr);
   auto folder = temporaryFolder();
   if (!folder) return StreamFile(name, nullptr);
-  const std::string path = fileIn(*folder, suffix);
+  const std::string path = folder->fileIn(suffix);
   return StreamFile(path, std::move(folder));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,9 @@ namespace qlx {
 /// long as this object.
 class StreamFile {
  public:
+  /// The temporary folder behind a stream.
+  class Folder;
+
   /// For "-": standard input read whole into a temporary file; another name stays as it is.
   /// Nothing, and why, when standard input cannot be read.
   static std::optional<StreamFile> input(const std::string& name, const char* suffix,
@@ -28,10 +30,10 @@ class StreamFile {
   bool flush(std::string* why = nullptr) const;
 
  private:
-  StreamFile(std::string path, std::shared_ptr<QTemporaryDir> folder)
+  StreamFile(std::string path, std::shared_ptr<Folder> folder)
       : path_(std::move(path)), folder_(std::move(folder)) {}
   std::string path_;
-  std::shared_ptr<QTemporaryDir> folder_;
+  std::shared_ptr<Folder> folder_;
 };
 
 }  // namespace qlx

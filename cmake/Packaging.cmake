@@ -18,6 +18,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "qlx is the window, qlxctl the same tool for scripts, and qlx-sim a simulated"
   "charger on a pseudo-terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The Debian revision of the package; dist/debian/changelog has an entry for it.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/qlx/qlx")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -68,12 +68,14 @@ void GetDataPage::CmdGetOK_Click(int index) {
     // rather than left showing an earlier charger's run time.
     const auto minutes = decodeRunTime(answerTo(kRunTimeRequest));
     unanswered_[0] = !minutes.has_value();
+    runTimeMinutes_ = minutes;
     form_.setText({Ctl::TxtGet, 0}, minutes ? runTimeText(*minutes) : std::string{});
     // An empty field that stays empty is no change of its text, but it now means "no answer".
     form_.notify({Ctl::TxtGet, 0}, Prop::Text);
   } else if (index == 1) {
     const auto readings = decodeReadings(answerTo(kReadingsRequest));
     unanswered_[1] = !readings.has_value();
+    readings_ = readings;
     form_.setText({Ctl::TxtGet, 1}, readings ? readingsText(*readings) : std::string{});
     form_.notify({Ctl::TxtGet, 1}, Prop::Text);
   } else {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,12 @@ class GetDataPage {
   /// Why the last download ended early, naming the block ("block 12: the charger answered
   /// for another block"); empty when it read every place or was stopped.
   const std::string& downloadProblem() const { return downloadProblem_; }
+  /// The run time in minutes of the last "Total Run Time" answered; nothing before or after
+  /// one unanswered.
+  std::optional<std::uint32_t> runTimeMinutes() const { return runTimeMinutes_; }
+  /// The eight readings (volts and amperes, in hundredths as the charger sends them) of the
+  /// last "Charger V I" answered: charger V, charger A, bat1 V, bat2 V, -, bat1 A, bat2 A, -.
+  const std::optional<std::array<float, 8>>& readings() const { return readings_; }
 
  private:
   void bindHandlers();
@@ -114,6 +122,8 @@ class GetDataPage {
   std::vector<float> ampHours_;
   int m_ = 0;
   std::array<bool, 2> unanswered_{};
+  std::optional<std::uint32_t> runTimeMinutes_;
+  std::optional<std::array<float, 8>> readings_;
   /// Places of the ring a download ended before, counted after the last row it kept.
   int missedPlaces_ = 0;
   /// Why the last download ended before its last place ("block 12: …"); empty when it did not.

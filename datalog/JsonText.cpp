@@ -71,4 +71,35 @@ std::string jsonNumber(double value, int decimals) {
   return fixedText(std::isfinite(value) ? value : 0.0, decimals);
 }
 
+std::string jsonNumberText(std::string_view digits) {
+  // JSON's own grammar, without the exponent the charger never sends.
+  std::size_t i = digits.starts_with('-') ? 1 : 0;
+  const std::size_t whole = digits.find_first_not_of("0123456789", i);
+  const std::size_t wholeEnd = whole == std::string_view::npos ? digits.size() : whole;
+  bool ok = wholeEnd > i && (digits[i] != '0' || wholeEnd == i + 1);
+  i = wholeEnd;
+  if (ok && i < digits.size() && digits[i] == '.') {
+    const std::size_t fraction = digits.find_first_not_of("0123456789", i + 1);
+    const std::size_t end = fraction == std::string_view::npos ? digits.size() : fraction;
+    ok = end > i + 1;
+    i = end;
+  }
+  return ok && i == digits.size() ? std::string(digits) : std::string("null");
+}
+
+std::string jsonArray(const std::vector<std::string>& values) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) json += (i == 0 ? "" : ", ") + values[i];
+  return json + "]";
+}
+
+JsonObject& JsonObject::add(std::string_view key, const std::string& json) {
+  members_ += (members_.empty() ? "" : ", ") + jsonString(key) + ": " + json;
+  return *this;
+}
+
+JsonObject& JsonObject::text(std::string_view key, std::string_view value) {
+  return add(key, jsonString(value));
+}
+
 }  // namespace qlx

@@ -26,7 +26,8 @@ void GetDataPage::CmdGetSave_Click() {
       dialogs_.saveLogFileName(proposedLogName(devices_.calendar.now()));
   const std::string& chosen = choice.path;
   if (chosen.empty()) return;
-  const std::string path = csvPath(chosen);
+  // A device or a pipe is written as named; a file gets the extension ".csv".
+  const std::string path = devices_.textFiles.isSpecial(chosen) ? chosen : csvPath(chosen);
   if (devices_.textFiles.exists(path) &&
       !dialogs_.ask("File '" + fileNameOf(path) + "' already exist. Overwrte it ?")) {
     return;

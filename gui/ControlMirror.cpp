@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,9 +20,6 @@
 namespace qlx::gui {
 
 namespace {
-
-/// The space a header leaves either side of its text (the grid's columns are narrow).
-constexpr int kHeaderPadding = 1;
 
 QString toQString(const std::string& text) {
   return QString::fromStdString(text);
@@ -187,27 +183,15 @@ void ControlMirror::table(QTableWidget* table, Prop prop) const {
   // A download adds one row at a time: only the new row is built, so a log of thousands of
   // records does not rebuild the whole grid for every record.
   const int from = prop == Prop::RowAdded ? std::min(table->rowCount(), records) : 0;
-  if (from == 0) {
+  if (prop != Prop::RowAdded) {
     table->clearContents();
     table->setColumnCount(LogTable::kColumns);
-    QHeaderView* headers = table->horizontalHeader();
-    headers->setStyleSheet(
-        QStringLiteral("QHeaderView::section { padding: 0px %1px; }").arg(kHeaderPadding));
     for (int c = 0; c < LogTable::kColumns; ++c) {
       const QString header = log.rowCount() > 0
                                  ? toQString(log.row(0)[c])
                                  : QString::fromUtf8(columns[c].header.data(),
                                                      static_cast<int>(columns[c].header.size()));
       table->setHorizontalHeaderItem(c, new QTableWidgetItem(header));
-      // A column is never narrower than its header, so no header is cut.
-      int fit = headers->fontMetrics().horizontalAdvance(header) + 2 * kHeaderPadding;
-      // Nor narrower than a reading such as "10.00" in a cell, with the cell's margins.
-      if (columns[c].alignment == LogTable::Alignment::RightTop) {
-        constexpr int kCellMargins = 10;
-        fit = std::max(
-            fit, table->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + kCellMargins);
-      }
-      table->setColumnWidth(c, std::max(scale_(twipsToPixels(columns[c].widthTwips)), fit));
     }
   }
   table->setRowCount(records);

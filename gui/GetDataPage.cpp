@@ -6,11 +6,14 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <array>
 
+#include "form/LogTable.h"
 #include "gui/ChartView.h"
 #include "gui/Geometry.h"
 #include "gui/QtDialogs.h"
@@ -109,6 +112,59 @@ void placeChartBoxes(const PageContext& context) {
   }
 }
 
+/// The log's columns share the grid's width. Each is at least as wide as its header's longest
+/// word and its widest reading; where the designed widths do not fit, the room left is shared
+/// in their proportions and a header goes onto two lines rather than be cut.
+void fitLogColumns(QTableWidget* grid, const FontScale& scale) {
+  const auto& columns = LogTable::columns();
+  if (grid->columnCount() != LogTable::kColumns) return;
+  QHeaderView* headers = grid->horizontalHeader();
+  const QFontMetrics words = headers->fontMetrics();
+  const QFontMetrics cells = grid->fontMetrics();
+  // The header's padding (its style sheet) and a cell's margins either side.
+  constexpr int kHeaderPadding = 1;
+  constexpr int kCellMargins = 8;
+  std::array<int, LogTable::kColumns> fit{};
+  std::array<int, LogTable::kColumns> designed{};
+  int fits = 0;
+  int designedTotal = 0;
+  int preferred = 0;
+  for (int c = 0; c < LogTable::kColumns; ++c) {
+    const QString header = QString::fromUtf8(columns[c].header.data(),
+                                             static_cast<qsizetype>(columns[c].header.size()));
+    int widest = 0;
+    for (const QString& word : header.split(QLatin1Char(' '))) {
+      widest = std::max(widest, words.horizontalAdvance(word));
+    }
+    const QString reading = columns[c].alignment == LogTable::Alignment::RightTop
+                                ? QStringLiteral("00.00")
+                                : QStringLiteral("0000");
+    fit[c] = std::max(widest + 2 * kHeaderPadding, cells.horizontalAdvance(reading) + kCellMargins);
+    designed[c] = scale(twipsToPixels(columns[c].widthTwips));
+    fits += fit[c];
+    designedTotal += designed[c];
+    preferred += std::max(fit[c], designed[c]);
+  }
+  const int room = grid->width() - 2 * grid->frameWidth() -
+                   grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  for (int c = 0; c < LogTable::kColumns; ++c) {
+    int width = std::max(fit[c], designed[c]);
+    if (preferred > room) {
+      width = fit[c] + std::max(0, room - fits) * designed[c] / designedTotal;
+    }
+    grid->setColumnWidth(c, width);
+    QString header = QString::fromUtf8(columns[c].header.data(),
+                                       static_cast<qsizetype>(columns[c].header.size()));
+    if (words.horizontalAdvance(header) + 2 * kHeaderPadding > width) {
+      header.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    }
+    if (QTableWidgetItem* item = grid->horizontalHeaderItem(c)) item->setText(header);
+  }
+  // Rows as high as their text needs, at the least a grid's usual height.
+  grid->verticalHeader()->setDefaultSectionSize(
+      std::max(scale(twipsToPixels(255)), cells.height() + 4));
+}
+
 }  // namespace
 
 void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface& chartSurface) {
@@ -121,9 +177,10 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
     QRect at;
     const char* description;
   } requests[] = {
-      {at(420, 600, 1395, 375), "Reads the charger's total run time (Alt+T)"},
+      // Wider than designed, so that "Total Run Time" has room at every font.
+      {at(420, 600, 1515, 375), "Reads the charger's total run time (Alt+T)"},
       {at(4320, 600, 1395, 375), "Reads the charger's present voltages and currents (Alt+V)"},
-      {at(420, 1380, 1395, 375), "Downloads the charger's data log (Alt+D)"},
+      {at(420, 1380, 1515, 375), "Downloads the charger's data log (Alt+D)"},
   };
   for (int i = 0; i < 3; ++i) {
     auto* button = makeButton(page, requests[i].at);
@@ -131,7 +188,7 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
     widgets.add({Ctl::CmdGetOK, i}, button);
   }
 
-  auto* runTime = makeField(page, at(1920, 630, 2115, 0));
+  auto* runTime = makeField(page, at(1995, 630, 2040, 0));
   runTime->setReadOnly(true);
   describe(runTime, QStringLiteral("Total run time"),
            QStringLiteral("The charger's total run time, as last read"));
@@ -153,7 +210,9 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
     });
   }
 
-  widgets.add({Ctl::LabDownDisp}, makeLabel(page, at(1980, 1500, 2055, 195)));
+  // Wider than designed, over the chart's top edge, so "Download stopped: 13 of 35 records"
+  // is never cut.
+  widgets.add({Ctl::LabDownDisp}, makeLabel(page, at(2055, 1500, 5400, 195)));
 
   // Between the request buttons and "Data Log", where the page has room.
   auto* fast = new QCheckBox(page);
@@ -169,13 +228,19 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));
   grid->verticalHeader()->hide();
-  // Rows of a grid's usual height, so a screenful shows a dozen records.
-  grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+  grid->horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { padding: 0px 1px; }"));
+  grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Arrow keys move inside the log; Tab and Shift+Tab leave it for the next control.
   grid->setTabKeyNavigation(false);
   describe(grid, QStringLiteral("Data log"), QStringLiteral("The records of the downloaded log"));
   widgets.add({Ctl::FG1}, grid);
+  widgets.addStep({Ctl::FG1}, [grid, scale = context.scale](Prop prop) {
+    if (prop == Prop::Entries || prop == Prop::RowsReset || prop == Prop::Geometry) {
+      fitLogColumns(grid, scale);
+    }
+  });
 
   widgets.add({Ctl::LabTime}, makeLabel(page, at(360, 4380, 3675, 195)));
   buildRecordPanel(page, at(360, 4740, 3675, 975), widgets);
@@ -192,8 +257,8 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   auto* print = makeButton(surface, QRect(0, twipsToPixels(300), 60, 24));
   print->setAccessibleDescription(QStringLiteral("Prints the log on one page (Ctrl+P)"));
   widgets.add({Ctl::CmdPrint}, print);
-  // Below "Print", shown with it: the printed page written to a file instead.
-  auto* pdf = makeButton(surface, QRect(0, twipsToPixels(300) + 28, 100, 24));
+  // Beside "Print", shown with it: the printed page written to a file instead.
+  auto* pdf = makeButton(surface, QRect(0, twipsToPixels(300), 100, 24));
   pdf->setText(QStringLiteral("Save &as PDF\u2026"));
   pdf->setObjectName(QStringLiteral("savePdf"));
   pdf->setAccessibleDescription(
@@ -201,12 +266,16 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   widgets.follow({Ctl::CmdPrint}, pdf);
   QObject::connect(pdf, &QAbstractButton::clicked, pdf,
                    [&model, pdf] { savePdf(model, pdf->window()); });
-  // The Print button's left edge is given in the chart surface's millimetres; "Save as PDF…"
-  // stays right-aligned below it, so its longer caption stays on the chart.
-  widgets.addStep({Ctl::CmdPrint}, [&model, print, pdf, scale = context.scale](Prop prop) {
+  // The Print button's left edge is given in the chart surface's millimetres, kept on the
+  // surface at a larger font; "Save as PDF…" stands left of it on the same row, above the
+  // chart's scales, in the room the chart leaves right of its title.
+  widgets.addStep({Ctl::CmdPrint}, [&model, print, pdf](Prop prop) {
     if (prop != Prop::Geometry) return;
-    print->move(scale(mmToPixels(model.getData().cmdPrintLeftMm())), print->y());
-    pdf->move(print->x() + print->width() - pdf->width(), pdf->y());
+    constexpr int kGap = 4;
+    const int surfaceWidth = print->parentWidget()->width();
+    const int left = mmToPixels(model.getData().cmdPrintLeftMm());
+    print->move(std::min(left, surfaceWidth - print->width() - kGap), print->y());
+    pdf->move(print->x() - kGap - pdf->width(), print->y());
   });
   placeChartBoxes(context);
 }

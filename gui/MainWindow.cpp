@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
 #include "gui/Shortcuts.h"
+#include "platform/qt/drawing/QtImageSurface.h"
 
 namespace qlx::gui {
 
@@ -47,6 +49,9 @@ constexpr int kDesignedClientWidthTwips = 13995;
 constexpr int kDesignedClientHeightTwips = 8520;
 /// The smallest client area, at the designed font; the pages scroll inside it.
 constexpr QSize kMinimumClientSize(720, 460);
+/// Room on the screen for the window system's frame and title bar, which are not known
+/// before the window is shown.
+constexpr QSize kFrameAllowance(16, 40);
 
 }  // namespace
 
@@ -69,27 +74,36 @@ void MainWindow::build(QtImageSurface& chartSurface) {
   // The places are laid out in the designed font, then scaled as far as the desktop's font is
   // larger.
   scale_ = FontScale(font());
+  // The chart's text grows with the desktop's font, as the window does.
+  chartSurface.setFontPointSize(
+      static_cast<int>(std::lround(kScreenFontPointSize * scale_.factor())));
   setFont(FontScale::designedFont(font()));
-  resize(scale_(
-      QSize(twipsToPixels(kDesignedClientWidthTwips), twipsToPixels(kDesignedClientHeightTwips))));
-  setMinimumSize(scale_(kMinimumClientSize));
+  // Never larger than the screen: the pages scroll inside a window that would not fit.
+  const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
+  resize(scale_(QSize(twipsToPixels(kDesignedClientWidthTwips),
+                      twipsToPixels(kDesignedClientHeightTwips)))
+             .boundedTo(room));
+  setMinimumSize(scale_(kMinimumClientSize).boundedTo(room));
 
   buildPortStrip(this, {model_, widgets_, scale_, QPoint()}, [this] { rescanned(); });
 
   auto* tab = new QTabWidget(this);
-  // Each page scrolls inside the tab, so a small window still reaches every control.
-  auto addPage = [tab] {
+  // Each page scrolls inside the tab, so a small window still reaches every control. The
+  // profile keeps its layout centred in a larger window; Get Data fills it, as the model
+  // lays its chart out to the tab's size.
+  auto addPage = [tab](bool fills) {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
-    area->setWidgetResizable(true);
+    area->setWidgetResizable(fills);
+    area->setAlignment(Qt::AlignCenter);
     auto* content = new QWidget;
     area->setWidget(content);
     tab->addTab(area, QString());
     return content;
   };
-  QWidget* profile = addPage();
-  QWidget* getData = addPage();
+  QWidget* profile = addPage(false);
+  QWidget* getData = addPage(true);
   tab->setAccessibleName(QStringLiteral("Pages"));
   tab->setAccessibleDescription(
       QStringLiteral("Profile (Alt+P): the charger's profiles; Get Data (Alt+G): its log"));
@@ -105,6 +119,7 @@ void MainWindow::build(QtImageSurface& chartSurface) {
     constexpr int kMargin = 4;
     const QRect used = content->childrenRect();
     content->setMinimumSize(used.right() + kMargin, used.bottom() + kMargin);
+    content->resize(content->minimumSize());
   }
   // Back to the desktop's font, for which the places are now made.
   setFont(QFont());

@@ -16,6 +16,7 @@
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
+#include "platform/StopSignals.h"
 #include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtPortProbe.h"
@@ -111,7 +112,11 @@ void answerHelpOrVersion(int argc, char* argv[]) {
 std::optional<Options> parseOptions(const QApplication& app, std::string* error) {
   CommandLine line;
   const QCommandLineParser& parser = line.parser;
-  line.parser.process(app);
+  // A mistake on the command line is bad usage, exit status 2, as in qlxctl and qlx-sim.
+  if (!line.parser.parse(app.arguments())) {
+    *error = line.parser.errorText().toStdString() + " (see qlx --help)";
+    return std::nullopt;
+  }
 
   Options options;
   if (parser.isSet(line.portMap)) options.portMap = parser.value(line.portMap).toStdString();
@@ -163,6 +168,8 @@ void takeScreenshot(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A signal that ends the window leaves no lock file of a device behind.
+  qlx::stopSignals::install();
   answerHelpOrVersion(argc, argv);
   QApplication app(argc, argv);
   setIdentity();

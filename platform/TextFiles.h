@@ -13,6 +13,9 @@ class TextFiles {
 
   /// True when a file exists at the path.
   virtual bool exists(const std::string& path) const = 0;
+  /// True when something that is no regular file stands at the path (a device such as
+  /// /dev/stdout, a pipe): it is written as named, without an extension added.
+  virtual bool isSpecial(const std::string&) const { return false; }
   /// Creates or overwrites the file with these lines, each ending in carriage return and line
   /// feed; false and the platform's description of the failure in error when it cannot.
   virtual bool writeLines(const std::string& path, const std::vector<std::string>& lines,

@@ -12,10 +12,13 @@ build="$here/build"
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
+          libinih-dev libmosquitto-dev
           xvfb xauth)
-# The tests print a real page through a PDF printer, and build the decimal-comma locales they
-# run under from the locale sources where the system has none.
-[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf locales)
+# The tests print a real page through a PDF printer, run the fleet service against a broker,
+# and build the decimal-comma locales they run under from the locale sources where the system
+# has none.
+[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf mosquitto mosquitto-clients
+                                    locales)
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)

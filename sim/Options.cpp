@@ -4,11 +4,17 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/ArgumentReader.h"
+#include "cli/HelpText.h"
 #include "sim/LogRing.h"
 
 namespace qlx::sim {
 
 namespace {
+
+using qlx::Arguments;
+using qlx::Need;
+using qlx::OptionSpec;
 
 std::optional<long> Number(std::string_view text, int base = 10) {
   long value = 0;
@@ -26,6 +32,74 @@ std::optional<std::uint8_t> CommandCode(std::string_view text) {
   return static_cast<std::uint8_t>(*value);
 }
 
+constexpr OptionSpec kGeneral[] = {
+    {"--help", "", "this text", Need::Optional, "-h"},
+    {"--version", "", "the program's name and version"},
+};
+
+constexpr OptionSpec kCharger[] = {
+    {"--link", "PATH", "create the symlink PATH to the device and print PATH"},
+    {"--model", "CODE",
+     "model code (default 6801, a 12 V 10 A charger); \"none\": no answer to 0x50"},
+    {"--records", "N", "log records (default 144); with --wrap the place of the latest record"},
+    {"--wrap", "", "the log ring (4320 places) is full and has been written over"},
+    {"--old-firmware", "", "older generation: 0x75 and 0x78 go unanswered, 0x56 streams the log"},
+    {"--state", "FILE", "keep profiles, run time and log in FILE across runs"},
+    {"--hold-time", "", "the run time (and the log) do not advance"},
+};
+
+constexpr OptionSpec kLine[] = {
+    {"--baud", "B", "pace the bytes as a B baud 8N1 line does (default 9600); 0: at once"},
+    {"--turnaround-ms", "T", "gap before each reply (default 5, or 0 with --baud 0)"},
+    {"--trace", "FILE", "every byte received and sent: \"12.345 RX 850350AA000D\""},
+    {"--ignore-stdin", "", "do not end when standard input closes"},
+};
+
+constexpr OptionSpec kFaults[] = {
+    {"--no-answer", "CMD",
+     "NoAnswer: requests with command CMD (hex, e.g. 57) get no reply; a write ignored this "
+     "way is not stored",
+     Need::Repeatable},
+    {"--cut-after", "K", "CutAfter: every reply ends after its first K bytes"},
+    {"--cut", "CMD:K", "Cut: replies to CMD end after K bytes", Need::Repeatable},
+    {"--pause-ms", "T", "Pause: a silence of T ms inside every reply"},
+    {"--pause-at", "K", "... after its first K bytes (default: half-way)"},
+    {"--noise", "", "Noise: a few random bytes now and then between exchanges"},
+    {"--wrong-ack", "CMD[:once|always]",
+     "WrongAck: the write CMD (51-55) is refused with 85 03 CMD+10 00 cs 0D and not stored "
+     "(default always)",
+     Need::Repeatable},
+    {"--no-ack", "CMD[:once|always]", "NoAck: the write CMD is ignored: no reply, not stored",
+     Need::Repeatable},
+    {"--store-off-by", "CMD:BYTE[:DELTA]",
+     "StoreOffBy: the write CMD (51-55) is acknowledged, but stored with its data byte BYTE (0 "
+     "is the profile number) changed by DELTA (default 1, modulo 256)",
+     Need::Repeatable},
+    {"--flood", "",
+     "Flood: after answering the first request, an endless stream of random bytes; no further "
+     "answers"},
+    {"--vanish-after", "K", "Vanish: after K requests close the terminal and exit"},
+    {"--hang-up-after", "K",
+     "HangUp: 50 ms after the K-th reply has left, close the terminal and exit, whether the "
+     "client has read the reply or not"},
+    {"--late", "CMD:T", "Late: replies to CMD leave T ms later than usual", Need::Repeatable},
+    {"--duplicate", "CMD:T", "Duplicate: each reply to CMD is sent once more T ms after it",
+     Need::Repeatable},
+    {"--other-frame", "CMD:OTHER",
+     "OtherFrame: requests CMD are answered with the reply to the read request OTHER (for "
+     "example 75:50, the model frame for the status)",
+     Need::Repeatable},
+    {"--stray-block", "FIRST:OTHER",
+     "StrayBlock: the log block request from place FIRST is answered with the records from "
+     "place OTHER (as many)",
+     Need::Repeatable},
+    {"--corrupt", "CMD:BYTE[:once|always]",
+     "Corrupt: byte BYTE (from 0, the start byte) of the reply to CMD has two bits flipped, its "
+     "checksum left as it was (default once)",
+     Need::Repeatable},
+    {"--seed", "S", "seed of the noise and flood bytes (default 1)"},
+};
+
 bool IsWrite(std::uint8_t command) {
   return command >= kCmdWriteGeneral && command <= kCmdWriteAny;
 }
@@ -35,7 +109,22 @@ class Parser {
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
   ParsedOptions run() {
-    while (i_ < args_.size() && out_.error.empty()) Option(args_[i_++]);
+    Arguments read;
+    std::size_t at = 0;
+    if (!readArguments(args_, at, {kGeneral, kCharger, kLine, kFaults}, false, read, out_.error)) {
+      out_.help = asksForHelp(args_);
+      return out_;
+    }
+    if (!read.operands().empty()) {
+      fail("unexpected '" + read.operands().front() + "'");
+      return out_;
+    }
+    // In the order given, so a later fault rule adds to the earlier ones.
+    for (const auto& [name, value] : read.options()) {
+      if (!out_.error.empty()) break;
+      value_ = value;
+      Option(name);
+    }
     return out_;
   }
 
@@ -44,13 +133,8 @@ class Parser {
     if (out_.error.empty()) out_.error = what;
   }
 
-  std::optional<std::string> Value(const std::string& name) {
-    if (i_ >= args_.size()) {
-      fail(name + " needs a value");
-      return std::nullopt;
-    }
-    return args_[i_++];
-  }
+  // The value the reader found for the option in hand.
+  std::optional<std::string> Value(const std::string&) { return value_; }
 
   std::optional<long> Whole(const std::string& name, long low, long high) {
     const auto text = Value(name);
@@ -272,13 +356,11 @@ class Parser {
       Corrupt();
     } else if (arg == "--seed") {
       if (auto v = Whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
-    } else {
-      fail("unknown option \"" + arg + "\" (see --help)");
     }
   }
 
   const std::vector<std::string>& args_;
-  std::size_t i_ = 0;
+  std::string value_;
   ParsedOptions out_;
 };
 
@@ -297,63 +379,31 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return R"(Usage: qlx-sim [options] [fault options]
-
-A simulated charger on a pseudo-terminal. The first line on standard output is the device
-path (or the --link path). It serves until SIGTERM/SIGINT or until standard input closes.
-
-  -h, --help          this text
-  --version           the program's name and version
-
-Charger:
-  --link PATH         create the symlink PATH to the device and print PATH
-  --model CODE        model code (default 6801, a 12 V 10 A charger); "none": no answer to 0x50
-  --records N         log records (default 144); with --wrap the place of the latest record
-  --wrap              the log ring (4320 places) is full and has been written over
-  --old-firmware      older generation: 0x75 and 0x78 go unanswered, 0x56 streams the log
-  --state FILE        keep profiles, run time and log in FILE across runs
-  --hold-time         the run time (and the log) do not advance
-
-Line:
-  --baud B            pace the bytes as a B baud 8N1 line does (default 9600); 0: at once
-  --turnaround-ms T   gap before each reply (default 5, or 0 with --baud 0)
-  --trace FILE        every byte received and sent: "12.345 RX 850350AA000D"
-  --ignore-stdin      do not end when standard input closes
-
-Fault options (named failure modes):
-  --no-answer CMD          NoAnswer: requests with command CMD (hex, e.g. 57) get no reply;
-                           repeatable; a write ignored this way is not stored
-  --cut-after K            CutAfter: every reply ends after its first K bytes
-  --cut CMD:K              Cut: replies to CMD end after K bytes; repeatable
-  --pause-ms T             Pause: a silence of T ms inside every reply
-  --pause-at K             ... after its first K bytes (default: half-way)
-  --noise                  Noise: a few random bytes now and then between exchanges
-  --wrong-ack CMD[:once|always]
-                           WrongAck: the write CMD (51-55) is refused with 85 03 CMD+10 00
-                           cs 0D and not stored (default always)
-  --no-ack CMD[:once|always]
-                           NoAck: the write CMD is ignored: no reply, not stored
-  --store-off-by CMD:BYTE[:DELTA]
-                           StoreOffBy: the write CMD (51-55) is acknowledged, but stored with
-                           its data byte BYTE (0 is the profile number) changed by DELTA
-                           (default 1, modulo 256); repeatable
-  --flood                  Flood: after answering the first request, an endless stream of
-                           random bytes; no further answers
-  --vanish-after K         Vanish: after K requests close the terminal and exit
-  --hang-up-after K        HangUp: 50 ms after the K-th reply has left, close the terminal and
-                           exit, whether the client has read the reply or not
-  --late CMD:T             Late: replies to CMD leave T ms later than usual
-  --duplicate CMD:T        Duplicate: each reply to CMD is sent once more T ms after it
-  --other-frame CMD:OTHER  OtherFrame: requests CMD are answered with the reply to the read
-                           request OTHER (for example 75:50, the model frame for the status)
-  --stray-block FIRST:OTHER
-                           StrayBlock: the log block request from place FIRST is answered with
-                           the records from place OTHER (as many); repeatable
-  --corrupt CMD:BYTE[:once|always]
-                           Corrupt: byte BYTE (from 0, the start byte) of the reply to CMD has
-                           two bits flipped, its checksum left as it was (default once)
-  --seed S                 seed of the noise and flood bytes (default 1)
-)";
+  std::string text =
+      "usage: qlx-sim [options] [fault options]\n"
+      "\n" +
+      wrapText(
+          "A simulated charger on a pseudo-terminal. The first line on standard output is "
+          "the device path (or the --link path). It serves until SIGTERM, SIGINT or SIGHUP "
+          "(then exits 128+N) or until standard input closes (then 0). Every option takes "
+          "--name VALUE and --name=VALUE alike; those marked repeatable may be given "
+          "more than once.",
+          0) +
+      "\n";
+  constexpr std::size_t kColumn = 22;
+  const auto section = [&](const char* title, std::span<const OptionSpec> table) {
+    if (title[0] != '\0') text += std::string("\n") + title + ":\n";
+    for (const OptionSpec& option : table) {
+      const std::string says =
+          std::string(option.says) + (option.need == Need::Repeatable ? "; repeatable" : "");
+      text += helpRow(optionHead(option), says, kColumn);
+    }
+  };
+  section("", kGeneral);
+  section("Charger", kCharger);
+  section("Line", kLine);
+  section("Fault options (named failure modes)", kFaults);
+  return text + "\nexit status: 0 done; 1 failed; 2 bad usage; 128+N ended by signal N\n";
 }
 
 }  // namespace qlx::sim

@@ -21,8 +21,10 @@ namespace qlx::sim {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gSignal = 0;
 
-void OnSignal(int) {
+void OnSignal(int signal) {
+  gSignal = signal;
   const char byte = 1;
   [[maybe_unused]] const auto n = write(gSignalPipe[1], &byte, 1);
 }
@@ -36,6 +38,7 @@ bool InstallSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
@@ -122,6 +125,10 @@ bool PtyServer::Open(const std::string& linkPath, std::string& error) {
     return false;
   }
   return true;
+}
+
+int PtyServer::EndSignal() const {
+  return gSignal;
 }
 
 void PtyServer::Close() {

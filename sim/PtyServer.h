@@ -25,10 +25,13 @@ class PtyServer {
   /// The path a client opens: the link if there is one, else the device.
   std::string ClientPath() const { return linkPath_.empty() ? devicePath_ : linkPath_; }
 
-  /// Serves until SIGTERM/SIGINT, end of standard input (when watchStdin), the session
+  /// Serves until SIGTERM, SIGINT or SIGHUP, end of standard input (when watchStdin), the session
   /// vanishing, or an error. afterInput runs after every piece of received input.
   ServeEnd Serve(Session& session, Trace& trace, int baud, bool watchStdin,
                  const std::function<void()>& afterInput);
+
+  /// The signal that ended Serve with kSignal.
+  int EndSignal() const;
 
   /// Closes the terminal and removes the link.
   void Close();

@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     std::puts("qlx-sim " QLX_VERSION_TEXT);
     return 0;
   }
-  if (!parsed.error.empty()) return fail(parsed.error, 2);
+  if (!parsed.error.empty()) {
+    return fail(
+        parsed.error + "\nusage: qlx-sim [options] [fault options] (qlx-sim --help lists them)", 2);
+  }
   const Options& options = parsed.options;
 
   ChargerModel model(options.model);
@@ -67,5 +70,7 @@ int main(int argc, char** argv) {
   });
   server.Close();
   save();
-  return end == ServeEnd::kError ? fail("the terminal failed", 1) : 0;
+  if (end == ServeEnd::kError) return fail("the terminal failed", 1);
+  // Ended by a signal: 128+N, as a shell reports it, once the state is saved and the link gone.
+  return end == ServeEnd::kSignal ? 128 + server.EndSignal() : 0;
 }

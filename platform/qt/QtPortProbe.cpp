@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 #include "platform/qt/LineSettings.h"
 
 namespace qlx {
@@ -22,22 +22,10 @@ std::vector<OpenResult> QtPortProbe::open(const std::vector<int>& ports) {
       result.reason = "no device stands behind Com" + std::to_string(n);
       continue;
     }
-    // A device another program holds is not asked anything: its own exchanges would break.
-    std::string holder;
-    auto lock = DeviceLock::take(result.device, &holder);
-    if (!lock) {
-      result.error = OpenError::Busy;
-      result.reason = result.device + ": " + holder;
-      continue;
-    }
     auto port = std::make_unique<QSerialPort>();
-    port->setPortName(QString::fromStdString(result.device));
     applyLineSettings(*port);
-    if (!port->open(QIODevice::ReadWrite)) {
-      result.error = OpenError::Other;
-      result.reason = result.device + ": " + port->errorString().toStdString();
-      continue;
-    }
+    auto claim = DeviceClaim::open(*port, result.device, result);
+    if (!claim) continue;
     port->clear(QSerialPort::Input);
     port->clearError();
     // A device that goes away (a pty whose other end closed reads end-of-file, again on every
@@ -58,7 +46,7 @@ std::vector<OpenResult> QtPortProbe::open(const std::vector<int>& ports) {
                        }
                      });
     ports_[n] = std::move(port);
-    locks_[n] = std::move(lock);
+    claims_[n] = std::move(claim);
   }
   return results;
 }
@@ -98,7 +86,7 @@ void QtPortProbe::close(int port) {
   if (it == ports_.end()) return;
   // Destroying the port closes it and drops a close still queued for it.
   ports_.erase(it);
-  locks_.erase(port);
+  claims_.erase(port);
   kept_.erase(port);
 }
 

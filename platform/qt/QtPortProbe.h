@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/PortProbe.h"
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 
 namespace qlx {
 
@@ -22,9 +22,8 @@ class QtPortProbe : public PortProbe {
   QtPortProbe(const QtPortProbe&) = delete;
   QtPortProbe& operator=(const QtPortProbe&) = delete;
 
-  /// Opens each port's device for reading and writing. A failure is told as Missing (no
-  /// device behind the port) or Other with Qt's text: the port scan before has already named
-  /// the reason to the user.
+  /// Opens each port's device for reading and writing, claimed as the serial line claims it;
+  /// a device another program holds is not asked anything, as its own exchanges would break.
   std::vector<OpenResult> open(const std::vector<int>& ports) override;
   bool write(int port, const std::vector<std::uint8_t>& bytes) override;
   int waitingBytes(int port) override;
@@ -37,7 +36,7 @@ class QtPortProbe : public PortProbe {
 
   const SerialLink& serial_;
   std::map<int, std::unique_ptr<QSerialPort>> ports_;
-  std::map<int, std::unique_ptr<DeviceLock>> locks_;
+  std::map<int, std::unique_ptr<DeviceClaim>> claims_;
   std::map<int, QByteArray> kept_;
 };
 

@@ -7,31 +7,11 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 #include "platform/qt/LineSettings.h"
 #include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
-
-namespace {
-
-OpenError mapOpenError(QSerialPort::SerialPortError error, const std::string& device) {
-  switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-      return OpenError::Missing;
-    case QSerialPort::PermissionError:
-      // Qt takes a lock file before it opens the device and reports a lock that another
-      // program holds as a permission error, as it does a tty opened exclusively; so the
-      // device itself tells what is wrong: gone, ours to use (then busy), or forbidden.
-      if (::access(device.c_str(), F_OK) != 0) return OpenError::Missing;
-      return ::access(device.c_str(), R_OK | W_OK) == 0 ? OpenError::Busy
-                                                        : OpenError::PermissionDenied;
-    default:
-      return OpenError::Other;
-  }
-}
-
-}  // namespace
 
 QtSerialLink::QtSerialLink(PortMap map, bool followsSystem)
     : map_(std::move(map)), followsSystem_(followsSystem) {
@@ -96,23 +76,9 @@ OpenResult QtSerialLink::open() {
     result.reason = "no device stands behind Com" + std::to_string(portNumber_);
     return result;
   }
-  // One owner per device, whatever name each opener gives it: Qt's own lock goes by the name.
-  std::string holder;
-  lock_ = DeviceLock::take(result.device, &holder);
-  if (!lock_) {
-    result.error = OpenError::Busy;
-    result.reason = result.device + ": " + holder;
-    return result;
-  }
-  serial_.setPortName(QString::fromStdString(result.device));
-  if (!serial_.open(QIODevice::ReadWrite)) {
-    lock_.reset();
-    result.error = mapOpenError(serial_.error(), result.device);
-    result.reason = result.device + ": " + serial_.errorString().toStdString();
-    if (result.error == OpenError::Busy) result.reason += " (in use by another program)";
-    serial_.clearError();
-    return result;
-  }
+  // One owner per device, whatever name each opener gives it, shared with other programs.
+  claim_ = DeviceClaim::open(serial_, result.device, result);
+  if (!claim_) return result;
   // An open that succeeded may still have recorded an ioctl that a pty does not support.
   serial_.clearError();
   // Left to itself Qt reads the line whenever a byte comes, a wake-up of the event loop for
@@ -127,7 +93,7 @@ OpenResult QtSerialLink::open() {
 
 void QtSerialLink::close() {
   if (serial_.isOpen()) serial_.close();
-  lock_.reset();
+  claim_.reset();
   serial_.clearError();
   vanished_ = false;
 }

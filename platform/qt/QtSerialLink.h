@@ -6,7 +6,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
-#include "platform/qt/DeviceLock.h"
+#include "platform/qt/DeviceClaim.h"
 #include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
@@ -68,7 +68,7 @@ class QtSerialLink : public SerialLink {
   // What the system knew of its devices at the last scan, read at the first description.
   mutable std::optional<SystemPortInfo> known_;
   QSerialPort serial_;
-  std::unique_ptr<DeviceLock> lock_;
+  std::unique_ptr<DeviceClaim> claim_;
   int portNumber_ = 0;
   // Set when the device went away under an open port (a USB adapter pulled, a pty closed);
   // the line then counts as closed so the next exchange opens it anew.

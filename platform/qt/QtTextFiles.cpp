@@ -47,6 +47,11 @@ bool QtTextFiles::exists(const std::string& path) const {
   return QFileInfo(qtPath(path)).isFile();
 }
 
+bool QtTextFiles::isSpecial(const std::string& path) const {
+  const QFileInfo info(qtPath(path));
+  return info.exists() && !info.isFile() && !info.isDir();
+}
+
 bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
   // The lines are the core's UTF-8 as they are, without a byte-order mark, which other readers

@@ -9,6 +9,7 @@ class QtTextFiles : public TextFiles {
  public:
   /// True when a regular file exists at the path.
   bool exists(const std::string& path) const override;
+  bool isSpecial(const std::string& path) const override;
   /// Writes the lines in UTF-8 without a byte-order mark, each with CR LF, in place; on a
   /// failure what was written stays on disk.
   bool writeLines(const std::string& path, const std::vector<std::string>& lines,

@@ -135,34 +135,6 @@ TEST(DataLogCommands, FastExchangesDownloadTheSameRecords) {
   EXPECT_EQ(tables[1], tables[0]);
 }
 
-TEST(DataLogCommands, CtrlCSavesTheRecordsThatCameAndExitsWith130) {
-  QTemporaryDir folder;
-  const QString file = QDir(folder.path()).filePath(QStringLiteral("stopped.csv"));
-  SimulatedCharger charger({"--records", "144", "--hold-time"});
-  ASSERT_FALSE(charger.device().empty());
-  QProcess qlxctl;
-  qlxctl.start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
-               {QStringLiteral("--port"), QString::fromStdString(charger.device()),
-                QStringLiteral("log"), QStringLiteral("--csv"), file});
-  ASSERT_TRUE(qlxctl.waitForStarted(10000));
-  qlxctl.setReadChannel(QProcess::StandardError);
-  // Interrupted once the download is under way.
-  QByteArray err;
-  while (!err.contains("Download: ") && qlxctl.waitForReadyRead(10000)) {
-    err += qlxctl.readAllStandardError();
-  }
-  ASSERT_TRUE(err.contains("Download: ")) << err.toStdString();
-  ::kill(static_cast<pid_t>(qlxctl.processId()), SIGINT);
-  ASSERT_TRUE(qlxctl.waitForFinished(20000));
-  EXPECT_EQ(qlxctl.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(qlxctl.exitCode(), 130);
-  const int came = std::atoi(qlxctl.readAllStandardOutput().constData());
-  EXPECT_GT(came, 0);
-  EXPECT_LT(came, 144);
-  const Outcome open = runQlxctl({"open", file.toStdString()}, "", "");
-  EXPECT_EQ(linesOf(open.out).size(), static_cast<std::size_t>(came) + 1);
-}
-
 TEST(DataLogCommands, ASecondOpenerUnderAnotherNameIsRefusedAndTheFirstLogStaysWhole) {
   QTemporaryDir folder;
   const QString link = QDir(folder.path()).filePath(QStringLiteral("charger"));

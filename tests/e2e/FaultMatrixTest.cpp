@@ -51,12 +51,12 @@ constexpr int kHead = 4;
 // clang-format off
 const FaultRow kRows[] = {
     // Detection at start-up (the run-time request on each listed port).
-    {"detection: silence", {"--no-answer", "57"}, kDetect, 0, kFellBack, "", "Com3\n"},
-    {"detection: cut", {"--cut", "57:5"}, kDetect, 0, kFellBack, "", "Com3\n"},
-    {"detection: long pause", {"--pause-ms", "600"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: silence", {"--no-answer", "57"}, kDetect, 1, kFellBack, "", ""},
+    {"detection: cut", {"--cut", "57:5"}, kDetect, 1, kFellBack, "", ""},
+    {"detection: long pause", {"--pause-ms", "600"}, kDetect, 1, kFellBack, "", ""},
     {"detection: short pause", {"--pause-ms", "60"}, kDetect, 0, "", kFellBack, "Com3\n"},
     {"detection: noise", {"--noise"}, kDetect, 0, "", kFellBack, "Com3\n"},
-    {"detection: flood behind the reply", {"--flood"}, kDetect, 0, kFellBack, "", "Com3\n"},
+    {"detection: flood behind the reply", {"--flood"}, kDetect, 1, kFellBack, "", ""},
     {"detection: vanish after it", {"--vanish-after", "1"}, kDetect, 0, "", kFellBack, "Com3\n"},
     // Model code.
     {"model: silence", {"--no-answer", "50"}, kIdentify, 0, "", "", kNoModel},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "tests/support/BinDir.h"
 
@@ -59,12 +60,18 @@ CopyLine splitCopyLine(const std::string& out) {
   return {out.substr(0, at) + out.substr(after), path};
 }
 
-Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env) {
+Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env,
+                   const std::string& input) {
   QProcess process;
   process.setProcessEnvironment(env);
   process.start(program(name), args);
   Outcome outcome;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+  const bool started = process.waitForStarted(10000);
+  if (started) {
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+  }
+  if (!started || !process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished(5000);
     outcome.err =
@@ -78,7 +85,7 @@ Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvi
 }
 
 Outcome runQlxctl(const std::vector<std::string>& args, const std::string& environment,
-                  const std::string& pty) {
+                  const std::string& pty, const std::string& input) {
   auto expand = [&](std::string s) {
     for (auto at = s.find("{pty}"); at != std::string::npos; at = s.find("{pty}")) {
       s.replace(at, 5, pty);
@@ -92,11 +99,15 @@ Outcome runQlxctl(const std::vector<std::string>& args, const std::string& envir
   env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());
   if (!environment.empty()) env.insert(QStringLiteral("QLX_PORT_MAP"), expand(environment));
 
-  return runProgram("qlxctl", arguments, env);
+  return runProgram("qlxctl", arguments, env, input);
 }
 
 SimulatedCharger::SimulatedCharger(const std::vector<std::string>& args) {
-  QStringList arguments{QStringLiteral("--baud"), QStringLiteral("0")};
+  // At once unless the test paces the line itself: the simulator takes each option once.
+  QStringList arguments;
+  if (std::find(args.begin(), args.end(), "--baud") == args.end()) {
+    arguments << QStringLiteral("--baud") << QStringLiteral("0");
+  }
   for (const auto& a : args) arguments << QString::fromStdString(a);
   process_.start(program("qlx-sim"), arguments);
   if (!process_.waitForStarted(10000)) return;

@@ -27,13 +27,15 @@ PortMap portMapWith(int n, const std::string& device);
 /// The lines of a program's output, each without its line end.
 std::vector<std::string> linesOf(const std::string& text);
 
-/// Runs one of the built programs, by name, with these arguments and this environment.
-Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env);
+/// Runs one of the built programs, by name, with these arguments and this environment, and
+/// the input on its standard input.
+Outcome runProgram(const char* name, const QStringList& args, const QProcessEnvironment& env,
+                   const std::string& input = {});
 
 /// Runs qlxctl with "{pty}" in the arguments and in the QLX_PORT_MAP value replaced by pty;
 /// an empty environment text leaves QLX_PORT_MAP unset.
 Outcome runQlxctl(const std::vector<std::string>& args, const std::string& environment,
-                  const std::string& pty);
+                  const std::string& pty, const std::string& input = {});
 
 /// The data folder every qlxctl run here keeps its copies in (XDG_DATA_HOME/qlxctl of a
 /// temporary folder of this test program), so that no run writes into the user's own.

@@ -54,7 +54,9 @@ TEST(StartUpCommands, IdentifyWithoutAChargerSaysSoAndFails) {
   SimulatedCharger silent({"--no-answer", "50", "--no-answer", "59", "--no-answer", "57"});
   const Outcome outcome = runQlxctl({"--port", "{pty}", "identify"}, "", silent.device());
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_NE(outcome.out.find("connection: No Connection\n"), std::string::npos) << outcome.out;
+  // No result, so nothing on standard output; the reason on standard error.
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("no charger answered on "), std::string::npos) << outcome.err;
 }
 
 TEST(StartUpCommands, EveryConnectingCommandSaysWhyThereIsNoCharger) {
@@ -74,10 +76,8 @@ TEST(StartUpCommands, EveryConnectingCommandSaysWhyThereIsNoCharger) {
       const Outcome outcome = runQlxctl({"--port", c.port, command}, "", silent.device());
       EXPECT_EQ(outcome.exitCode, 1);
       EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-      // identify shows what the window shows; the others have no result to print.
-      if (std::string(command) != "identify") {
-        EXPECT_EQ(outcome.out, "");
-      }
+      // None of them has a result to print.
+      EXPECT_EQ(outcome.out, "");
     }
   }
 }
@@ -109,10 +109,11 @@ TEST(StartUpCommands, PortsSendsNothingAndDetectSaysWhenItFellBack) {
   EXPECT_TRUE(!traced.open(QIODevice::ReadOnly) || !traced.readAll().contains(" RX "))
       << "ports asked the charger something";
 
+  // Falling back is no detection: nothing on standard output, the entry named on stderr.
   const Outcome detect = runQlxctl({"detect"}, map, "");
-  EXPECT_EQ(detect.exitCode, 0) << detect.err;
-  EXPECT_EQ(detect.out, "Com3\n");
-  EXPECT_NE(detect.err.find("falls back to the last entry"), std::string::npos) << detect.err;
+  EXPECT_EQ(detect.exitCode, 1) << detect.err;
+  EXPECT_EQ(detect.out, "");
+  EXPECT_NE(detect.err.find("falls back to the last entry, Com3"), std::string::npos) << detect.err;
   QFile after(trace);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_TRUE(after.readAll().contains(" RX ")) << "the trace records what detect sent";

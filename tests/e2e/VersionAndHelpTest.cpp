@@ -49,5 +49,27 @@ TEST(VersionAndHelp, TheWindowListsItsOptionsWithoutADisplay) {
   }
 }
 
+TEST(VersionAndHelp, EveryProgramAnswersBadUsageWithTwo) {
+  const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* program : programs()) {
+    for (const char* option : {"--no-such-option", "--version=1"}) {
+      SCOPED_TRACE(std::string(program) + " " + option);
+      const Outcome run = runProgram(program, {QString::fromLatin1(option)}, env);
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find(program), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(VersionAndHelp, HelpFitsEightyColumnsInEveryProgram) {
+  for (const char* program : {"qlxctl", "qlx-sim"}) {
+    const Outcome run = runProgram(program, {QStringLiteral("--help")}, withoutDisplay());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& line : linesOf(run.out))
+      EXPECT_LE(line.size(), 80u) << program << ": " << line;
+  }
+}
+
 }  // namespace
 }  // namespace qlx

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -16,25 +17,13 @@
 #include "gui/MainWindow.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
+#include "tests/gui/ShownRig.h"
 #include "tests/gui/WidgetProbe.h"
 #include "tests/support/ChargerScript.h"
 #include "tests/support/WindowRig.h"
 
 namespace qlx::test {
 namespace {
-
-/// The window over a model on a scripted line with a charger on Com3, shown and active.
-struct ShownRig : FakePlatform {
-  ShownRig() {
-    serial.addPort(3, ChargerScript{}.responder());
-    model.Form_Load();
-    window.show();
-    window.activateWindow();
-  }
-  QtImageSurface chart;
-  FrmMain model{platform(&chart), Version{1, 6, 0}};
-  gui::MainWindow window{model, chart};
-};
 
 /// Every interface below the root, depth first.
 void walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
@@ -176,7 +165,11 @@ TEST(AccessTest, ALargerFontScalesTheWindowAndCutsNoCaption) {
   QApplication::setFont(large);
   {
     ShownRig rig;
-    EXPECT_GT(rig.window.width(), gui::twipsToPixels(13995) * 3 / 2);
+    // Scaled with the font, as far as the screen has room.
+    const QSize room = rig.window.screen()->availableGeometry().size();
+    EXPECT_GE(rig.window.width(), std::min(gui::twipsToPixels(13995) * 3 / 2, room.width() - 16));
+    EXPECT_LE(rig.window.width(), room.width());
+    EXPECT_LE(rig.window.height(), room.height());
     expectNoCaptionCut(rig.window);
   }
   QApplication::setFont(desktop);

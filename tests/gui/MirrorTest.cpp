@@ -559,7 +559,8 @@ TEST_F(MirrorTest, TheLogGridShowsTheTablesHeaderAndRows) {
   EXPECT_EQ(grid->rowCount(), 0) << "row 0 of the table is the header, not a record";
   const char* headers[] = {"record", "chr volt", "curr", "bat1 volt", "bat2 volt"};
   for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headers[c]);
+    // A header too wide for its column goes onto two lines.
+    EXPECT_EQ(grid->horizontalHeaderItem(c)->text().replace('\n', ' ').toStdString(), headers[c]);
   }
   EXPECT_EQ(grid->columnWidth(0), gui::twipsToPixels(600));
 }

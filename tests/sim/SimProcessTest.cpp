@@ -60,11 +60,11 @@ TEST(SimProcess, AnswersTheRunTimeOverARealTerminalAndEndsWhenInputCloses) {
   EXPECT_EQ(sim.WaitExit(kBound), 0);
 }
 
-TEST(SimProcess, EndsOnSigterm) {
+TEST(SimProcess, EndsOnSigtermWith143) {
   SimProcess sim({"--baud", "0"});
   ASSERT_TRUE(sim.OpenLine());
   sim.Signal(SIGTERM);
-  EXPECT_EQ(sim.WaitExit(kBound), 0);
+  EXPECT_EQ(sim.WaitExit(kBound), 128 + SIGTERM);
 }
 
 TEST(SimProcess, PacesTheProfileReplyLikeANineThousandSixHundredBaudLine) {

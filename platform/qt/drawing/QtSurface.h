@@ -40,6 +40,11 @@ class QtSurface : public PenSurface {
   void onDrawn(std::function<void()> drawn) { drawn_ = std::move(drawn); }
   /// False when the device refused to be painted on.
   bool usable() const { return !refused_; }
+  /// The point size of the text drawn from now on.
+  void setFontPointSize(int points) {
+    fontPointSize_ = points;
+    fonts_ = {};
+  }
 
   void clear() override;
   SizeMm innerSize() const override { return size_; }

@@ -1,0 +1,107 @@
+#include "platform/StopSignals.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace qlx::stopSignals {
+
+namespace {
+
+constexpr std::size_t kEntries = 16;
+constexpr std::size_t kPathBytes = 4096;
+
+// Written by the main thread before an entry is marked in use, read by the handler: plain
+// memory and lock-free atomics only, as a signal handler may touch.
+std::array<std::array<char, kPathBytes>, kEntries> gPaths{};
+std::array<std::atomic<bool>, kEntries> gInUse{};
+std::atomic<int> gCatching{0};
+volatile std::sig_atomic_t gReceived = 0;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// Removes the files directly in a folder, then the folder; a file alone when it is none.
+/// System calls only: getdents64 where readdir is not safe in a handler.
+void removePath(const char* path) {
+  const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    ::unlink(path);
+    return;
+  }
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long got = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+      unsigned short length = 0;
+      std::memcpy(&length, buffer + at + 16, sizeof length);
+      const char* name = buffer + at + 19;
+      const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+      if (!dots) ::unlinkat(folder, name, 0);
+      at += length;
+    }
+  }
+  ::close(folder);
+  ::rmdir(path);
+}
+
+extern "C" void onStopSignal(int signal) {
+  // A second signal ends the program even while the first is being acted on.
+  const bool second = gReceived != 0;
+  gReceived = signal;
+  if (gCatching.load() > 0 && !second) return;
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    if (gInUse[i].load()) removePath(gPaths[i].data());
+  }
+  // Ended by the signal itself, so the parent learns how the program ended.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void install() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int s : kSignals) sigaddset(&action.sa_mask, s);
+  for (const int s : kSignals) sigaction(s, &action, nullptr);
+}
+
+int received() {
+  return gReceived;
+}
+
+Catch::Catch() {
+  ++gCatching;
+}
+
+Catch::~Catch() {
+  --gCatching;
+}
+
+int removeOnSignal(const std::string& path) {
+  if (path.size() >= kPathBytes) return -1;
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    if (gInUse[i].load()) continue;
+    std::memcpy(gPaths[i].data(), path.c_str(), path.size() + 1);
+    gInUse[i].store(true);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void forget(int entry) {
+  if (entry >= 0 && static_cast<std::size_t>(entry) < kEntries) {
+    gInUse[static_cast<std::size_t>(entry)].store(false);
+  }
+}
+
+}  // namespace qlx::stopSignals

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/ChargerModel.h"
+#include "tests/e2e/QlxctlProcess.h"
+#include "tests/service/MqttBroker.h"
+#include "tests/service/MqttWatcher.h"
+#include "tests/service/QlxdProcess.h"
+
+namespace qlx::test {
+namespace {
+
+using Topics = MqttWatcher::Topics;
+
+constexpr const char* kKeys[] = {"run_time_min", "charger_V", "charger_A", "bat1_V",
+                                 "bat1_A",       "bat2_V",    "bat2_A"};
+
+QJsonObject jsonOf(const std::string& text) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::string discoveryTopic(const std::string& charger, const std::string& key) {
+  return "homeassistant/sensor/qlx_" + charger + "/" + key + "/config";
+}
+
+// What the simulated charger's own model holds, by the state topic's keys: the simulator
+// keeps still (--hold-time), so every poll reads these.
+std::map<std::string, double> simulatorValues(std::uint16_t model) {
+  sim::ModelConfig config;
+  config.modelCode = model;
+  const sim::ChargerModel charger(config);
+  const auto r = charger.Readings();
+  return {{"run_time_min", charger.RunTimeMinutes()},
+          {"charger_V", r[0] / 100.0},
+          {"charger_A", r[1] / 100.0},
+          {"bat1_V", r[2] / 100.0},
+          {"bat2_V", r[3] / 100.0},
+          {"bat1_A", r[5] / 100.0},
+          {"bat2_A", r[6] / 100.0}};
+}
+
+class QlxdTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(broker_.start()) << broker_.log(); }
+
+  // A link path in this test's own folder, so a charger can vanish and come back under it.
+  std::string link(const std::string& name) const {
+    return links_.filePath(QString::fromStdString(name)).toStdString();
+  }
+
+  std::string configuration(const std::vector<std::pair<std::string, std::string>>& chargers,
+                            const std::string& interval = "1") const {
+    std::string text = "[broker]\nurl = " + broker_.url() + "\nclient_id = qlxd-test\n";
+    for (const auto& [name, port] : chargers) {
+      text +=
+          "\n[charger " + name + "]\nport = " + port + "\ninterval = " + interval + "\nlog = off\n";
+    }
+    return text;
+  }
+
+  static bool online(const Topics& t, const std::string& charger) {
+    const auto it = t.find("qlx/" + charger + "/availability");
+    return it != t.end() && it->second == "online" && t.contains("qlx/" + charger + "/state");
+  }
+
+  MqttBroker broker_;
+  QTemporaryDir links_;
+};
+
+TEST_F(QlxdTest, EachChargerAppearsFromRetainedDiscoveryWithTheSimulatorsValues) {
+  SimulatedCharger small({"--hold-time"});
+  SimulatedCharger large({"--hold-time", "--model", "6822"});
+  ASSERT_FALSE(small.device().empty());
+  ASSERT_FALSE(large.device().empty());
+  MqttWatcher early(broker_.port());
+  QlxdProcess qlxd(configuration({{"small", small.device()}, {"large", large.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  ASSERT_TRUE(early.waitFor([](const Topics& t) {
+    return online(t, "small") && online(t, "large");
+  })) << qlxd.output();
+
+  // A dashboard that subscribes only now learns everything from what the broker retained.
+  MqttWatcher late(broker_.port());
+  const std::map<std::string, std::pair<std::uint16_t, std::string>> chargers{
+      {"small", {6801, "6801 (12V 10A 150W)"}}, {"large", {6822, "6822 (24V 10A 300W)"}}};
+  ASSERT_TRUE(late.waitFor([&](const Topics& t) {
+    for (const auto& [name, model] : chargers) {
+      for (const char* key : kKeys) {
+        const auto it = t.find(discoveryTopic(name, key));
+        if (it == t.end() ||
+            jsonOf(it->second)["device"].toObject()["model"].toString().toStdString() !=
+                model.second)
+          return false;
+      }
+      if (!online(t, name)) return false;
+    }
+    return t.contains("qlx/qlxd/qlxd-test/availability");
+  })) << qlxd.output();
+  const Topics topics = late.topics();
+  EXPECT_EQ(topics.at("qlx/qlxd/qlxd-test/availability"), "online");
+  for (const auto& [name, model] : chargers) {
+    SCOPED_TRACE(name);
+    const QJsonObject state = jsonOf(topics.at("qlx/" + name + "/state"));
+    for (const auto& [key, value] : simulatorValues(model.first)) {
+      EXPECT_DOUBLE_EQ(state[QString::fromLatin1(key.c_str())].toDouble(-1), value) << key;
+    }
+    EXPECT_EQ(state["model"].toString().toStdString(), std::to_string(model.first));
+    EXPECT_TRUE(state["time"].toString().endsWith(QLatin1Char('Z')));
+    const QJsonObject volts = jsonOf(topics.at(discoveryTopic(name, "bat1_V")));
+    EXPECT_EQ(volts["device_class"].toString(), QStringLiteral("voltage"));
+    EXPECT_EQ(volts["unit_of_measurement"].toString(), QStringLiteral("V"));
+    EXPECT_EQ(volts["state_topic"].toString().toStdString(), "qlx/" + name + "/state");
+    const QJsonObject amps = jsonOf(topics.at(discoveryTopic(name, "charger_A")));
+    EXPECT_EQ(amps["device_class"].toString(), QStringLiteral("current"));
+    EXPECT_EQ(amps["unit_of_measurement"].toString(), QStringLiteral("A"));
+    const QJsonObject minutes = jsonOf(topics.at(discoveryTopic(name, "run_time_min")));
+    EXPECT_EQ(minutes["device_class"].toString(), QStringLiteral("duration"));
+  }
+}
+
+TEST_F(QlxdTest, ABrokerThatComesBackGetsTheLatestStateAgain) {
+  SimulatedCharger charger({"--hold-time"});
+  QlxdProcess qlxd(configuration({{"c1", charger.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  {
+    MqttWatcher watcher(broker_.port());
+    ASSERT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "c1"); })) << qlxd.output();
+  }
+  // The broker keeps nothing on disk: whatever it holds after the restart qlxd sent anew.
+  broker_.kill();
+  ASSERT_TRUE(broker_.start()) << broker_.log();
+  MqttWatcher watcher(broker_.port());
+  EXPECT_TRUE(watcher.waitFor([](const Topics& t) {
+    return online(t, "c1") && t.contains(discoveryTopic("c1", "bat2_A")) &&
+           t.contains("qlx/qlxd/qlxd-test/availability");
+  })) << qlxd.output();
+  // And polling went on: fresh states keep coming.
+  EXPECT_FALSE(watcher.next("qlx/c1/state").empty());
+}
+
+TEST_F(QlxdTest, ABrokerDownAtStartIsWaitedFor) {
+  broker_.stop();
+  const std::string trace = link("trace.txt");
+  SimulatedCharger charger({"--hold-time", "--trace", trace});
+  QlxdProcess qlxd(configuration({{"c1", charger.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  // Polling goes on without a broker: the charger is asked for its readings.
+  ASSERT_TRUE(waitForFileText(trace, "RX 850358AA000D")) << qlxd.output();
+  ASSERT_TRUE(broker_.start()) << broker_.log();
+  MqttWatcher watcher(broker_.port());
+  EXPECT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "c1"); })) << qlxd.output();
+}
+
+TEST_F(QlxdTest, AVanishedChargerGoesOfflineAndComesBackByItself) {
+  const std::string path = link("c1");
+  MqttWatcher watcher(broker_.port());
+  // The vanished charger's terminal stays taken to the test's end, so while the link still
+  // names it no other test's charger can turn up there.
+  SimulatedCharger vanishing({"--hold-time", "--link", path, "--vanish-after", "8"});
+  ASSERT_FALSE(vanishing.device().empty());
+  QlxdProcess qlxd(configuration({{"c1", path}}));
+  ASSERT_TRUE(qlxd.start());
+  ASSERT_TRUE(watcher.waitForSequence("qlx/c1/availability", {"online", "offline"}))
+      << qlxd.output();
+  SimulatedCharger back({"--hold-time", "--link", path});
+  ASSERT_FALSE(back.device().empty());
+  EXPECT_TRUE(watcher.waitForSequence("qlx/c1/availability", {"online", "offline", "online"}))
+      << qlxd.output();
+  EXPECT_FALSE(watcher.next("qlx/c1/state").empty());
+}
+
+TEST_F(QlxdTest, SigtermPublishesOfflineAndEndsWithZero) {
+  SimulatedCharger charger({"--hold-time"});
+  MqttWatcher watcher(broker_.port());
+  QlxdProcess qlxd(configuration({{"c1", charger.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  ASSERT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "c1"); })) << qlxd.output();
+  qlxd.signal(SIGTERM);
+  EXPECT_EQ(qlxd.waitExit(), 0) << qlxd.output();
+  EXPECT_TRUE(watcher.waitForPayload("qlx/c1/availability", "offline"));
+  EXPECT_TRUE(watcher.waitForPayload("qlx/qlxd/qlxd-test/availability", "offline"));
+}
+
+TEST_F(QlxdTest, TheBrokerSendsTheLastWillWhenTheServiceDies) {
+  SimulatedCharger charger({"--hold-time"});
+  MqttWatcher watcher(broker_.port());
+  QlxdProcess qlxd(configuration({{"c1", charger.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  ASSERT_TRUE(watcher.waitForPayload("qlx/qlxd/qlxd-test/availability", "online"));
+  qlxd.signal(SIGKILL);
+  EXPECT_TRUE(watcher.waitForPayload("qlx/qlxd/qlxd-test/availability", "offline"));
+}
+
+TEST_F(QlxdTest, SighupTakesInANewCharger) {
+  SimulatedCharger first({"--hold-time"});
+  SimulatedCharger second({"--hold-time", "--model", "6861"});
+  MqttWatcher watcher(broker_.port());
+  QlxdProcess qlxd(configuration({{"first", first.device()}}));
+  ASSERT_TRUE(qlxd.start());
+  ASSERT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "first"); })) << qlxd.output();
+  qlxd.rewrite(configuration({{"first", first.device()}, {"second", second.device()}}));
+  qlxd.signal(SIGHUP);
+  ASSERT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "second"); }))
+      << qlxd.output();
+  EXPECT_EQ(jsonOf(watcher.latest("qlx/second/state"))["model"].toString(), QStringLiteral("6861"));
+  // A configuration gone bad is reported and the running one kept.
+  qlxd.rewrite("[broker]\nurl = ftp://nowhere\n");
+  qlxd.signal(SIGHUP);
+  EXPECT_FALSE(watcher.next("qlx/second/state").empty());
+  EXPECT_FALSE(watcher.next("qlx/first/state").empty());
+  EXPECT_NE(qlxd.output().find("line 2: url must start with mqtt:// or mqtts://"),
+            std::string::npos)
+      << qlxd.output();
+}
+
+TEST(QlxdConfiguration, ABadConfigurationIsRefusedAtStartWithItsLineAndReason) {
+  QlxdProcess qlxd(
+      "[broker]\nurl = mqtt://127.0.0.1:1\n\n[charger a]\nport = /dev/null\nevery = 5\n");
+  ASSERT_TRUE(qlxd.start());
+  EXPECT_EQ(qlxd.waitExit(), 2);
+  EXPECT_NE(qlxd.output().find(qlxd.configPath() + ": line 6: unknown key 'every' in [charger a]"),
+            std::string::npos)
+      << qlxd.output();
+}
+
+TEST(QlxdConfiguration, AnUnreadablePasswordFileIsNamedWithItsLine) {
+  QlxdProcess qlxd(
+      "[broker]\nurl = mqtt://127.0.0.1:1\nuser = qlx\npassword_file = /nonexistent/pass\n"
+      "[charger a]\nport = /dev/null\n");
+  ASSERT_TRUE(qlxd.start({QStringLiteral("--check")}));
+  EXPECT_EQ(qlxd.waitExit(), 2);
+  EXPECT_NE(qlxd.output().find("line 4: password_file /nonexistent/pass cannot be read"),
+            std::string::npos)
+      << qlxd.output();
+}
+
+}  // namespace
+}  // namespace qlx::test
