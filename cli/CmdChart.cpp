@@ -80,7 +80,7 @@ int cmdChart(Context& context, const Arguments& args) {
   if (!options->png.empty()) {
     std::string why;
     if (!picture.savePng(QString::fromStdString(out.path()), &why) || !out.flush(&why)) {
-      return fail(kExitUsage, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
+      return fail(kExitFailed, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
     }
     return kExitOk;
   }
@@ -93,7 +93,7 @@ int cmdChart(Context& context, const Arguments& args) {
     return fail(kExitUsage, context.dialogs().messages().back());
   }
   if (std::string why; !out.flush(&why)) {
-    return fail(kExitNoAnswer, "cannot write the page to standard output: " + why);
+    return fail(kExitFailed, "cannot write the page to standard output: " + why);
   }
   return kExitOk;
 }

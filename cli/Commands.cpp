@@ -68,6 +68,13 @@ constexpr Command kCommands[] = {
      .summary = "connects and presses \"Charger V I\": prints the three reading lines",
      .options = {kJson},
      .run = cmdReadings},
+    {.name = "watch",
+     .summary = "connects and polls the run time and readings every S seconds: one line per "
+                "poll, CSV under a header line or JSON; ends after N lines or on Ctrl-C",
+     .options = {{"--interval", "S", "seconds between polls, from 0.1 to 86400 (default 5)"},
+                 {"--count", "N", "ends after N lines (default: runs until stopped)"},
+                 {"--json", "", "one JSON object per line instead of CSV"}},
+     .run = cmdWatch},
     {.name = "log",
      .summary = "downloads the log and saves records N to M to FILE; prints the record count",
      .options = {{"--csv", "FILE",

@@ -41,6 +41,9 @@ int cmdFields(Context& context, const Arguments& args);
 int cmdRunTime(Context& context, const Arguments& args);
 /// readings: start-up, then "Charger V I"; prints the three lines of the readings.
 int cmdReadings(Context& context, const Arguments& args);
+/// watch [--interval S] [--count N] [--json]: "Total Run Time" and "Charger V I" again and
+/// again; one line per poll, CSV under a header or NDJSON.
+int cmdWatch(Context& context, const Arguments& args);
 /// log: "Data Log", then "Save".
 int cmdLog(Context& context, const Arguments& args);
 /// open FILE: "Open" of a saved log; prints the table.

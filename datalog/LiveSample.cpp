@@ -44,15 +44,14 @@ std::string ratingSummary(std::string_view ratingText) {
 }
 
 std::string liveSampleJson(const LiveSample& sample) {
-  std::string json = "{\"time\": " + jsonString(sample.time) + ", \"run_time_min\": ";
-  json += sample.runTimeMinutes ? std::to_string(*sample.runTimeMinutes) : "null";
+  JsonObject json;
+  json.text("time", sample.time)
+      .add("run_time_min",
+           sample.runTimeMinutes ? std::to_string(*sample.runTimeMinutes) : std::string("null"));
   for (const LiveReading& r : kReadings) {
-    json += ", \"" + std::string(r.key) +
-            "\": " + (sample.readings ? jsonNumber(valueAt(sample, r), kDecimals) : "null");
+    json.add(r.key, sample.readings ? jsonNumber(valueAt(sample, r), kDecimals) : "null");
   }
-  json += ", \"model\": " + jsonString(sample.modelCode);
-  json += ", \"rating\": " + jsonString(sample.rating) + "}";
-  return json;
+  return json.text("model", sample.modelCode).text("rating", sample.rating).str();
 }
 
 std::string liveSampleCsvHeader() {

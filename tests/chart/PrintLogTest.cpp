@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/chart/ChartLogs.h"
+#include "tests/support/CommaLocales.h"
 #include "tests/support/WindowRig.h"
 
 namespace qlx::test {
@@ -141,6 +142,39 @@ TEST_F(PrintLogTest, PrintingTwiceGivesTwoIdenticalPagesAndLeavesTheScreenAlone)
   EXPECT_TRUE(screen.ops().empty());
   EXPECT_EQ(printer.sheet().lineStyle(), LineStyle::Solid);
   EXPECT_EQ(printer.sheet().lineWidth(), 1);
+}
+
+TEST(PrintLogLocale, AChartAndItsPageAreTheSameUnderACommaLocale) {
+  std::string why;
+  ASSERT_TRUE(provideTestLocales(&why)) << why;
+  struct Drawn {
+    std::vector<DrawOp> screen;
+    std::vector<DrawOp> page;
+  };
+  const auto draw = [] {
+    ChartRig rig;
+    rig.open(realisticCharge(), "Time: 2026-05-04 14:30", "Bench 3");
+    Drawn drawn{rig.screen.ops(), {}};
+    rig.window.getData().CmdPrint_Click();
+    if (!rig.printer.printed.empty()) drawn.page = rig.printer.printed[0];
+    return drawn;
+  };
+  const auto same = [](const std::vector<DrawOp>& x, const std::vector<DrawOp>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const DrawOp& a, const DrawOp& b) {
+      return a.kind == b.kind && a.from == b.from && a.to == b.to && a.text == b.text &&
+             a.colour == b.colour && a.width == b.width && a.style == b.style;
+    });
+  };
+  const Drawn expected = draw();
+  ASSERT_FALSE(expected.page.empty());
+  ASSERT_FALSE(expected.screen.empty());
+  for (const char* name : kCommaLocales) {
+    ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    const Drawn got = draw();
+    EXPECT_TRUE(same(got.screen, expected.screen)) << name << ": the chart";
+    EXPECT_TRUE(same(got.page, expected.page)) << name << ": the printed page";
+  }
 }
 
 TEST_F(PrintLogTest, APrinterThatFailsSaysWhy) {

@@ -5,6 +5,7 @@
 #include "datalog/LogExport.h"
 #include "datalog/ReadLogFile.h"
 #include "link/NumberText.h"
+#include "tests/support/CommaLocales.h"
 #include "tests/support/FixedCalendar.h"
 
 namespace qlx::test {
@@ -271,6 +272,27 @@ TEST(LogExport, JsonHasTheStampTheDescriptionAndARecordALine) {
             R"("phase":"C.C."},)");
   EXPECT_TRUE((*lines)[12].ends_with(R"("phase":"Float"})")) << (*lines)[12];
   EXPECT_EQ((*lines)[13], "]}");
+}
+
+TEST(LogExport, ACommaLocaleChangesNoByte) {
+  std::string why;
+  ASSERT_TRUE(provideTestLocales(&why)) << why;
+  const LoadedLog log = smallLog();
+  auto results = [&] {
+    std::vector<std::string> out;
+    for (auto format : {ExportFormat::Csv, ExportFormat::Json}) {
+      const auto lines = exportLines(log, DateOrder::DayMonthYear, format);
+      if (lines) out.insert(out.end(), lines->begin(), lines->end());
+    }
+    return out;
+  };
+  const auto expected = results();
+  ASSERT_FALSE(expected.empty());
+  for (const char* name : kCommaLocales) {
+    ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    EXPECT_EQ(results(), expected) << name;
+  }
 }
 
 TEST(LogExport, ShortLogsAndStampsWithoutADate) {

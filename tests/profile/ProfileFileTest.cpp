@@ -10,6 +10,7 @@
 #include "profile/CopyPruning.h"
 #include "profile/ProfileFileFormat.h"
 #include "tests/support/ChargerScript.h"
+#include "tests/support/CommaLocales.h"
 #include "tests/support/FixedCalendar.h"
 #include "tests/support/WindowRig.h"
 
@@ -302,6 +303,24 @@ std::string copyDaysBefore(int days, int profile = 1, const std::string& model =
   return copyFileName(model, profile,
                       {static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
                        static_cast<int>(unsigned{date.day()}), 14, 30, 5});
+}
+
+TEST(ProfileFiles, ACommaLocaleReadsAndWritesTheSameNumbers) {
+  std::string why;
+  ASSERT_TRUE(provideTestLocales(&why)) << why;
+  const auto documentNow = [] {
+    StoringRig rig;
+    return profileDocument({"6801", "12", 1, StoredProfile::of(rig.window.profile().store(), 0)});
+  };
+  const ProfileDocument expected = documentNow();
+  ASSERT_EQ(expected.find("stages.stage1.voltage_V")->number, 14.4);
+  for (const char* name : kCommaLocales) {
+    ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    EXPECT_EQ(documentNow().values, expected.values) << name;
+    EXPECT_TRUE(sameValue("14.40", "14.4")) << name;
+    EXPECT_FALSE(sameValue("14.2", "14")) << name;
+  }
 }
 
 TEST(CopyPruning, KeepsTheNewestTwentyAndEveryCopyOfTheLastNinetyDays) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/ChargerModel.h"
 #include "tests/e2e/QlxctlProcess.h"
+#include "tests/e2e/SimulatorValues.h"
 #include "tests/service/MqttBroker.h"
 #include "tests/service/MqttWatcher.h"
 #include "tests/service/QlxdProcess.h"
@@ -28,22 +28,6 @@ QJsonObject jsonOf(const std::string& text) {
 
 std::string discoveryTopic(const std::string& charger, const std::string& key) {
   return "homeassistant/sensor/qlx_" + charger + "/" + key + "/config";
-}
-
-// What the simulated charger's own model holds, by the state topic's keys: the simulator
-// keeps still (--hold-time), so every poll reads these.
-std::map<std::string, double> simulatorValues(std::uint16_t model) {
-  sim::ModelConfig config;
-  config.modelCode = model;
-  const sim::ChargerModel charger(config);
-  const auto r = charger.Readings();
-  return {{"run_time_min", charger.RunTimeMinutes()},
-          {"charger_V", r[0] / 100.0},
-          {"charger_A", r[1] / 100.0},
-          {"bat1_V", r[2] / 100.0},
-          {"bat2_V", r[3] / 100.0},
-          {"bat1_A", r[5] / 100.0},
-          {"bat2_A", r[6] / 100.0}};
 }
 
 class QlxdTest : public ::testing::Test {
