@@ -93,7 +93,7 @@ int cmdChart(Context& context, const Arguments& args) {
     return fail(kExitUsage, context.dialogs().messages().back());
   }
   if (std::string why; !out.flush(&why)) {
-    return fail(kExitFailed, "cannot write the page to standard output: " + why);
+    return fail(kExitFailed, "cannot write " + options->pdf + ": " + why);
   }
   return kExitOk;
 }
