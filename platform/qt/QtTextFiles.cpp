@@ -87,7 +87,8 @@ std::optional<std::string> QtTextFiles::readText(const std::string& path,
   for (qsizetype line = 1; start < data.size(); ++line) {
     qsizetype end = data.indexOf('\n', start);
     if (end < 0) end = data.size();
-    if (end - start > static_cast<qsizetype>(kMaxLineBytes)) {
+    const qsizetype length = end - start - (end > start && data[end - 1] == '\r' ? 1 : 0);
+    if (length > static_cast<qsizetype>(kMaxLineBytes)) {
       error = "line " + std::to_string(line) + " is longer than 64 KB: no line of a log is";
       return std::nullopt;
     }
