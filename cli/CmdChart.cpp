@@ -80,7 +80,7 @@ int cmdChart(Context& context, const Arguments& args) {
   if (!options->png.empty()) {
     std::string why;
     if (!picture.savePng(QString::fromStdString(out.path()), &why) || !out.flush()) {
-      return fail(kExitUsage, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
+      return fail(kExitFailed, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
     }
     return kExitOk;
   }
@@ -92,7 +92,7 @@ int cmdChart(Context& context, const Arguments& args) {
   if (!context.dialogs().messages().empty()) {
     return fail(kExitUsage, context.dialogs().messages().back());
   }
-  if (!out.flush()) return fail(kExitUsage, "cannot write the page to standard output");
+  if (!out.flush()) return fail(kExitFailed, "cannot write the page to standard output");
   return kExitOk;
 }
 

@@ -14,12 +14,11 @@ class Context;
 
 /// Exit statuses of qlxctl and qlx-sim.
 enum ExitCode : int {
-  kExitOk = 0,             ///< the command did what it says
-  kExitFailed = 1,         ///< the charger did not answer or refused, or a file was not written
-  kExitNoAnswer = 1,       ///< the same status, where the charger is the reason
-  kExitUsage = 2,          ///< bad usage or bad input
-  kExitOnSignal = 128,     ///< plus the signal's number, as a shell reports it
-  kExitInterrupted = 130,  ///< ended by Ctrl-C (SIGINT)
+  kExitOk = 0,          ///< the command did what it says
+  kExitFailed = 1,      ///< the charger did not answer or refused, or a file was not written
+  kExitNoAnswer = 1,    ///< the same status, where the charger is the reason
+  kExitUsage = 2,       ///< bad usage or bad input
+  kExitOnSignal = 128,  ///< plus the signal's number, as a shell reports it
 };
 
 /// Whether a command needs a line selected with --port before it runs, may use one, or works
