@@ -10,8 +10,10 @@ namespace qlx {
 
 namespace {
 
-FrmMain& withRefusalsNamed(FrmMain& window) {
-  if (window.controls().PortNotice.visible) {
+FrmMain& withRefusalsNamed(Context& context, FrmMain& window) {
+  // Why a network line fails is told once, by the command's own message.
+  const Controls& c = window.controls();
+  if (c.PortNotice.visible && c.PortNotice.caption != context.serial().lineTrouble()) {
     std::cerr << "qlxctl: " << window.controls().PortNotice.caption << std::endl;
   }
   return window;
@@ -22,16 +24,17 @@ FrmMain& withRefusalsNamed(FrmMain& window) {
 FrmMain& startedWindow(Context& context) {
   FrmMain& window = context.window();
   window.Form_Load();
-  return withRefusalsNamed(window);
+  return withRefusalsNamed(context, window);
 }
 
 FrmMain& scannedWindow(Context& context) {
   FrmMain& window = context.window();
   window.scanPorts();
-  return withRefusalsNamed(window);
+  return withRefusalsNamed(context, window);
 }
 
 std::string whyNoCharger(Context& context, const FrmMain& window) {
+  if (std::string trouble = context.serial().lineTrouble(); !trouble.empty()) return trouble;
   const Controls& c = window.controls();
   if (!c.CboPort.entries.empty()) {
     const std::string entry = c.CboPort.text();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/NetworkAddress.h"
+
 namespace qlx {
 
 namespace {
@@ -36,6 +38,9 @@ std::optional<int> choosePort(PortMap& map, std::string_view port, std::string* 
     return fail("--port " + std::string(port) + ": the port list has only Com" +
                 std::to_string(PortMap::kFirstPort) + " to Com" +
                 std::to_string(PortMap::kLastPort));
+  }
+  if (std::string why; isNetworkAddress(port) && !parseNetworkAddress(port, &why)) {
+    return fail("--port " + why);
   }
   if (const auto n = map.portOf(port)) return n;
   const auto free = map.freePort();

@@ -63,6 +63,7 @@ void ConnectionPage::CboPort_Click() {
   }
 
   readProfiles();
+  showLineTrouble(!connected_);
   dialogs_.setBusy(false);
 }
 
@@ -97,6 +98,15 @@ void ConnectionPage::exchangeEnded(bool answered) {
   silent_ = !answered;
   form_.setText({Ctl::Label0, 1}, silent_ ? "The charger stopped answering" : "Connection OK");
   form_.setFore({Ctl::Label0, 1}, silent_ ? Colour::Red : Colour::DarkGreen);
+  showLineTrouble(silent_);
+}
+
+void ConnectionPage::showLineTrouble(bool failing) {
+  const std::string trouble = failing ? link_.serial().lineTrouble() : std::string{};
+  if (trouble.empty() && !troubleShown_) return;
+  troubleShown_ = !trouble.empty();
+  form_.setText({Ctl::PortNotice}, trouble);
+  form_.setVisible({Ctl::PortNotice}, troubleShown_);
 }
 
 std::optional<ProfileStore> ConnectionPage::readProfilesBack() {

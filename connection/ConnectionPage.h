@@ -44,6 +44,10 @@ class ConnectionPage {
 
  private:
   void readProfiles();
+  // Names in the port strip's notice why the line fails, where the platform knows (a network
+  // port: refused, no route, name not found, timed out, in use, closed by the server); takes
+  // the notice down again once the line works.
+  void showLineTrouble(bool failing);
 
   Form& form_;
   ChargerLink& link_;
@@ -53,6 +57,7 @@ class ConnectionPage {
   bool connected_ = false;
   bool silent_ = false;
   bool connecting_ = false;
+  bool troubleShown_ = false;
 };
 
 }  // namespace qlx

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "form/ProfileFields.h"
 #include "form/ProfileStore.h"
 
 namespace qlx {
@@ -9,10 +10,10 @@ namespace qlx {
 /// Replies of at least this many characters count as a connection.
 inline constexpr std::size_t kConnectionReplyChars = 100;
 /// A reply that carries both profiles whole: bytes 0 to 799.
-inline constexpr std::size_t kCompleteReplyChars = 1600;
+inline constexpr std::size_t kCompleteReplyChars = 2 * kProfileReplyReadBytes;
 
-/// True when the reply is the whole profile frame: 802 bytes from the start byte 0x85 to the
-/// end byte 0x0D. A reply cut, padded or made of noise is not the charger's profiles.
+/// True when the reply is the whole profile frame: kProfileReplyBytes from the start byte
+/// 0x85 to the end byte 0x0D. A reply cut, padded or made of noise is not the charger's profiles.
 bool isWholeProfileReply(std::string_view reply);
 
 /// Cuts the reply to the profile request into the store, for both profiles. Pieces beyond the

@@ -59,7 +59,7 @@ std::string ChargerLink::FutComm(std::string_view request) {
   const auto bytes = requestBytes(request);
   if (!bytes || !serial_.write(*bytes)) return answered({});
 
-  ReplyWatch watch(*bytes, fastExchanges_, pump_.now());
+  ReplyWatch watch(*bytes, fastExchanges_, pump_.now(), serial_.kind());
   const ReplyWatch::TakeBytes take = [this] { return serial_.readAll(); };
   while (!watch.poll(serial_.waitingBytes(), take, pump_.now())) Delay(pump_, kPollIntervalSeconds);
   const auto reply = watch.finish(take);

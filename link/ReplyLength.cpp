@@ -1,5 +1,7 @@
 #include "link/ReplyLength.h"
 
+#include "link/Requests.h"
+
 namespace qlx {
 
 namespace {
@@ -10,7 +12,6 @@ constexpr std::uint8_t kEnd = 0x0D;
 constexpr std::size_t kUncounted = 3;
 // The profile reply is longer than its length byte can count; it says FF.
 constexpr std::uint8_t kLongFrame = 0xFF;
-constexpr std::size_t kProfileReplyBytes = 802;
 constexpr std::size_t kRunTimeReplyBytes = 9;
 constexpr std::size_t kWriteAckBytes = 6;
 // Block reply: 85 L 88 k, k records of 12 bytes, checksum, 0D.
@@ -51,7 +52,7 @@ Rule ruleFor(std::span<const std::uint8_t> request) {
       return {kShortReadBytes, kNoCommand, true};
     case 0x57:  // run time: 85 06 67, four bytes, cs 0D
       return {kRunTimeReplyBytes, answer, true};
-    case 0x59:  // both profiles, 802 bytes
+    case 0x59:  // both profiles
       return {kProfileReplyBytes, answer, true};
     case 0x51:
     case 0x52:

@@ -5,8 +5,11 @@
 
 namespace qlx {
 
-ReplyWatch::ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started)
-    : request_(std::move(request)), fast_(fast), started_(started) {}
+ReplyWatch::ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started, LineKind line)
+    : request_(std::move(request)),
+      fast_(fast),
+      started_(started),
+      quietFromLastByte_(line == LineKind::Network) {}
 
 bool ReplyWatch::poll(int waiting, const TakeBytes& take, double now) {
   // The bytes are taken off the line as they come: a line that closes or fails after the
@@ -15,6 +18,7 @@ bool ReplyWatch::poll(int waiting, const TakeBytes& take, double now) {
   const int seen = static_cast<int>(reply_.size()) + waiting;
   if (seen > highWater_) {
     highWater_ = seen;
+    if (quietFromLastByte_) idle_ = 1;
     const auto more = take();
     reply_.insert(reply_.end(), more.begin(), more.end());
     if (fast_ && isCompleteReply(request_, reply_)) return true;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/SerialLink.h"
+
 namespace qlx {
 
 /// When one reply on one line has ended, by the exchange's rule: 20 polls without a new byte,
@@ -15,8 +17,11 @@ class ReplyWatch {
   /// Reads every byte waiting on the line, removing them from it.
   using TakeBytes = std::function<std::vector<std::uint8_t>()>;
 
-  /// Watches the reply to `request`, written at `started` on the pump's clock.
-  ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started);
+  /// Watches the reply to `request`, written at `started` on the pump's clock. On a line of
+  /// kind Network the quiet polls count from the last byte received instead of over the whole
+  /// exchange, so a reply that a server forwards in bursts is not cut between them.
+  ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started,
+             LineKind line = LineKind::Local);
 
   /// One poll, at `now`, of a line holding `waiting` bytes not yet taken; true once the reply
   /// has ended, after which the caller polls no more and calls finish.
@@ -28,6 +33,7 @@ class ReplyWatch {
   std::vector<std::uint8_t> request_;
   bool fast_ = false;
   double started_ = 0.0;
+  bool quietFromLastByte_ = false;
   std::vector<std::uint8_t> reply_;
   int idle_ = 1;
   int highWater_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace qlx {
@@ -23,6 +24,9 @@ inline constexpr std::string_view kRunTimeRequest = "850357AA000D";    ///< 0x57
 inline constexpr std::string_view kReadingsRequest = "850358AA000D";   ///< 0x58 voltages, currents
 inline constexpr std::string_view kLogStatusRequest = "850375AA000D";  ///< 0x75 log status
 inline constexpr std::string_view kOldLogRequest = "850356AA000D";     ///< 0x56 older-firmware log
+
+/// The reply to the profile request, start to end byte; longer than its length byte can count.
+inline constexpr std::size_t kProfileReplyBytes = 802;
 
 /// Fixed acknowledgements of the write commands 0x51 to 0x55.
 inline constexpr std::string_view kAckGeneral = "85036101650D";

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/NetworkAddress.h"
+
 namespace qlx {
 
 namespace {
@@ -63,6 +65,9 @@ std::optional<PortMap> PortMap::parse(std::string_view text, std::string* error)
       return fail("port map entry '" + std::string(item) + "' does not name Com1 to Com32");
     }
     if (device.empty()) return fail("port map entry '" + std::string(item) + "' names no device");
+    if (std::string why; isNetworkAddress(device) && !parseNetworkAddress(device, &why)) {
+      return fail("port map entry '" + std::string(item) + "': " + why);
+    }
     map.entries_[*port] = std::string(device);
   }
   return map;

@@ -26,6 +26,11 @@ struct PortDescription {
   std::string serialNumber;  ///< the adapter's serial number
 };
 
+/// What carries the line behind a port. A serial device server on the network forwards a
+/// reply in bursts with gaps between them, so there the quiet polls of an exchange count from
+/// the last byte received; a local device keeps the exchange exactly as it is.
+enum class LineKind { Local, Network };
+
 /// One serial line at a time, selected by port number (Com1 to Com32).
 class SerialLink {
  public:
@@ -39,6 +44,14 @@ class SerialLink {
   virtual std::string deviceOf(int n) const = 0;
   /// What the system knows of the device behind port n; by default only its path.
   virtual PortDescription describe(int n) const { return {deviceOf(n), {}, {}, {}}; }
+  /// What carries the line behind port n.
+  virtual LineKind kindOf(int /*n*/) const { return LineKind::Local; }
+  /// What carries the line behind the selected port.
+  LineKind kind() const { return kindOf(selectedPort()); }
+  /// Why the selected line does not work, for the person who must mend it: the reason its
+  /// last open failed, or why an open line was lost (a server that closed the connection);
+  /// empty while it works or where the platform has nothing to add.
+  virtual std::string lineTrouble() const { return {}; }
   /// Reads the system's serial devices again, for adapters plugged in since: a device already
   /// behind a port keeps its number, a new one takes the lowest free number. Does nothing
   /// where the ports were given rather than read from the system. Only called while closed.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "form/Keys.h"
+#include "form/ProfileFields.h"
 #include "link/FutFilterData.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
@@ -12,12 +13,13 @@ namespace qlx {
 
 namespace {
 
-constexpr long kMaxStageMinutes = 1440;
 constexpr const char* kTotalTimeMessage = "Total time exceed protection time!";
 
-/// FutFilterData's modes: a whole number, or one decimal where the value has one.
-constexpr int kNoDecimals = 0;
-constexpr int kOneDecimal = 1;
+/// The field's text rounded to its decimals (FutFilterData's modes: a whole number, or one
+/// decimal where the value has one).
+std::string rounded(const TextField& field, CtlId id) {
+  return FutFilterData(field.text, profileField(id)->decimals);
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ void ProfileEditor::Txt3_KeyUp(int i, int keyCode) {
   if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
   const CtlId id{Ctl::Txt3, i};
   // A longer time than a day never stays in the field, not even while it is typed.
-  if (i % 8 == 5 && above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
+  if (profileField(id)->limit == FieldLimit::TimeCondition &&
+      above(Val(c_.Txt3[i].text), kMaxStageMinutes)) {
     form_.setText(id, std::to_string(kMaxStageMinutes));
     form_.setSelection(id, static_cast<int>(c_.Txt3[i].text.size()), 0);
   }
@@ -67,93 +70,107 @@ void ProfileEditor::Txt3_KeyUp(int i, int keyCode) {
   }
 }
 
+LimitInputs ProfileEditor::limitInputs(int stage) const {
+  LimitInputs in;
+  in.nominalEntry = c_.Cmb0NV.index;
+  in.ratedCurrent = charger_.RatedCurrent;
+  in.protectionVoltage = Val(c_.Txt1[1].text);
+  in.voltMargin = q_.VoltMargin;
+  in.condVoltMin = q_.CondVoltMin;
+  in.condVoltMax = q_.CondVoltMax;
+  if (stage >= 0 && stage < kStageRows) {
+    in.stageVoltage = Val(c_.Txt2[2 * static_cast<std::size_t>(stage)].text);
+    in.stageCurrent = Val(c_.Txt2[2 * static_cast<std::size_t>(stage) + 1].text);
+  }
+  return in;
+}
+
+void ProfileEditor::holdTo(CtlId id, const FieldRange& range, bool wholeLimits) {
+  // Every correction is a change of text: it is stored and checked again at once, so the
+  // value is read afresh before each rule.
+  const auto value = [&] { return static_cast<double>(Val(findTextField(c_, id)->text)); };
+  if (below(value(), range.floor)) {
+    form_.setText(id, wholeLimits ? numberText(range.floor) : floorText(range.floor));
+  }
+  if (above(value(), range.ceiling)) {
+    form_.setText(id, wholeLimits ? numberText(range.ceiling) : ceilingText(range.ceiling));
+  }
+}
+
 void ProfileEditor::Txt1_LostFocus(int i) {
-  if (i != 4) return;
-  const CtlId id{Ctl::Txt1, 4};
-  form_.setText(id, FutFilterData(c_.Txt1[4].text, kNoDecimals));
-  if (below(Val(c_.Txt1[4].text), 4)) form_.setText(id, "4");
-  if (above(Val(c_.Txt1[4].text), 24)) form_.setText(id, "24");
+  const CtlId id{Ctl::Txt1, i};
+  const ProfileField* field = profileField(id);
+  if (field == nullptr || field->limit != FieldLimit::TotalTime) return;
+  form_.setText(id, rounded(c_.Txt1[i], id));
+  holdTo(id, fieldRange(field->limit, limitInputs(-1)), true);
 }
 
 void ProfileEditor::Txt2_LostFocus(int i) {
-  if (i < 0 || i >= static_cast<int>(c_.Txt2.size())) return;
   const CtlId id{Ctl::Txt2, i};
-  // Every correction is a change of text: it is stored and checked again at once, so the
-  // value is read afresh before each rule.
-  auto value = [&] { return static_cast<double>(Val(c_.Txt2[i].text)); };
-  form_.setText(id, FutFilterData(c_.Txt2[i].text, kOneDecimal));
-  const int nominalEntry = c_.Cmb0NV.index;
+  const ProfileField* field = profileField(id);
+  if (field == nullptr) return;
+  form_.setText(id, rounded(c_.Txt2[i], id));
+  const bool nominalSelected = c_.Cmb0NV.index >= 0;
+  const FieldRange range = fieldRange(field->limit, limitInputs(field->stage));
 
-  if (i % 2 == 1) {
-    if (nominalEntry < 0) {
+  if (field->limit == FieldLimit::StageCurrent) {
+    if (!nominalSelected) {
       form_.setText(id, "0");
       return;
     }
-    if (below(value(), 2)) form_.setText(id, "2");
-    if (above(value(), charger_.RatedCurrent))
-      form_.setText(id, std::to_string(charger_.RatedCurrent));
+    holdTo(id, range, true);
     return;
   }
 
-  if (nominalEntry < 0) {
+  if (!nominalSelected) {
     form_.setText(id, "0");
   } else {
-    const float nominal = Val(c_.Cmb0NV.text());
-    const float protectionCeiling = Val(c_.Txt1[1].text) - q_.VoltMargin;
-    const float absoluteCeiling = 8.0f * static_cast<float>(1 << (nominalEntry + 1));
-    if (below(value(), nominal)) form_.setText(id, floorText(nominal));
-    if (above(value(), protectionCeiling)) form_.setText(id, ceilingText(protectionCeiling));
-    if (above(value(), absoluteCeiling)) form_.setText(id, ceilingText(absoluteCeiling));
+    holdTo(id, range, false);
   }
-  if (below(value(), 0)) form_.setText(id, "0");
+  if (below(Val(c_.Txt2[i].text), 0)) form_.setText(id, "0");
 }
 
 void ProfileEditor::Txt3_LostFocus(int i) {
-  if (i < 0 || i >= static_cast<int>(c_.Txt3.size())) return;
   const CtlId id{Ctl::Txt3, i};
-  const int c = i % 8;
-  const int k = (i - c) / 8;
+  const ProfileField* field = profileField(id);
+  if (field == nullptr) return;
   auto value = [&] { return static_cast<double>(Val(c_.Txt3[i].text)); };
   const bool nominalSelected = c_.Cmb0NV.index >= 0;
+  const FieldRange range = fieldRange(field->limit, limitInputs(field->stage));
 
-  switch (c) {
-    case 0: {
+  switch (field->limit) {
+    case FieldLimit::VoltageCondition: {
       if (!nominalSelected) {
         form_.setText(id, "0");
       } else {
         // Rounded to the field's decimal first, then held to limits written with that
         // decimal: rounding after holding could carry the value past its limit again.
-        form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
-        const int stageVoltage = 2 * k;
-        const float stageCeiling = Val(c_.Txt2[stageVoltage].text) - q_.VoltMargin;
-        if (below(value(), q_.CondVoltMin)) form_.setText(id, floorText(q_.CondVoltMin));
-        if (above(value(), q_.CondVoltMax)) form_.setText(id, ceilingText(q_.CondVoltMax));
-        if (above(value(), stageCeiling)) form_.setText(id, ceilingText(stageCeiling));
+        form_.setText(id, rounded(c_.Txt3[i], id));
+        holdTo(id, range, false);
       }
       if (below(value(), 0)) form_.setText(id, "0");
       return;
     }
-    case 4: {
+    case FieldLimit::CurrentCondition: {
       if (!nominalSelected) {
         form_.setText(id, "0");
         return;
       }
-      form_.setText(id, FutFilterData(c_.Txt3[i].text, kOneDecimal));
-      const float stageCeiling = Val(c_.Txt2[2 * k + 1].text) - 1.0f;
-      if (below(value(), 1)) form_.setText(id, "1");
-      if (above(value(), stageCeiling)) form_.setText(id, ceilingText(stageCeiling));
+      form_.setText(id, rounded(c_.Txt3[i], id));
+      if (below(value(), range.floor)) form_.setText(id, numberText(range.floor));
+      if (above(value(), range.ceiling)) form_.setText(id, ceilingText(range.ceiling));
       return;
     }
-    case 5: {
-      form_.setText(id, FutFilterData(c_.Txt3[i].text, kNoDecimals));
+    case FieldLimit::TimeCondition: {
+      form_.setText(id, rounded(c_.Txt3[i], id));
       // A time goes out as an unsigned number of minutes.
-      if (below(value(), 0)) form_.setText(id, "0");
+      if (below(value(), range.floor)) form_.setText(id, numberText(range.floor));
       long sum = 0;
-      for (int j = 0; j < 7 && c_.Txt3[8 * j + 5].visible; ++j) {
+      for (int j = 0; j < kStageRows && c_.Txt3[8 * j + 5].visible; ++j) {
         sum += std::max(0L, wholeMinutes(c_.Txt3[8 * j + 5].text));
       }
       // The value stays as entered: the check marks the times and keeps "OK" disabled.
-      if (below(60.0 * Val(c_.Txt1[4].text), static_cast<double>(sum))) {
+      if (below(kMinutesPerHour * Val(c_.Txt1[4].text), static_cast<double>(sum))) {
         dialogs_.message(kTotalTimeMessage);
       }
       return;

@@ -1,65 +1,73 @@
-#include <algorithm>
-
+#include "form/ControlTable.h"
+#include "form/ProfileFields.h"
 #include "link/NumberText.h"
-#include "link/Val.h"
 #include "profile/FieldLimits.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
 
-// The same limits as the corrections on leaving a field (FieldEntry.cpp) and the check, said
-// in words for a script that prepares values.
+// The same limits as the corrections on leaving a field (FieldEntry.cpp) and the check, from
+// the field table, said in words for a script that prepares values.
 std::string ProfileEditor::limitsText(CtlId id) const {
+  const ProfileField* field = profileField(id);
+  if (field == nullptr) return "not held";
   const bool nominal = c_.Cmb0NV.index >= 0;
   const std::string noNominal = "0 (no nominal voltage is selected)";
-  const int c = id.index % 8;
-  const int k = id.index / 8;
-  switch (id.ctl) {
-    case Ctl::Cmb0NV:
-      return c_.Cmb0NV.enabled ? "12V, 24V or 48V"
-                               : c_.Cmb0NV.text() + ", fixed by the charger's model";
-    case Ctl::Cmb2Total:
-      return "1 to 4";
-    case Ctl::Cmb3Type:
-    case Ctl::Cmb4Type:
-      return c == 0 || c == 4 || c == 5 || id.ctl == Ctl::Cmb4Type
-                 ? "none, and or or"
-                 : "none (a transition moves on only by voltage, current or time)";
-    case Ctl::Cmb4SN:
-      return "another active stage; the write sends none";
-    case Ctl::Txt1:
-      if (id.index == 4) return "4 to 24, whole hours";
-      if (id.index == 1) return "follows the nominal voltage";
-      return id.index == 0 ? "not held; sent in kelvin" : "not held; kept, never sent";
-    case Ctl::Txt2: {
-      if (!nominal) return noNominal;
-      if (id.index % 2 == 1) {
-        return "2 to " + std::to_string(charger_.RatedCurrent) + ", one decimal";
+  const std::string stage = std::to_string(field->stage + 1);
+  const FieldRange range = fieldRange(field->limit, limitInputs(field->stage));
+  const std::string decimals = field->decimals > 0 ? ", one decimal" : ", whole numbers";
+  switch (field->limit) {
+    case FieldLimit::NominalVoltage: {
+      std::string entries;
+      for (std::size_t i = 0; i < c_.Cmb0NV.entries.size(); ++i) {
+        entries += (i == 0                              ? ""
+                    : i + 1 == c_.Cmb0NV.entries.size() ? " or "
+                                                        : ", ") +
+                   c_.Cmb0NV.entries[i];
       }
-      const float volts = Val(c_.Cmb0NV.text());
-      const float ceiling = std::min(Val(c_.Txt1[1].text) - q_.VoltMargin, 8.0f * volts / 6.0f);
-      return floorText(volts) + " to " + ceilingText(ceiling) + ", one decimal";
+      return c_.Cmb0NV.enabled ? entries : c_.Cmb0NV.text() + ", fixed by the charger's model";
     }
-    case Ctl::Txt3:
-      if (c == 0) {
-        if (!nominal) return noNominal;
-        return floorText(q_.CondVoltMin) + " to " + ceilingText(q_.CondVoltMax) +
-               ", and at most stage " + std::to_string(k + 1) + "'s voltage less " +
-               numberText(q_.VoltMargin) + "; one decimal";
-      }
-      if (c == 4) {
-        if (!nominal) return noNominal;
-        return "1 to stage " + std::to_string(k + 1) + "'s current less 1, one decimal";
-      }
-      if (c == 5) {
-        return "0 to 1440 whole minutes; the times of all stages together at most 60 x Txt1(4)";
-      }
-      return "not held; only \"none\" is written";
-    case Ctl::Txt4:
-      return "not held; the write sends these conditions cleared";
-    default:
-      return "not held";
+    case FieldLimit::StageCount:
+      if (c_.Cmb2Total.entries.empty()) return "not held";
+      return c_.Cmb2Total.entries.front() + " to " + c_.Cmb2Total.entries.back();
+    case FieldLimit::TotalTime:
+      return numberText(range.floor) + " to " + numberText(range.ceiling) + ", whole hours";
+    case FieldLimit::ProtectionVoltage:
+      return "follows the nominal voltage";
+    case FieldLimit::StageCurrent:
+      if (!nominal) return noNominal;
+      return numberText(range.floor) + " to " + numberText(range.ceiling) + decimals;
+    case FieldLimit::StageVoltage:
+      if (!nominal) return noNominal;
+      return floorText(range.floor) + " to " + ceilingText(range.ceiling) + decimals;
+    case FieldLimit::VoltageCondition:
+      if (!nominal) return noNominal;
+      return floorText(q_.CondVoltMin) + " to " + ceilingText(q_.CondVoltMax) +
+             ", and at most stage " + stage + "'s voltage less " + numberText(q_.VoltMargin) + ";" +
+             decimals.substr(1);
+    case FieldLimit::CurrentCondition:
+      if (!nominal) return noNominal;
+      return numberText(range.floor) + " to stage " + stage + "'s current less 1" + decimals;
+    case FieldLimit::TimeCondition:
+      return numberText(range.floor) + " to " + numberText(range.ceiling) +
+             " whole minutes; the times of all stages together at most " +
+             numberText(kMinutesPerHour) + " x " + controlName({Ctl::Txt1, 4});
+    case FieldLimit::UnusedCondition:
+      return field->scale == FieldScale::Combiner
+                 ? "none (a transition moves on only by voltage, current or time)"
+                 : "not held; only \"none\" is written";
+    case FieldLimit::AnyStage:
+      if (field->scale == FieldScale::Target) return "another active stage; the write sends none";
+      return field->scale == FieldScale::Combiner
+                 ? "none, and or or"
+                 : "not held; the write sends these conditions cleared";
+    case FieldLimit::None:
+      break;
   }
+  if (field->scale == FieldScale::Combiner) return "none, and or or";
+  if (field->id == CtlId{Ctl::Txt1, 0}) return "not held; sent in kelvin";
+  if (field->scale == FieldScale::NotSent) return "not held; kept, never sent";
+  return "not held";
 }
 
 }  // namespace qlx

@@ -8,6 +8,7 @@
 
 #include "form/ChargerIdentity.h"
 #include "form/Form.h"
+#include "form/ProfileFields.h"
 #include "form/ProfileStore.h"
 #include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
@@ -147,6 +148,10 @@ class ProfileEditor {
   void selectNominal(float volts);
   void applyCombiner(Ctl combiners, Ctl values, int i);
   void selectWholeText(CtlId id);
+  /// What the limits of a field of a stage (0-based; -1 for none) depend on now.
+  LimitInputs limitInputs(int stage) const;
+  /// Holds a field to a range, writing a limit as a whole number or with one decimal.
+  void holdTo(CtlId id, const FieldRange& range, bool wholeLimits);
   /// Page 3; false when its entries are refused (the reason in why), true when it was sent.
   bool writeStagesPage(std::string* why);
   bool writeConditionRows(bool anyStage);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form/ControlId.h"
+#include "form/ProfileFields.h"
 #include "form/ProfileStore.h"
 #include "platform/Calendar.h"
 #include "platform/ProfileFiles.h"
@@ -43,6 +44,13 @@ struct ProfileFileKey {
   std::string meaning;
   std::string unit;  ///< empty for a combiner or a count
 };
+
+/// The text of profile p that holds a field (a condition's combiner and value share one).
+std::string& storedText(StoredProfile& p, const ProfileField& f);
+const std::string& storedText(const StoredProfile& p, const ProfileField& f);
+/// The text a profile gives a control as a user would enter it: a field's value, a list's
+/// entry ("and", the 1-based target stage).
+std::string fileEntryText(const StoredProfile& p, const ProfileField& f);
 
 /// Every field a profile file holds, in the order a load enters them.
 const std::vector<ProfileFileKey>& profileFileKeys();

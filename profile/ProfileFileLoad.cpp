@@ -19,41 +19,14 @@ namespace {
 constexpr const char* kNotLoaded = "The profile file was not loaded: ";
 constexpr const char* kNoFiles = "no access to profile files has been set up";
 
-bool isCombiner(Ctl ctl) {
-  return ctl == Ctl::Cmb3Type || ctl == Ctl::Cmb4Type;
-}
-
-bool isConditionValue(Ctl ctl) {
-  return ctl == Ctl::Txt3 || ctl == Ctl::Txt4;
-}
-
-const std::string& storedCondition(const StoredProfile& p, CtlId id) {
-  return id.ctl == Ctl::Cmb3Type || id.ctl == Ctl::Txt3 ? p.next[id.index] : p.any[id.index];
-}
-
 /// The text a file gives a control: a field's value, a list's entry.
 std::string fileText(const StoredProfile& p, CtlId id) {
-  static const char* const kCombiners[] = {"none", "and", "or"};
-  switch (id.ctl) {
-    case Ctl::Txt0:
-      return p.general[id.index];
-    case Ctl::Txt1:
-      return p.protect[id.index];
-    case Ctl::Cmb2Total:
-      return p.stages[0];
-    case Ctl::Txt2:
-      return p.stages[id.index + 1];
-    case Ctl::Cmb4SN:
-      return p.target[id.index].empty() ? "" : numberText(Val(p.target[id.index]) + 1);
-    default:
-      break;
-  }
-  const std::string& stored = storedCondition(p, id);
-  if (isCombiner(id.ctl)) {
-    const int digit = stored.empty() ? 0 : stored[0] - '0';
-    return kCombiners[digit >= 0 && digit <= 2 ? digit : 0];
-  }
-  return stored.size() > 1 ? stored.substr(1) : "";
+  return fileEntryText(p, *profileField(id));
+}
+
+/// The combiner of a condition's value field.
+CtlId combinerOf(CtlId value) {
+  return {value.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, value.index};
 }
 
 std::string shown(const std::string& text, bool list) {
@@ -132,25 +105,24 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
   const std::vector<ProfileFileKey>& keys = profileFileKeys();
   for (const ProfileFileKey& key : keys) {
     const CtlId id = key.id;
+    const ProfileField& f = *profileField(id);
     const std::string text = fileText(p, id);
-    if (id.ctl == Ctl::Cmb0NV) continue;
-    if (id.ctl == Ctl::Cmb2Total) {
+    if (f.limit == FieldLimit::NominalVoltage) continue;
+    if (f.scale == FieldScale::StageCount) {
       const long count = std::lround(Val(text));
       const long last = static_cast<long>(c_.Cmb2Total.entries.size());
       form_.selectEntry(id, static_cast<int>(std::clamp(count, 1L, last) - 1));
-    } else if (isCombiner(id.ctl)) {
-      const int digit = storedCondition(p, id).empty() ? 0 : storedCondition(p, id)[0] - '0';
-      form_.selectEntry(id, digit >= 0 && digit <= 2 ? digit : 0);
-    } else if (isConditionValue(id.ctl)) {
+    } else if (f.scale == FieldScale::Combiner) {
+      form_.selectEntry(id, storedCombiner(storedText(p, f)));
+    } else if (f.kind >= 0) {
       // A condition that is not used has no value, as its combiner's handling leaves it when
       // "none" is chosen (a combiner already at "none" runs no handling).
-      if (findListBox(c_, {id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, id.index})->index >
-          0) {
+      if (findListBox(c_, combinerOf(id))->index > kCombinerNone) {
         typeInto(id, text);
       } else {
         form_.setText(id, "");
       }
-    } else if (id.ctl == Ctl::Cmb4SN) {
+    } else if (f.scale == FieldScale::Target) {
       const auto& entries = c_.Cmb4SN[id.index].entries;
       const auto at = std::find(entries.begin(), entries.end(), text);
       form_.selectEntry(id, at == entries.end() ? -1 : static_cast<int>(at - entries.begin()));
@@ -163,14 +135,14 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
   // back combiners a transition cannot move on by).
   for (const ProfileFileKey& key : keys) {
     // A target list of a stage beyond the number of stages offers nothing to choose.
-    if (key.id.ctl == Ctl::Cmb0NV ||
-        (key.id.ctl == Ctl::Cmb4SN && c_.Cmb4SN[key.id.index].entries.empty())) {
+    const ProfileField& f = *profileField(key.id);
+    if (f.limit == FieldLimit::NominalVoltage ||
+        (f.scale == FieldScale::Target && c_.Cmb4SN[key.id.index].entries.empty())) {
       continue;
     }
     // The value of a condition the file does not use counts for nothing.
-    if (isConditionValue(key.id.ctl) &&
-        fileText(p, {key.id.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, key.id.index}) ==
-            "none") {
+    if (f.kind >= 0 && f.scale != FieldScale::Combiner &&
+        storedCombiner(storedText(p, f)) == kCombinerNone) {
       continue;
     }
     const std::string wanted = fileText(p, key.id);

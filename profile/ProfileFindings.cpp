@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "form/ControlTable.h"
+#include "form/ProfileFields.h"
 #include "link/Val.h"
 #include "profile/FieldEncoding.h"
 #include "profile/FieldLimits.h"
@@ -12,10 +13,6 @@
 namespace qlx {
 
 namespace {
-
-constexpr int kNone = 0;
-constexpr int kAnd = 1;
-constexpr int kOr = 2;
 
 /// The window shows the total time, the number of stages and the stage fields first, then
 /// each condition's value beside its combiner; the general settings it never shows come last.
@@ -77,28 +74,71 @@ void judgeEncoding(const Controls& c, const CheckLimits& limits, ProfileFindings
                             " cannot be written back to the charger (outside the range of "
                             "its field)"});
   };
-  // The general settings go out only while the nominal voltage is free to choose.
-  if (c.Cmb0NV.enabled) {
-    for (int i = 1; i < 6; ++i) check({Ctl::Txt0, i});
+  const int n = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
+  for (const ProfileField& field : profileFields()) {
+    if (findTextField(c, field.id) == nullptr || field.scale == FieldScale::NotSent) continue;
+    // The general settings go out only while the nominal voltage is free to choose; the
+    // stages and transitions only as far as the number of stages; the any-stage rows cleared.
+    if (field.group == ProfileGroup::General && !c.Cmb0NV.enabled) continue;
+    if (field.group == ProfileGroup::AnyConditions) continue;
+    if ((field.group == ProfileGroup::Stages || field.group == ProfileGroup::NextConditions) &&
+        (c.Cmb2Total.index < 0 || field.stage >= n)) {
+      continue;
+    }
+    check(field.id);
   }
-  for (int i : {0, 1, 4}) check({Ctl::Txt1, i});
-  if (c.Cmb2Total.index < 0) return;
-  const int n = static_cast<int>(Val(c.Cmb2Total.text()));
-  for (int j = 0; j < 2 * n; ++j) check({Ctl::Txt2, j});
-  for (int e = 0; e < 8 * n; ++e) check({Ctl::Txt3, e});
+}
+
+/// What the limits of a field of a stage (0-based; -1 for none) depend on.
+LimitInputs inputsFor(const Controls& c, const CheckLimits& limits, int stage) {
+  LimitInputs in;
+  in.nominalEntry = c.Cmb0NV.index;
+  in.ratedCurrent = limits.RatedCurrent;
+  in.protectionVoltage = Val(c.Txt1[1].text);
+  in.voltMargin = limits.VoltMargin;
+  in.condVoltMin = limits.CondVoltMin;
+  in.condVoltMax = limits.CondVoltMax;
+  if (stage >= 0) {
+    in.stageVoltage = Val(c.Txt2[2 * static_cast<std::size_t>(stage)].text);
+    in.stageCurrent = Val(c.Txt2[2 * static_cast<std::size_t>(stage) + 1].text);
+  }
+  return in;
+}
+
+bool outside(double value, const FieldRange& range) {
+  return below(value, range.floor) || above(value, range.ceiling);
+}
+
+ProfileRule ruleOf(FieldLimit limit) {
+  switch (limit) {
+    case FieldLimit::StageVoltage:
+      return ProfileRule::StageVoltage;
+    case FieldLimit::StageCurrent:
+      return ProfileRule::StageCurrent;
+    case FieldLimit::VoltageCondition:
+      return ProfileRule::VoltageCondition;
+    case FieldLimit::CurrentCondition:
+      return ProfileRule::CurrentCondition;
+    default:
+      return ProfileRule::TotalTime;
+  }
 }
 
 void judgeRules(const Controls& c, const CheckLimits& limits, ProfileFindings& f) {
-  const int nominalEntry = c.Cmb0NV.index;
-  const double m = static_cast<double>(1 << (nominalEntry + 1));
   // Without a nominal voltage nothing can be judged, but nothing is marked for it either.
-  f.nominalSelected = nominalEntry >= 0;
+  f.nominalSelected = c.Cmb0NV.index >= 0;
   const auto judge = [&f](CtlId id, bool wrong, ProfileRule rule) {
     f.judged.push_back({id, wrong, rule});
   };
+  const auto judgeRange = [&](const ProfileField& field) {
+    const double v = Val(findTextField(c, field.id)->text);
+    judge(field.id, outside(v, fieldRange(field.limit, inputsFor(c, limits, field.stage))),
+          ruleOf(field.limit));
+  };
 
   const double totalHours = Val(c.Txt1[4].text);
-  judge({Ctl::Txt1, 4}, below(totalHours, 4) || above(totalHours, 24), ProfileRule::TotalTime);
+  judge({Ctl::Txt1, 4}, outside(totalHours, fieldRange(FieldLimit::TotalTime, {})),
+        ProfileRule::TotalTime);
   if (c.Cmb2Total.index < 0) {
     judge({Ctl::Cmb2Total}, true, ProfileRule::StageCount);
     return;
@@ -106,63 +146,52 @@ void judgeRules(const Controls& c, const CheckLimits& limits, ProfileFindings& f
   judge({Ctl::Cmb2Total}, false, ProfileRule::StageCount);
   const int n = static_cast<int>(Val(c.Cmb2Total.text()));
 
-  const double nominal = Val(c.Cmb0NV.text());
-  const double protectionCeiling = Val(c.Txt1[1].text) - m / 10.0;
-  for (int j = 0; j < 2 * n; ++j) {
-    const double v = Val(c.Txt2[j].text);
-    if (j % 2 == 0) {
-      judge({Ctl::Txt2, j}, below(v, nominal) || above(v, protectionCeiling) || above(v, 8 * m),
-            ProfileRule::StageVoltage);
-    } else {
-      judge({Ctl::Txt2, j}, below(v, 2) || above(v, limits.RatedCurrent),
-            ProfileRule::StageCurrent);
-    }
+  for (const ProfileField* field : groupFields(ProfileGroup::Stages)) {
+    if (field->stage < n) judgeRange(*field);
   }
 
   // Every transition but the last, which returns to stage 1 and is left as it is.
-  for (int e = 0; e < 8 * (n - 1); ++e) {
-    const int kind = e % 8;
-    const int k = (e - kind) / 8;
-    const bool used = c.Cmb3Type[e].index != kNone;
-    const double v = Val(c.Txt3[e].text);
-    if (kind == 0 && used) {
-      const int stageVoltage = 2 * k;
-      const double stageCeiling = Val(c.Txt2[stageVoltage].text) - limits.VoltMargin;
-      judge({Ctl::Txt3, e},
-            below(v, limits.CondVoltMin) || above(v, limits.CondVoltMax) || above(v, stageCeiling),
-            ProfileRule::VoltageCondition);
-    } else if (kind == 4 && used) {
-      const double stageCeiling = Val(c.Txt2[2 * k + 1].text) - 1.0;
-      judge({Ctl::Txt3, e}, below(v, 1) || above(v, stageCeiling), ProfileRule::CurrentCondition);
-    } else if (kind != 0 && kind != 4 && kind != 5) {
+  for (const ProfileField* field : groupFields(ProfileGroup::NextConditions)) {
+    if (field->stage >= n - 1 || field->scale == FieldScale::Combiner) continue;
+    const bool used = c.Cmb3Type[field->id.index].index != kCombinerNone;
+    if (field->limit == FieldLimit::VoltageCondition ||
+        field->limit == FieldLimit::CurrentCondition) {
+      if (used) judgeRange(*field);
+    } else if (field->limit == FieldLimit::UnusedCondition) {
       // A transition may move on only by voltage, current or time. The time condition's own
       // test is the time sum below, over the same transitions and the last.
-      f.combinerResets.push_back(e);
+      f.combinerResets.push_back(field->id.index);
     }
   }
 
   // "and" and "or" cannot be mixed within one transition.
   for (int k = 0; k < n; ++k) {
-    const int kinds[] = {8 * k, 8 * k + 4, 8 * k + 5};
     bool anyAnd = false;
     bool anyOr = false;
-    for (int e : kinds) {
-      anyAnd = anyAnd || c.Cmb3Type[e].index == kAnd;
-      anyOr = anyOr || c.Cmb3Type[e].index == kOr;
+    for (int kind = 0; kind < kConditionKinds; ++kind) {
+      if (!usableConditionKind(kind)) continue;
+      const int entry = c.Cmb3Type[conditionId(Ctl::Cmb3Type, k, kind).index].index;
+      anyAnd = anyAnd || entry == kCombinerAnd;
+      anyOr = anyOr || entry == kCombinerOr;
     }
-    for (int e : kinds) {
-      judge({Ctl::Cmb3Type, e}, anyAnd && anyOr && c.Cmb3Type[e].index != kNone,
+    for (int kind = 0; kind < kConditionKinds; ++kind) {
+      if (!usableConditionKind(kind)) continue;
+      const CtlId id = conditionId(Ctl::Cmb3Type, k, kind);
+      judge(id, anyAnd && anyOr && c.Cmb3Type[id.index].index != kCombinerNone,
             ProfileRule::MixedCombiners);
     }
   }
 
   // What goes out: a time is never negative.
+  const int time = conditionKind(FieldLimit::TimeCondition);
   long minutes = 0;
-  for (int k = 0; k < n; ++k) minutes += std::max(0L, wholeMinutes(c.Txt3[8 * k + 5].text));
-  const bool tooLong = above(static_cast<double>(minutes), 60.0 * totalHours);
   for (int k = 0; k < n; ++k) {
-    judge({Ctl::Txt3, 8 * k + 5}, tooLong && Val(c.Txt3[8 * k + 5].text) > 0.0f,
-          ProfileRule::TimeSum);
+    minutes += std::max(0L, wholeMinutes(c.Txt3[conditionId(Ctl::Txt3, k, time).index].text));
+  }
+  const bool tooLong = above(static_cast<double>(minutes), kMinutesPerHour * totalHours);
+  for (int k = 0; k < n; ++k) {
+    const CtlId id = conditionId(Ctl::Txt3, k, time);
+    judge(id, tooLong && Val(c.Txt3[id.index].text) > 0.0f, ProfileRule::TimeSum);
   }
   f.timeSumExceeded = tooLong;
 }

@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build"
 
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libtelnet-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libinih-dev libmosquitto-dev
           xvfb xauth)
@@ -19,6 +19,8 @@ packages=(cmake ninja-build g++ pkg-config
 # has none.
 [[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf mosquitto mosquitto-clients
                                     locales)
+# The tests reach a simulated charger through a real serial device server.
+[[ "$mode" == test ]] && packages+=(ser2net)
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)

@@ -32,7 +32,7 @@ void FrmMain::detectAtOnce() {
   const double started = pump.now();
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (i < opened.size() && opened[i].ok() && probe_->write(ports[i], request)) {
-      watches[i].emplace(request, link_.fastExchanges(), started);
+      watches[i].emplace(request, link_.fastExchanges(), started, serial_.kindOf(ports[i]));
       answers[i] = PortAnswer::Waiting;
     }
   }

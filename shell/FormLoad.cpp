@@ -76,6 +76,12 @@ void FrmMain::scanPorts() {
   std::vector<std::string> entries;
   refusedDevices_.clear();
   for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n) {
+    // A network port is listed without connecting: the scan would wait out the connect bound
+    // of every unreachable server in turn, and the detection that follows asks them together.
+    if (serial_.kindOf(n) == LineKind::Network) {
+      form_.addEntry({Ctl::CboPort}, "Com" + std::to_string(n));
+      continue;
+    }
     serial_.selectPort(n);
     const OpenResult result = serial_.open();
     if (result.ok()) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/NetworkAddress.h"
 #include "platform/qt/DeviceClaim.h"
 #include "platform/qt/LineSettings.h"
 
@@ -14,10 +15,17 @@ QtPortProbe::~QtPortProbe() {
 std::vector<OpenResult> QtPortProbe::open(const std::vector<int>& ports) {
   closeAll();
   std::vector<OpenResult> results;
+  std::vector<std::pair<std::size_t, NetworkLine*>> connecting;
   for (const int n : ports) {
     OpenResult& result = results.emplace_back();
     result.device = serial_.deviceOf(n);
-    if (result.device.empty() || ports_.contains(n)) {
+    if (const auto address = parseNetworkAddress(result.device); address && !network_.contains(n)) {
+      auto& line = network_[n] = std::make_unique<NetworkLine>(*address);
+      line->beginOpen();
+      connecting.emplace_back(results.size() - 1, line.get());
+      continue;
+    }
+    if (result.device.empty() || ports_.contains(n) || network_.contains(n)) {
       result.error = OpenError::Missing;
       result.reason = "no device stands behind Com" + std::to_string(n);
       continue;
@@ -48,6 +56,11 @@ std::vector<OpenResult> QtPortProbe::open(const std::vector<int>& ports) {
     ports_[n] = std::move(port);
     claims_[n] = std::move(claim);
   }
+  // The local ports are open and already receiving while the network ones connect.
+  std::vector<NetworkLine*> lines;
+  for (const auto& [i, line] : connecting) lines.push_back(line);
+  NetworkLine::waitUntilSettled(lines);
+  for (const auto& [i, line] : connecting) results[i] = line->result();
   return results;
 }
 
@@ -56,7 +69,13 @@ QSerialPort* QtPortProbe::find(int port) {
   return it == ports_.end() || !it->second->isOpen() ? nullptr : it->second.get();
 }
 
+NetworkLine* QtPortProbe::findNetwork(int port) {
+  const auto it = network_.find(port);
+  return it == network_.end() ? nullptr : it->second.get();
+}
+
 bool QtPortProbe::write(int port, const std::vector<std::uint8_t>& bytes) {
+  if (NetworkLine* line = findNetwork(port)) return line->write(bytes);
   QSerialPort* p = find(port);
   if (p == nullptr) return false;
   const auto size = static_cast<qint64>(bytes.size());
@@ -64,6 +83,7 @@ bool QtPortProbe::write(int port, const std::vector<std::uint8_t>& bytes) {
 }
 
 int QtPortProbe::waitingBytes(int port) {
+  if (NetworkLine* line = findNetwork(port)) return line->waitingBytes();
   QSerialPort* p = find(port);
   const auto kept = kept_.find(port);
   const qint64 waiting =
@@ -72,6 +92,7 @@ int QtPortProbe::waitingBytes(int port) {
 }
 
 std::vector<std::uint8_t> QtPortProbe::readAll(int port) {
+  if (NetworkLine* line = findNetwork(port)) return line->readAll();
   QByteArray bytes;
   if (const auto kept = kept_.find(port); kept != kept_.end()) {
     bytes = kept->second;
@@ -82,6 +103,7 @@ std::vector<std::uint8_t> QtPortProbe::readAll(int port) {
 }
 
 void QtPortProbe::close(int port) {
+  network_.erase(port);
   const auto it = ports_.find(port);
   if (it == ports_.end()) return;
   // Destroying the port closes it and drops a close still queued for it.
@@ -91,6 +113,7 @@ void QtPortProbe::close(int port) {
 }
 
 void QtPortProbe::closeAll() {
+  network_.clear();
   while (!ports_.empty()) close(ports_.begin()->first);
 }
 

@@ -6,13 +6,15 @@
 
 #include "platform/PortProbe.h"
 #include "platform/qt/DeviceClaim.h"
+#include "platform/qt/NetworkLine.h"
 
 namespace qlx {
 
 class SerialLink;
 
 /// Several QSerialPorts open at once, each port number resolved to its device through the
-/// serial line's port map, with the same line settings. Needs a QCoreApplication; bytes come
+/// serial line's port map, with the same line settings; network ports of the map connect all
+/// at the same time, each within its own connect bound. Needs a QCoreApplication; bytes come
 /// in while the event pump waits.
 class QtPortProbe : public PortProbe {
  public:
@@ -33,11 +35,13 @@ class QtPortProbe : public PortProbe {
 
  private:
   QSerialPort* find(int port);
+  NetworkLine* findNetwork(int port);
 
   const SerialLink& serial_;
   std::map<int, std::unique_ptr<QSerialPort>> ports_;
   std::map<int, std::unique_ptr<DeviceClaim>> claims_;
   std::map<int, QByteArray> kept_;
+  std::map<int, std::unique_ptr<NetworkLine>> network_;
 };
 
 }  // namespace qlx

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/NetworkAddress.h"
 #include "platform/qt/DeviceClaim.h"
 #include "platform/qt/LineSettings.h"
 #include "platform/qt/SystemPortMap.h"
@@ -46,6 +47,40 @@ QtSerialLink::~QtSerialLink() {
 
 void QtSerialLink::selectPort(int n) {
   portNumber_ = n;
+  networkFailed_ = false;
+}
+
+LineKind QtSerialLink::kindOf(int n) const {
+  return isNetworkAddress(map_.device(n)) ? LineKind::Network : LineKind::Local;
+}
+
+std::string QtSerialLink::lineTrouble() const {
+  return network_ ? network_->trouble() : std::string{};
+}
+
+OpenResult QtSerialLink::openNetwork(const std::string& device) {
+  OpenResult result;
+  result.device = device;
+  std::string why;
+  const auto address = parseNetworkAddress(device, &why);
+  if (!address) {
+    result.error = OpenError::Missing;
+    result.reason = why;
+    return result;
+  }
+  if (connecting_) {
+    result.error = OpenError::Busy;
+    result.reason = device + ": already connecting";
+    return result;
+  }
+  if (!network_ || network_->address().text() != address->text()) {
+    network_ = std::make_unique<NetworkLine>(*address);
+  }
+  connecting_ = true;
+  result = network_->open();
+  connecting_ = false;
+  networkFailed_ = !result.ok();
+  return result;
 }
 
 PortDescription QtSerialLink::describe(int n) const {
@@ -70,7 +105,9 @@ OpenResult QtSerialLink::open() {
   OpenResult result;
   result.device = map_.device(portNumber_);
   if (isOpen()) return result;
-  if (serial_.isOpen()) close();
+  if (network_ && networkFailed_) return network_->result();
+  if (serial_.isOpen() || network_) close();
+  if (kindOf(portNumber_) == LineKind::Network) return openNetwork(result.device);
   if (result.device.empty()) {
     result.error = OpenError::Missing;
     result.reason = "no device stands behind Com" + std::to_string(portNumber_);
@@ -92,6 +129,12 @@ OpenResult QtSerialLink::open() {
 }
 
 void QtSerialLink::close() {
+  networkFailed_ = false;
+  if (network_) {
+    network_->close();
+    // A connect still waiting holds the line object; it goes at the next open.
+    if (!connecting_) network_.reset();
+  }
   if (serial_.isOpen()) serial_.close();
   claim_.reset();
   serial_.clearError();
@@ -99,21 +142,26 @@ void QtSerialLink::close() {
 }
 
 bool QtSerialLink::isOpen() const {
+  if (network_) return network_->isOpen();
   return serial_.isOpen() && !vanished_;
 }
 
 void QtSerialLink::clearReceive() {
+  if (network_) return network_->clearReceive();
   if (!serial_.isOpen()) return;
   serial_.clear(QSerialPort::Input);
   serial_.readAll();
 }
 
 void QtSerialLink::clearSend() {
+  // What a socket has queued is on its way to the server already.
+  if (network_) return;
   if (!serial_.isOpen()) return;
   serial_.clear(QSerialPort::Output);
 }
 
 bool QtSerialLink::write(const std::vector<std::uint8_t>& bytes) {
+  if (network_) return network_->write(bytes);
   if (!isOpen()) return false;
   const auto size = static_cast<qint64>(bytes.size());
   return serial_.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
@@ -131,11 +179,13 @@ qint64 QtSerialLink::driverBytes() {
 }
 
 int QtSerialLink::waitingBytes() {
+  if (network_) return network_->waitingBytes();
   if (!serial_.isOpen()) return 0;
   return static_cast<int>(std::min<qint64>(serial_.bytesAvailable() + driverBytes(), INT_MAX));
 }
 
 std::vector<std::uint8_t> QtSerialLink::readAll() {
+  if (network_) return network_->readAll();
   if (!serial_.isOpen()) return {};
   // Qt's byte came before those still in the driver; Qt reads no more until the event loop
   // runs again.

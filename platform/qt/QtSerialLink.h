@@ -7,11 +7,13 @@
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 #include "platform/qt/DeviceClaim.h"
+#include "platform/qt/NetworkLine.h"
 #include "platform/qt/SystemPortMap.h"
 
 namespace qlx {
 
-/// The serial line over QSerialPort; ComN stands for the device the port map names.
+/// The serial line; ComN stands for what the port map names: a local device, over QSerialPort,
+/// or a network port of a serial device server (tcp://, rfc2217://), over a NetworkLine.
 class QtSerialLink : public SerialLink {
  public:
   /// Uses the map to find the device behind each port number; a map read from the system
@@ -30,6 +32,10 @@ class QtSerialLink : public SerialLink {
   std::string deviceOf(int n) const override { return map_.device(n); }
   /// The device's path and what QSerialPortInfo knew of it at the last refreshPorts.
   PortDescription describe(int n) const override;
+  /// Network for a tcp:// or rfc2217:// entry of the map, else Local.
+  LineKind kindOf(int n) const override;
+  /// Why the selected network line does not work; empty for a local device.
+  std::string lineTrouble() const override;
   /// Adds the system's new serial devices to a map read from the system.
   void refreshPorts() override;
   /// Sets 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
@@ -63,10 +69,19 @@ class QtSerialLink : public SerialLink {
   // The device went away under the open line: it counts as closed from now on.
   void lost();
 
+  // Opens the selected network port; the line object stays while its connect waits, since
+  // events run meanwhile and a handler may close the line.
+  OpenResult openNetwork(const std::string& device);
+
   PortMap map_;
   bool followsSystem_ = false;
   // What the system knew of its devices at the last scan, read at the first description.
   mutable std::optional<SystemPortInfo> known_;
+  std::unique_ptr<NetworkLine> network_;
+  bool connecting_ = false;
+  // A connect that failed is not tried again until the port is selected again or the line
+  // closed: one connection procedure waits out the connect bound once, not at every request.
+  bool networkFailed_ = false;
   QSerialPort serial_;
   std::unique_ptr<DeviceClaim> claim_;
   int portNumber_ = 0;

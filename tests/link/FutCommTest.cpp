@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/FutComm.h"
 #include "link/HexText.h"
 #include "tests/support/FakeSerialLink.h"
@@ -100,6 +102,54 @@ TEST_F(FutCommTest, ShortPausesInsideTheReplyAreBridged) {
     return std::vector<Chunk>{{0.005, fromHex("850667")}, {0.05, fromHex("2D0100009B0D")}};
   });
   EXPECT_EQ(link.FutComm("850357AA000D"), "8506672D0100009B0D");
+}
+
+TEST_F(FutCommTest, OnANetworkLineTheQuietPollsCountFromTheLastByte) {
+  // A serial device server forwards the 802-byte profile reply in pieces of 64 bytes, one
+  // piece per 64 byte times at 9600 baud: the gaps add up to far more than 20 polls.
+  Bytes reply(802, 0x5A);
+  reply.front() = 0x85;
+  reply.back() = 0x0D;
+  const auto inPieces = [reply](const Bytes&) {
+    std::vector<Chunk> pieces;
+    for (std::size_t at = 0; at < reply.size(); at += 64) {
+      const auto end = std::min(reply.size(), at + 64);
+      pieces.push_back({64 * test::kByteSeconds, Bytes(reply.begin() + at, reply.begin() + end)});
+    }
+    return pieces;
+  };
+  const double lastPiece = 13 * 64 * test::kByteSeconds;
+  struct Case {
+    const char* name;
+    LineKind kind;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a local line keeps counting over the whole exchange, and cuts it", LineKind::Local, false},
+      {"a network line waits 20 quiet polls after the last piece", LineKind::Network, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::VirtualPump clock;
+    test::FakeSerialLink line{clock};
+    line.addPort(1, inPieces);
+    line.setKind(1, c.kind);
+    line.selectPort(1);
+    ChargerLink network{line, clock};
+    const std::string text = network.FutComm("850359AA000D");
+    EXPECT_EQ(text == toHexText(reply), c.whole) << text.size() / 2 << " bytes";
+    if (c.whole) {
+      EXPECT_GE(clock.now(), lastPiece + 0.19);
+      EXPECT_LE(clock.now(), lastPiece + 0.22);
+    }
+  }
+}
+
+TEST_F(FutCommTest, OnANetworkLineNoAnswerStillEndsAfterTwentyQuietPolls) {
+  answer({});
+  serial.setKind(1, LineKind::Network);
+  EXPECT_EQ(link.FutComm("850350AA000D"), "");
+  EXPECT_EQ(pump.waits(), 19);
 }
 
 TEST_F(FutCommTest, PortThatCannotBeOpenedGivesTheEmptyTextAtOnce) {

@@ -45,6 +45,8 @@ class FakeSerialLink : public SerialLink {
   void describePort(int n, PortDescription description) {
     descriptions_[n] = std::move(description);
   }
+  /// Makes port n a line of the given kind (Local by default).
+  void setKind(int n, LineKind kind) { kinds_[n] = kind; }
   /// How often the ports were read again.
   int refreshes() const { return refreshes_; }
   /// Every write so far, with the port it went to.
@@ -59,6 +61,10 @@ class FakeSerialLink : public SerialLink {
   int selectedPort() const override { return port_; }
   std::string deviceOf(int n) const override;
   PortDescription describe(int n) const override;
+  LineKind kindOf(int n) const override {
+    const auto it = kinds_.find(n);
+    return it == kinds_.end() ? LineKind::Local : it->second;
+  }
   void refreshPorts() override { ++refreshes_; }
   void applySettings() override { ++settingsApplied_; }
   OpenResult open() override;
@@ -73,6 +79,7 @@ class FakeSerialLink : public SerialLink {
   int settingsApplied() const { return settingsApplied_; }
 
  private:
+  std::map<int, LineKind> kinds_;
   struct Port {
     Responder responder;
     OpenError error = OpenError::None;
