@@ -71,6 +71,21 @@ std::optional<std::string> unwritableTarget(const std::string& given, const std:
   return std::nullopt;
 }
 
+/// What the download did with the archive, on standard error: it is no part of the result.
+/// Quiet keeps what went wrong and drops what went as it should.
+void reportArchiving(const GetDataPage::ArchiveReport& report, bool quiet) {
+  if (!report.notice.empty()) std::cerr << "qlxctl: " << report.notice << std::endl;
+  if (!report.fallback.empty()) {
+    std::cerr << "qlxctl: the whole log was read: " << report.fallback << std::endl;
+  }
+  if (!report.failure.empty()) {
+    std::cerr << "qlxctl: the log was not archived: " << report.failure << std::endl;
+  } else if (report.archived && !quiet) {
+    std::cerr << "archived as '" << report.charger << "': " << report.added << " new records"
+              << (report.incremental ? " (only the new blocks were read)" : "") << std::endl;
+  }
+}
+
 }  // namespace
 
 int cmdLog(Context& context, const Arguments& args) {
@@ -123,6 +138,7 @@ int cmdLog(Context& context, const Arguments& args) {
   if (stopSignals::received() == 0) window.form().userPress({Ctl::CmdGetOK, 2});
   watch.stop();
   if (shownWidth > 0) std::cerr << std::endl;
+  reportArchiving(window.getData().archiveReport(), quiet);
   const int records = window.controls().FG1.rowCount() - 1;
   const int signal = stopSignals::received();
   if (records <= 0 && signal != 0) {

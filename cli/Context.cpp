@@ -7,6 +7,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
 #include "platform/Calendar.h"
+#include "platform/qt/ArchiveLocation.h"
 #include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtPortProbe.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
+#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -87,13 +89,19 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                          .chartSurface = chartSurface,
                                          .printer = printer,
                                          .profileFiles = &profileFiles(),
-                                         .portProbe = probe_.get()},
+                                         .portProbe = probe_.get(),
+                                         .archive = &archive()},
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   window_->observeNotes(
       [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;
+}
+
+SqliteArchive& Context::archive() {
+  if (!archive_) archive_ = std::make_unique<SqliteArchive>(archiveLocation());
+  return *archive_;
 }
 
 const PortMap& Context::portMap() const {

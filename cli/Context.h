@@ -15,6 +15,7 @@ namespace qlx {
 class ConsoleDialogs;
 class FrmMain;
 class Printer;
+class SqliteArchive;
 class QtEventPump;
 class Files;
 class QtPortProbe;
@@ -62,6 +63,8 @@ class Context {
   FrmMain& window(Surface* chartSurface = nullptr, Printer* printer = nullptr);
   /// Profile files, and the copies kept before a write in the user's data folder.
   QtProfileFiles& profileFiles();
+  /// The user's log archive, which every download is merged into.
+  SqliteArchive& archive();
   /// The message boxes the window model has shown.
   ConsoleDialogs& dialogs();
 
@@ -77,6 +80,7 @@ class Context {
   std::unique_ptr<QtProfileFiles> profileFiles_;
   std::unique_ptr<SystemCalendar> calendar_;
   std::unique_ptr<QtPortProbe> probe_;
+  std::unique_ptr<SqliteArchive> archive_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
   bool fast_ = false;

@@ -21,74 +21,87 @@ constexpr int kBlockAttempts = 2;
 void GetDataPage::DownloadLog() {
   missedPlaces_ = 0;
   downloadProblem_.clear();
+  receivedRecords_.clear();
   form_.resetLog();
   form_.setText({Ctl::LabDownDisp}, "");
 
   const Answer status = link_.ask(kLogStatusRequest);
   LogStatus log;
-  if (status.fit == ReplyFit::kNone) {
+  const bool older = status.fit == ReplyFit::kNone;
+  if (older) {
     // Only the older generation leaves the status request unanswered.
     FutCommLog_Old_Ver();
   } else if (status.counts()) {
     log = decodeLogStatus(status.text);
   }
   form_.setVisible({Ctl::LabDownDisp}, true);
-  const bool complete = readBlocks(log.count, log.wrapped);
+  const bool complete = readLog(log);
   endDownload();
+  archiveDownload(log, older);
   // A download cut short keeps its progress label up, so the user sees that it stopped and
   // how many records came.
   if (!complete || missedPlaces_ > 0) form_.setVisible({Ctl::LabDownDisp}, true);
 }
 
-bool GetDataPage::readBlocks(int count, bool wrapped) {
-  const std::vector<LogBlock> plan = logBlockPlan(count, wrapped);
+std::optional<std::vector<std::string>> GetDataPage::askBlock(const LogBlock& block, int index,
+                                                              const RecordNumbering& numbering,
+                                                              std::string& problem) {
+  // A block counts only as the reply of its own request, holding the places it asked for:
+  // a late reply to the block before, a repeated one or one for another block would put
+  // other places' values in these rows. Anything else is no answer, asked once more.
+  for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
+    const Answer answer = link_.ask(logBlockRequest(block.first, block.last));
+    const auto cut = answer.counts() ? blockRecords(answer.text) : std::nullopt;
+    if (!cut) {
+      problem = answer.fit == ReplyFit::kNone       ? "the charger did not answer"
+                : answer.fit == ReplyFit::kChecksum ? "the reply's checksum did not match"
+                                                    : "the reply was cut or malformed";
+      continue;
+    }
+    if (auto misplaced = misplacedRecords(*cut, block, index, numbering)) {
+      problem = std::move(*misplaced);
+      continue;
+    }
+    problem.clear();
+    return cut;
+  }
+  return std::nullopt;
+}
+
+bool GetDataPage::readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore) {
   const int total = plannedRecords(plan);
   RecordNumbering numbering{wrapped, std::nullopt};
   int records = 0;
   int blockNumber = 0;
+  // Rows and progress count over the whole ring, of which rowsBefore came from the archive.
+  const auto cutShort = [&] {
+    missedPlaces_ = total - records;
+    form_.setText({Ctl::LabDownDisp}, cutShortText(rowsBefore + records, rowsBefore + total));
+  };
   for (const LogBlock& block : plan) {
     ++blockNumber;
     if (stopRequested_) {
-      missedPlaces_ = total - records;
-      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      cutShort();
       return false;
     }
-    // A block counts only as the reply of its own request, holding the places it asked for:
-    // a late reply to the block before, a repeated one or one for another block would put
-    // other places' values in these rows. Anything else is no answer, asked once more.
-    std::vector<std::string> found;
     std::string problem;
-    for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
-      const Answer answer = link_.ask(logBlockRequest(block.first, block.last));
-      const auto cut = answer.counts() ? blockRecords(answer.text) : std::nullopt;
-      if (!cut) {
-        problem = answer.fit == ReplyFit::kNone       ? "the charger did not answer"
-                  : answer.fit == ReplyFit::kChecksum ? "the reply's checksum did not match"
-                                                      : "the reply was cut or malformed";
-        continue;
-      }
-      if (auto misplaced = misplacedRecords(*cut, block, records, numbering)) {
-        problem = std::move(*misplaced);
-        continue;
-      }
-      found = std::move(*cut);
-      problem.clear();
-      break;
-    }
+    const auto found = askBlock(block, records, numbering, problem);
     // Records carry no time of their own: skipping a place would shift every earlier record
     // by ten minutes, so the download ends at the first place it could not read. The rows so
     // far are kept, and the end step makes the rest of the page agree with them.
-    if (!problem.empty()) {
-      missedPlaces_ = total - records;
+    if (!found) {
       downloadProblem_ = "block " + std::to_string(blockNumber) + ": " + problem;
-      form_.setText({Ctl::LabDownDisp}, cutShortText(records, total));
+      cutShort();
       return false;
     }
-    if (wrapped && !numbering.firstNumber) numbering.firstNumber = runningNumber(found.front());
-    for (const std::string& record : found) {
+    if (wrapped && !numbering.firstNumber) numbering.firstNumber = runningNumber(found->front());
+    for (const std::string& record : *found) {
       ++records;
-      form_.addLogRow(logRecordRow(records, record));
-      if (total > 0) form_.setText({Ctl::LabDownDisp}, progressText(records, total));
+      receivedRecords_.push_back(record);
+      form_.addLogRow(logRecordRow(rowsBefore + records, record));
+      if (total > 0) {
+        form_.setText({Ctl::LabDownDisp}, progressText(rowsBefore + records, rowsBefore + total));
+      }
     }
   }
   return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "datalog/LogArchiving.h"
+#include "form/ChargerIdentity.h"
 #include "form/Form.h"
 #include "form/Twips.h"
 
@@ -14,6 +16,7 @@ namespace qlx {
 class Calendar;
 class ChargerLink;
 class Dialogs;
+class LogArchive;
 class Printer;
 class Surface;
 class TextFiles;
@@ -28,6 +31,22 @@ class GetDataPage {
     Calendar& calendar;
     Surface* chartSurface = nullptr;
     Printer* printer = nullptr;
+    /// Where every download is merged; without one nothing is archived and every download
+    /// reads the whole ring.
+    LogArchive* archive = nullptr;
+    /// The connected charger, which the archive knows by its model on the selected port.
+    const ChargerIdentity* charger = nullptr;
+  };
+
+  /// What the last download did with the archive.
+  struct ArchiveReport {
+    bool archived = false;     ///< it was merged
+    bool incremental = false;  ///< only the records after the archived ones were read
+    long long added = 0;       ///< records new to the archive
+    std::string charger;       ///< the name the archive knows the charger by
+    std::string fallback;      ///< why the whole ring was read where the archive knew the charger
+    std::string failure;       ///< why it could not be archived
+    std::string notice;        ///< what opening the archive said, such as a damaged file set aside
   };
 
   /// `tab1` is the outer tab's place, which the window owns; the chart boxes follow it.
@@ -83,6 +102,12 @@ class GetDataPage {
   /// How many records the last download expected and how many of them it kept; equal for a
   /// complete download.
   int missedRecords() const { return missedPlaces_; }
+  /// Makes the downloads read the whole ring even where the archive could give the older
+  /// records ("Whole log"); they are merged all the same.
+  void setWholeLog(bool whole) { wholeLog_ = whole; }
+  bool wholeLog() const { return wholeLog_; }
+  /// What the last download did with the archive.
+  const ArchiveReport& archiveReport() const { return archiveReport_; }
   /// Why the last download ended early, naming the block ("block 12: the charger answered
   /// for another block"); empty when it read every place or was stopped.
   const std::string& downloadProblem() const { return downloadProblem_; }
@@ -97,9 +122,21 @@ class GetDataPage {
   void bindHandlers();
   void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
+  /// Reads the blocks of plan into the table after rowsBefore rows; false when it ended early.
+  bool readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore);
+  /// The records of one block, the index-th place of its reading on, asked twice when the
+  /// first answer cannot be used; nothing and why when neither can.
+  std::optional<std::vector<std::string>> askBlock(const LogBlock& block, int index,
+                                                   const RecordNumbering& numbering,
+                                                   std::string& problem);
+  /// Reads the ring for this status: the new blocks after a check when the archive knows the
+  /// charger and its log, else the whole ring. False when it ended early.
+  bool readLog(const LogStatus& status);
+  /// Merges what the download received, complete or not.
+  void archiveDownload(const LogStatus& status, bool older);
+  std::string archivePort() const;
   /// The reply to a read request when it counts (link's Answer), else the empty text.
   std::string answerTo(std::string_view request);
-  bool readBlocks(int count, bool wrapped);
   void endDownload();
   /// The end step of a download and of Open: Save, the amp-hours, the chart, the range.
   void showLog();
@@ -129,6 +166,13 @@ class GetDataPage {
   /// Why the last download ended before its last place ("block 12: …"); empty when it did not.
   std::string downloadProblem_;
   bool downloading_ = false;
+  bool wholeLog_ = false;
+  /// The records the blocks of the download brought, in table order (24 digits each).
+  std::vector<std::string> receivedRecords_;
+  /// The archive's tip of this charger when the download began, and the plan it followed.
+  std::optional<ArchiveTip> tip_;
+  std::optional<IncrementalPlan> incremental_;
+  ArchiveReport archiveReport_;
   bool stopRequested_ = false;
   double cmdPrintLeftMm_ = 0.0;
   int chartLayouts_ = 0;

@@ -17,6 +17,7 @@
 #include "gui/Shortcuts.h"
 #include "platform/Calendar.h"
 #include "platform/StopSignals.h"
+#include "platform/qt/ArchiveLocation.h"
 #include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtPortProbe.h"
@@ -26,6 +27,7 @@
 #include "platform/qt/SystemPortMap.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
+#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -207,6 +209,7 @@ int main(int argc, char* argv[]) {
   qlx::QtImageSurface chart;
   qlx::QtDefaultPrinter printer;
   qlx::QtPortProbe probe(serial);
+  qlx::SqliteArchive archive(qlx::archiveLocation());
   qlx::FrmMain model({.serial = serial,
                       .pump = pump,
                       .dialogs = dialogs,
@@ -216,7 +219,8 @@ int main(int argc, char* argv[]) {
                       .chartSurface = &chart,
                       .printer = &printer,
                       .profileFiles = &profileFiles,
-                      .portProbe = &probe},
+                      .portProbe = &probe,
+                      .archive = &archive},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
   // The window remembers "Fast exchanges" between runs; the model starts with it as it was.

@@ -6,6 +6,7 @@ class Calendar;
 class Dialogs;
 class EventPump;
 class Files;
+class LogArchive;
 class PortProbe;
 class Printer;
 class ProfileFiles;
@@ -32,6 +33,8 @@ struct Platform {
   /// Several ports open at once, so start-up asks every listed port together; without it
   /// start-up asks them one after the other on `serial`.
   PortProbe* portProbe = nullptr;
+  /// The archive every download is merged into; without it nothing is archived.
+  LogArchive* archive = nullptr;
 };
 
 }  // namespace qlx

@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build"
 
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libtelnet-dev
+          qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libtelnet-dev libsqlite3-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libinih-dev libmosquitto-dev
           xvfb xauth)

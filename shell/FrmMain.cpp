@@ -14,7 +14,8 @@ FrmMain::FrmMain(const Platform& platform, Version version)
       profile_(form_, link_, platform.dialogs, connection_.charger(), platform.profileFiles,
                platform.calendar),
       getData_(form_, link_, platform.dialogs,
-               {platform.textFiles, platform.calendar, platform.chartSurface, platform.printer},
+               {platform.textFiles, platform.calendar, platform.chartSurface, platform.printer,
+                platform.archive, &connection_.charger()},
                tab1_) {
   form_.setEntries({Ctl::Tab1}, {"Profile", "Get Data"});
   form_.selectEntry({Ctl::Tab1}, 0);

@@ -74,6 +74,8 @@ inline LogCharger olderLog(std::uint32_t runTimeMinutes, int streamRecords = 13,
 /// A fresh window on a scripted line, the virtual clock, scripted dialogs, files in memory
 /// and a calendar that stands at 14:30:05 on 17 December 2026.
 struct DataRig {
+  /// A window whose downloads are merged into archive (none: nothing is archived).
+  explicit DataRig(LogArchive* logArchive = nullptr) : archive(logArchive) {}
   /// Puts a charger on port 1 and selects it, as a connected window has.
   void connect(const LogCharger& charger) { connect(charger.responder()); }
   void connect(Responder responder) {
@@ -94,7 +96,15 @@ struct DataRig {
   MemoryFiles& files = fake.files;
   MemoryTextFiles& logs = fake.logFiles;
   FixedCalendar& calendar = fake.calendar;
-  FrmMain window{fake.platform(), Version{1, 6, 0}};
+  LogArchive* archive = nullptr;
+  FrmMain window{platformWithArchive(), Version{1, 6, 0}};
+
+ private:
+  Platform platformWithArchive() {
+    Platform platform = fake.platform();
+    platform.archive = archive;
+    return platform;
+  }
 };
 
 }  // namespace qlx::test
