@@ -7,11 +7,13 @@
 #   - the chart of a full ring drawn on the image surface (bench/qlx_bench_chart);
 #   - opening the full ring's file with qlxctl open (the whole process);
 #   - start-up to a connected model (qlxctl identify) with 8 listed ports and the charger on
-#     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1).
+#     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1);
+#   - qlxd with 32 simulated chargers polled every 5 s: its CPU, and how soon each state
+#     reaches a subscriber after its poll (scripts/bench-fleet.sh).
 #
 #   scripts/bench.sh            Release build in build-bench/ (QLX_BENCH_BUILD_DIR overrides)
 #   scripts/bench.sh --reuse    the binaries of build/ as they are
-# About four minutes, most of it the full ring with normal exchanges (about 145 s).
+# About five minutes, most of it the full ring with normal exchanges (about 145 s).
 set -euo pipefail
 # Decimal points in every number the script reads and prints.
 export LC_NUMERIC=C
@@ -23,7 +25,7 @@ else
   build="${QLX_BENCH_BUILD_DIR:-$here/build-bench}"
   (cd "$here" && cmake --preset bench -B "$build" >/dev/null)
   cmake --build "$build" --parallel 8 --target qlxctl qlx-sim qlx_bench_exchange qlx_bench_chart \
-    qlx_bench_window \
+    qlx_bench_window qlxd \
     >/dev/null
 fi
 bin="$build/bin"
@@ -123,7 +125,7 @@ startup_best() {
   echo "$best"
 }
 
-echo "Measuring on $(nproc) cores; this takes about four minutes." >&2
+echo "Measuring on $(nproc) cores; this takes about five minutes." >&2
 read -r ring_wall ring_cpu ring_rss ring_bytes ring_n < <(qlxctl_log --wrap --records 100)
 read -r small_wall small_cpu small_rss small_bytes small_n < <(qlxctl_log --records 500)
 read -r ring_fast ring_fast_x < <(fast_download 'LogDownloadFromTheSimulator/records:100/wrap:1/fast:1')
@@ -193,3 +195,7 @@ function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   printf "| %s | %d | %d | %.2f s | %.2f s | %.3f | %.3f | %.2f s | %.3f | %.2f %% of a core | %.1f MB |\n",
     name, n, bytes, wire, wall, wall / wire, wall / (wire + 0.2 * n), fast, fastx, 100 * cpu / wall, rss / 1024
 }'
+echo
+echo "| fleet service (qlxd, mosquitto on loopback, one minute after a warm-up) | result |"
+echo "|---|---|"
+"$here/scripts/bench-fleet.sh" "$bin"

@@ -68,6 +68,8 @@ void ChargerThread::run() {
   QObject context;
   QTimer timer;
   timer.setSingleShot(true);
+  // A coarse timer may fire a little early, which would read as a second poll in one turn.
+  timer.setTimerType(Qt::PreciseTimer);
   bool polling = false;
   bool started = false;
   bool online = false;
@@ -101,6 +103,7 @@ void ChargerThread::run() {
     if (stopping_) return exit();
     // Polls keep their rhythm; one that overran its interval skips the turns it missed.
     const double now = pump.now();
+    nextPoll += interval;
     while (nextPoll <= now) nextPoll += interval;
     timer.start(static_cast<int>(std::ceil((nextPoll - now) * 1000.0)));
   };

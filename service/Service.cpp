@@ -115,6 +115,8 @@ void Service::stopChargers() {
     if (charger.thread) charger.thread->wait();
     charger.thread.reset();
   }
+  // What the stopped threads reported last may still be queued; it is dropped.
+  ++generation_;
 }
 
 void Service::publishDiscovery(const std::string& name, const std::string& model) {
@@ -126,7 +128,7 @@ void Service::publishDiscovery(const std::string& name, const std::string& model
 void Service::polled(int generation, const std::string& name, const PollReport& report) {
   if (generation != generation_) return;
   const auto it = chargers_.find(name);
-  if (it == chargers_.end()) return;
+  if (it == chargers_.end() || !it->second.thread) return;
   Charger& charger = it->second;
   if (report.online) {
     const std::string model = modelText(report.sample);
@@ -148,7 +150,7 @@ void Service::polled(int generation, const std::string& name, const PollReport& 
 }
 
 void Service::logged(int generation, const std::string& name, const LogReport& report) {
-  if (generation != generation_ || !chargers_.contains(name)) return;
+  if (generation != generation_) return;
   mqtt_->retain(chargerTopic(config_.broker, name, "log"), report.json);
 }
 

@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,14 +163,25 @@ TEST_F(QlxdTest, AVanishedChargerGoesOfflineAndComesBackByItself) {
 }
 
 TEST_F(QlxdTest, SigtermPublishesOfflineAndEndsWithZero) {
-  SimulatedCharger charger({"--hold-time"});
+  // Several chargers, so reports are still on their way while the service ends.
+  std::vector<std::unique_ptr<SimulatedCharger>> chargers;
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const char* name : {"c1", "c2", "c3", "c4"}) {
+    chargers.push_back(std::make_unique<SimulatedCharger>(std::vector<std::string>{"--hold-time"}));
+    named.emplace_back(name, chargers.back()->device());
+  }
   MqttWatcher watcher(broker_.port());
-  QlxdProcess qlxd(configuration({{"c1", charger.device()}}));
+  QlxdProcess qlxd(configuration(named));
   ASSERT_TRUE(qlxd.start());
-  ASSERT_TRUE(watcher.waitFor([](const Topics& t) { return online(t, "c1"); })) << qlxd.output();
+  ASSERT_TRUE(watcher.waitFor([&](const Topics& t) {
+    return std::all_of(named.begin(), named.end(),
+                       [&](const auto& c) { return online(t, c.first); });
+  })) << qlxd.output();
   qlxd.signal(SIGTERM);
   EXPECT_EQ(qlxd.waitExit(), 0) << qlxd.output();
-  EXPECT_TRUE(watcher.waitForPayload("qlx/c1/availability", "offline"));
+  for (const auto& [name, device] : named) {
+    EXPECT_TRUE(watcher.waitForPayload("qlx/" + name + "/availability", "offline")) << name;
+  }
   EXPECT_TRUE(watcher.waitForPayload("qlx/qlxd/qlxd-test/availability", "offline"));
 }
 
