@@ -188,5 +188,24 @@ TEST(FullOutput, EveryCommandWritingToAFullOutputFails) {
   }
 }
 
+// Endless standard input ends in a refusal at the limit, in time and memory of that limit.
+TEST(BoundedInput, EndlessStandardInputIsRefused) {
+  QProcess process;
+  process.start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
+                {QStringLiteral("open"), QStringLiteral("-")});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  const QByteArray lines(64 * 1024, 'y');
+  // 64 MB at most: four times the limit, so a program that took it all would be seen.
+  for (int k = 0; k < 1024 && process.state() == QProcess::Running; ++k) {
+    process.write(lines);
+    process.waitForBytesWritten(1000);
+  }
+  process.closeWriteChannel();
+  if (process.state() != QProcess::NotRunning) process.waitForFinished(30000);
+  ASSERT_EQ(process.state(), QProcess::NotRunning);
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_TRUE(process.readAllStandardError().contains("standard input is larger than 16 MB"));
+}
+
 }  // namespace
 }  // namespace qlx
