@@ -79,7 +79,7 @@ int cmdChart(Context& context, const Arguments& args) {
   }
   if (!options->png.empty()) {
     std::string why;
-    if (!picture.savePng(QString::fromStdString(out.path()), &why) || !out.flush()) {
+    if (!picture.savePng(QString::fromStdString(out.path()), &why) || !out.flush(&why)) {
       return fail(kExitFailed, "cannot write " + options->png + (why.empty() ? "" : ": " + why));
     }
     return kExitOk;
@@ -92,7 +92,9 @@ int cmdChart(Context& context, const Arguments& args) {
   if (!context.dialogs().messages().empty()) {
     return fail(kExitUsage, context.dialogs().messages().back());
   }
-  if (!out.flush()) return fail(kExitFailed, "cannot write the page to standard output");
+  if (std::string why; !out.flush(&why)) {
+    return fail(kExitFailed, "cannot write " + options->pdf + ": " + why);
+  }
   return kExitOk;
 }
 

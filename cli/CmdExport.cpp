@@ -47,7 +47,7 @@ int cmdExport(Context&, const Arguments& args) {
   // "--out -" writes the export to standard output; the count then goes to standard error.
   const StreamFile out = StreamFile::output(options->out, "");
   QtTextFiles files;
-  if (!files.writeLines(out.path(), *lines, error) || !out.flush()) {
+  if (!files.writeLines(out.path(), *lines, error) || !out.flush(&error)) {
     return fail(kExitFailed, (out.isStream() ? std::string("standard output") : options->out) +
                                  ": " + (error.empty() ? "cannot be written" : error));
   }

@@ -96,13 +96,17 @@ int cmdLog(Context& context, const Arguments& args) {
   // The console answers the overwrite question No; saying so before a long download is kinder
   // than after it.
   // "--csv -" writes the file to standard output; the count then goes to standard error.
+  // A device or a pipe (/dev/stdout) is written as named, without ".csv".
   const StreamFile target = StreamFile::output(options->csv, ".csv");
-  const bool special = QtTextFiles().isSpecial(target.path());
-  const std::string path = target.isStream() || special ? target.path() : csvPath(options->csv);
-  if (const auto refused = special ? std::nullopt : unwritableTarget(target.path(), path)) {
+  const bool special = QtTextFiles().isSpecial(options->csv);
+  const std::string path = target.isStream() ? target.path()
+                           : special         ? options->csv
+                                             : csvPath(options->csv);
+  if (const auto refused =
+          special || target.isStream() ? std::nullopt : unwritableTarget(options->csv, path)) {
     return fail(kExitUsage, *refused);
   }
-  if (QtTextFiles().exists(path)) {
+  if (!special && QtTextFiles().exists(path)) {
     return fail(kExitUsage, "'" + path + "' already exists; remove it or choose another name");
   }
 
@@ -168,8 +172,8 @@ int cmdLog(Context& context, const Arguments& args) {
   if (context.dialogs().messages().size() > before) {
     return fail(kExitFailed, savedIn + ": " + context.dialogs().messages().back());
   }
+  if (std::string why; !target.flush(&why)) return fail(kExitFailed, savedIn + ": " + why);
   if (target.isStream()) {
-    if (!target.flush()) return fail(kExitFailed, "the log cannot be written to standard output");
     std::cerr << records << " records" << std::endl;
   } else {
     std::cout << records << std::endl;

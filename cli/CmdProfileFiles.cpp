@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Context.h"
 #include "cli/DataWindow.h"
+#include "cli/StreamFile.h"
 #include "datalog/JsonText.h"
 #include "form/ControlTable.h"
 #include "platform/qt/QtProfileFiles.h"
@@ -35,9 +36,13 @@ int cmdProfileGet(Context& context, const Arguments& args) {
     std::cout.flush();
     return kExitOk;
   }
+  // A device or a pipe is written into, not replaced by a file.
+  const StreamFile file = StreamFile::output(out, ".json");
   std::string error;
-  if (!context.profileFiles().write(out, document, error)) {
-    return fail(kExitFailed, "profile-get: " + error);
+  if (!context.profileFiles().write(file.path(), document, error) || !file.flush(&error)) {
+    return fail(
+        kExitFailed,
+        "profile-get: " + (error.find(out) == std::string::npos ? out + ": " + error : error));
   }
   return kExitOk;
 }

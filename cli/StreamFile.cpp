@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -64,21 +66,42 @@ std::optional<StreamFile> StreamFile::input(const std::string& name, const char*
 }
 
 StreamFile StreamFile::output(const std::string& name, const char* suffix) {
-  if (name != "-") return StreamFile(name, nullptr);
+  // A device or a pipe is written as it stands: a file saved beside it and renamed over it
+  // would put a plain file in its place.
+  const QFileInfo info(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+  const bool special = info.exists() && !info.isFile() && !info.isDir();
+  if (name != "-" && !special) return StreamFile(name, nullptr);
   auto folder = temporaryFolder();
   if (!folder) return StreamFile(name, nullptr);
   const std::string path = folder->fileIn(suffix);
-  return StreamFile(path, std::move(folder));
+  return StreamFile(path, std::move(folder), name == "-" ? std::string() : name);
 }
 
-bool StreamFile::flush() const {
-  if (!isStream()) return true;
+bool StreamFile::flush(std::string* error) const {
+  if (folder_ == nullptr) return true;
   QFile file(QString::fromStdString(path_));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString().toStdString();
+    return false;
+  }
   const QByteArray bytes = file.readAll();
-  std::cout.write(bytes.constData(), bytes.size());
-  std::cout.flush();
-  return static_cast<bool>(std::cout);
+  if (target_.empty()) {
+    std::cout.write(bytes.constData(), bytes.size());
+    std::cout.flush();
+    if (!std::cout && error) *error = "standard output cannot be written";
+    return static_cast<bool>(std::cout);
+  }
+  QFile device(QString::fromLocal8Bit(target_.data(), static_cast<qsizetype>(target_.size())));
+  // Unbuffered, so the count says how much the device took.
+  const qint64 written =
+      device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? device.write(bytes) : -1;
+  if (written == bytes.size() && device.flush()) return true;
+  if (error) {
+    *error = device.errorString().toStdString() + " (" +
+             std::to_string(std::max<qint64>(written, 0)) + " of " + std::to_string(bytes.size()) +
+             " bytes written)";
+  }
+  return false;
 }
 
 }  // namespace qlx

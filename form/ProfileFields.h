@@ -130,6 +130,8 @@ std::string storedConditionValue(const std::string& stored);
 
 // The limits, as functions of the nominal voltage (its entry in Cmb0NV, -1 for none) and the
 // rated current.
+/// The entries of the nominal-voltage list: 12V, 24V, 48V.
+inline constexpr int kNominalEntries = 3;
 /// m: the nominal voltage divided by 6 (2, 4, 8), 1 without a nominal voltage.
 double nominalStep(int nominalEntry);
 /// The nominal voltage of an entry (12, 24, 48), 0 for none.

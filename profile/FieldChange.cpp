@@ -1,3 +1,4 @@
+#include "form/ControlTable.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
@@ -5,20 +6,25 @@ namespace qlx {
 // Every change of a field's text, typed or set by the program, keeps the store of the shown
 // profile in step; while a profile is being loaded the store already holds the texts.
 
-void ProfileEditor::Txt0_Change(int i) {
+void ProfileEditor::storeFieldText(CtlId id) {
   const int p = profileIndex();
-  if (!q_.Loading && p >= 0 && i >= 1 && i <= 5) store_.ProfGeneral[p][i] = c_.Txt0[i].text;
+  const ProfileField* field = profileField(id);
+  if (!q_.Loading && p >= 0 && field != nullptr) {
+    storeText(store_, p, *field) = findTextField(c_, id)->text;
+  }
+}
+
+void ProfileEditor::Txt0_Change(int i) {
+  storeFieldText({Ctl::Txt0, i});
 }
 
 void ProfileEditor::Txt1_Change(int i) {
-  const int p = profileIndex();
-  if (!q_.Loading && p >= 0) store_.ProfProtect[p][i] = c_.Txt1[i].text;
+  storeFieldText({Ctl::Txt1, i});
   CheckProfile();
 }
 
 void ProfileEditor::Txt2_Change(int i) {
-  const int p = profileIndex();
-  if (!q_.Loading && p >= 0) store_.ProfStages[p][i + 1] = c_.Txt2[i].text;
+  storeFieldText({Ctl::Txt2, i});
   CheckProfile();
 }
 

@@ -1,25 +1,21 @@
-#include <cmath>
-
+#include "link/NumberText.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
 
 void ProfileEditor::selectNominal(float volts) {
-  const float kEntries[] = {12.0f, 24.0f, 48.0f};
-  for (int i = 0; i < 3; ++i) {
-    if (volts == kEntries[i]) form_.selectEntry({Ctl::Cmb0NV}, i);
+  for (int i = 0; i < kNominalEntries; ++i) {
+    if (static_cast<double>(volts) == nominalVolts(i)) form_.selectEntry({Ctl::Cmb0NV}, i);
   }
 }
 
 void ProfileEditor::Cmb0NV_Click() {
   const int i = c_.Cmb0NV.index;
-  static const char* const kProtection[] = {"0", "18", "36", "72"};
-  form_.setText({Ctl::Txt1, 1}, kProtection[i + 1]);
-  // m is the nominal voltage divided by 6: 2, 4 or 8, and 1 when nothing is selected.
-  const float m = std::pow(2.0f, static_cast<float>(i + 1));
-  q_.VoltMargin = m / 10.0f;
-  q_.CondVoltMin = 6.0f * m - q_.VoltMargin;
-  q_.CondVoltMax = 8.0f * m - q_.VoltMargin;
+  form_.setText({Ctl::Txt1, 1}, numberText(protectionVolts(i)));
+  // Single-precision quantities, as the window keeps them.
+  q_.VoltMargin = static_cast<float>(voltMargin(i));
+  q_.CondVoltMin = static_cast<float>(conditionVoltsFloor(i));
+  q_.CondVoltMax = static_cast<float>(conditionVoltsCeiling(i));
   CheckProfile();
 }
 

@@ -1,12 +1,8 @@
 #include "profile/ProfileEditor.h"
 
+#include "link/NumberText.h"
+
 namespace qlx {
-
-namespace {
-
-const std::vector<std::string> kCombiners{"none", "and", "or"};
-
-}  // namespace
 
 ProfileEditor::ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs,
                              const ChargerIdentity& charger, ProfileFiles* files,
@@ -18,12 +14,17 @@ ProfileEditor::ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs,
       charger_(charger),
       files_(files),
       calendar_(calendar) {
-  form_.setEntries({Ctl::Cmb0NV}, {"12V", "24V", "48V"});
+  std::vector<std::string> nominal;
+  for (int i = 0; i < kNominalEntries; ++i) {
+    nominal.push_back(numberText(nominalVolts(i)) + "V");
+  }
+  form_.setEntries({Ctl::Cmb0NV}, nominal);
+  const std::vector<std::string> combiners(kCombinerNames.begin(), kCombinerNames.end());
   form_.setEntries({Ctl::CmbPN}, {"1", "2"});
   form_.setEntries({Ctl::Cmb2Total}, {"1", "2", "3", "4"});
   for (int e = 0; e < 56; ++e) {
-    form_.setEntries({Ctl::Cmb3Type, e}, kCombiners);
-    form_.setEntries({Ctl::Cmb4Type, e}, kCombiners);
+    form_.setEntries({Ctl::Cmb3Type, e}, combiners);
+    form_.setEntries({Ctl::Cmb4Type, e}, combiners);
     // Only the voltage, temperature, current and time conditions ever show.
     const int kind = e % 8;
     const bool shown = kind == 0 || kind == 2 || kind == 4 || kind == 5;
@@ -87,9 +88,9 @@ void ProfileEditor::clickPage(int page) {
 }
 
 void ProfileEditor::emptyProfileFields() {
-  for (int i = 1; i < 6; ++i) form_.setText({Ctl::Txt0, i}, "");
-  for (int i = 0; i < 5; ++i) form_.setText({Ctl::Txt1, i}, "");
-  for (int i = 0; i < 14; ++i) form_.setText({Ctl::Txt2, i}, "");
+  for (int i = 1; i < static_cast<int>(c_.Txt0.size()); ++i) form_.setText({Ctl::Txt0, i}, "");
+  for (int i = 0; i < static_cast<int>(c_.Txt1.size()); ++i) form_.setText({Ctl::Txt1, i}, "");
+  for (int i = 0; i < static_cast<int>(c_.Txt2.size()); ++i) form_.setText({Ctl::Txt2, i}, "");
   for (int e = 0; e < 56; ++e) {
     form_.selectEntry({Ctl::Cmb3Type, e}, 0);
     form_.setText({Ctl::Txt3, e}, "");

@@ -148,6 +148,8 @@ class ProfileEditor {
   void selectNominal(float volts);
   void applyCombiner(Ctl combiners, Ctl values, int i);
   void selectWholeText(CtlId id);
+  /// Keeps the store in step with a field of a setting or a stage (not while loading).
+  void storeFieldText(CtlId id);
   /// What the limits of a field of a stage (0-based; -1 for none) depend on now.
   LimitInputs limitInputs(int stage) const;
   /// Holds a field to a range, writing a limit as a whole number or with one decimal.

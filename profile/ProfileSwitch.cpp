@@ -17,9 +17,14 @@ void ProfileEditor::CmbPN_Click() {
     selectNominal(Val(store_.ProfGeneral[p][0]));
   }
 
-  for (int i = 1; i <= 5; ++i) form_.setText({Ctl::Txt0, i}, store_.ProfGeneral[p][i]);
-  // The protection voltage always follows the nominal voltage and is not loaded.
-  for (int i : {0, 2, 3, 4}) form_.setText({Ctl::Txt1, i}, store_.ProfProtect[p][i]);
+  // The settings in the order of the reply; the protection voltage always follows the nominal
+  // voltage and is not loaded.
+  for (const ProfileGroup group : {ProfileGroup::General, ProfileGroup::Protection}) {
+    for (const ProfileField* f : groupFields(group)) {
+      if (f->id.ctl == Ctl::Cmb0NV || f->limit == FieldLimit::ProtectionVoltage) continue;
+      form_.setText(f->id, storeText(store_, p, *f));
+    }
+  }
 
   q_.Loading = true;
   const float stages = Val(store_.ProfStages[p][0]);

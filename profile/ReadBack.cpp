@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "form/ControlTable.h"
+#include "form/ProfileFields.h"
 #include "link/Val.h"
 #include "profile/FieldEncoding.h"
 
@@ -45,10 +46,10 @@ class Comparison {
   const ReadBackScope& scope_;
 };
 
-const char* const kCombiners[] = {"none", "and", "or"};
-
 std::string combinerText(int index) {
-  return index >= 0 && index <= 2 ? kCombiners[index] : std::to_string(index);
+  return index >= 0 && index < static_cast<int>(kCombinerNames.size())
+             ? std::string(kCombinerNames[index])
+             : std::to_string(index);
 }
 
 void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<ListBox, 56>& lists,
@@ -70,20 +71,24 @@ std::vector<std::string> readBackDifferences(const Controls& c, const ProfileSto
                                              const ReadBackScope& scope) {
   Comparison cmp(scope);
   const int p = scope.profile;
-  if (scope.generalWritten) {
-    cmp.value({Ctl::Cmb0NV}, c.Cmb0NV.text(), held.ProfGeneral[p][0]);
-    for (int i = 1; i < 6; ++i) {
-      cmp.value({Ctl::Txt0, i}, c.Txt0[i].text, held.ProfGeneral[p][i], i == 4);
+  const int n = static_cast<int>(Val(c.Cmb2Total.text()));
+  for (const ProfileGroup group :
+       {ProfileGroup::General, ProfileGroup::Protection, ProfileGroup::Stages}) {
+    if (group == ProfileGroup::General && !scope.generalWritten) continue;
+    if (group == ProfileGroup::Stages) {
+      // The charger keeps no count: it is the number of stages with a voltage.
+      cmp.entry({Ctl::Cmb2Total}, n, c.Cmb2Total.text(), held.ProfStages[p][0],
+                held.ProfStages[p][0]);
+    }
+    for (const ProfileField* f : groupFields(group)) {
+      // The fields never sent, and the stages beyond the number of stages, are not compared.
+      if (f->scale == FieldScale::NotSent || (group == ProfileGroup::Stages && f->stage >= n)) {
+        continue;
+      }
+      const TextField* field = findTextField(c, f->id);
+      cmp.value(f->id, field ? field->text : c.Cmb0NV.text(), storeText(held, p, *f), f->size == 1);
     }
   }
-  // Txt1(2) and Txt1(3) never go out.
-  for (int i : {0, 1, 4}) cmp.value({Ctl::Txt1, i}, c.Txt1[i].text, held.ProfProtect[p][i]);
-
-  const int n = static_cast<int>(Val(c.Cmb2Total.text()));
-  // The charger keeps no count: it is the number of stages with a voltage.
-  cmp.entry({Ctl::Cmb2Total}, n, c.Cmb2Total.text(), held.ProfStages[p][0], held.ProfStages[p][0]);
-  for (int j = 0; j < 2 * n; ++j)
-    cmp.value({Ctl::Txt2, j}, c.Txt2[j].text, held.ProfStages[p][j + 1]);
 
   conditions(cmp, Ctl::Cmb3Type, Ctl::Txt3, c.Cmb3Type, c.Txt3, held.ProfNext[p], n);
   for (int s = 0; s < n; ++s) {

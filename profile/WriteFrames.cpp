@@ -75,7 +75,7 @@ void field(FrameData& d, const ProfileField& f, const std::string& text, bool mo
 }  // namespace
 
 FrameBuild generalFrame(int profile, std::string_view nominal,
-                        const std::array<std::string, 6>& txt0) {
+                        const FieldTexts<decltype(Controls::Txt0)>& txt0) {
   FrameData d;
   d.count(profile, "CmbPN");
   for (const ProfileField* f : groupFields(ProfileGroup::General)) {
@@ -84,7 +84,7 @@ FrameBuild generalFrame(int profile, std::string_view nominal,
   return d.finish("51");
 }
 
-FrameBuild protectFrame(int profile, const std::array<std::string, 5>& txt1) {
+FrameBuild protectFrame(int profile, const FieldTexts<decltype(Controls::Txt1)>& txt1) {
   FrameData d;
   d.count(profile, "CmbPN");
   for (const ProfileField* f : groupFields(ProfileGroup::Protection)) {
@@ -93,7 +93,7 @@ FrameBuild protectFrame(int profile, const std::array<std::string, 5>& txt1) {
   return d.finish("52");
 }
 
-FrameBuild stagesFrame(int profile, int stages, const std::array<std::string, 14>& txt2) {
+FrameBuild stagesFrame(int profile, int stages, const FieldTexts<decltype(Controls::Txt2)>& txt2) {
   FrameData d;
   d.count(profile, "CmbPN");
   if (stages < 1 || stages > kStageRows) {

@@ -79,7 +79,7 @@ void FrmMain::scanPorts() {
     // A network port is listed without connecting: the scan would wait out the connect bound
     // of every unreachable server in turn, and the detection that follows asks them together.
     if (serial_.kindOf(n) == LineKind::Network) {
-      form_.addEntry({Ctl::CboPort}, "Com" + std::to_string(n));
+      entries.push_back("Com" + std::to_string(n));
       continue;
     }
     serial_.selectPort(n);

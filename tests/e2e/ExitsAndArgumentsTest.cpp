@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <ostream>
 #include <string>
@@ -313,6 +315,38 @@ TEST(StandardStreams, ADeviceIsWrittenAsNamedWithoutAnExtension) {
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_NE(full.err.find("/dev/full: No space left on device (0 of "), std::string::npos)
       << full.err;
+}
+
+TEST(StandardStreams, APipeIsWrittenIntoAndStaysAPipe) {
+  QTemporaryDir folder;
+  const QString pipe = QDir(folder.path()).filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  const std::string log = QDir(folder.path()).filePath(QStringLiteral("day.csv")).toStdString();
+  SimulatedCharger charger({"--hold-time", "--records", "12"});
+  ASSERT_EQ(runQlxctl({"--port", "{pty}", "log", "--csv", log}, "", charger.device()).exitCode, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* begins;
+  } cases[] = {
+      {"profile-get",
+       {"--port", "{pty}", "profile-get", "--profile", "1", "--out", pipe.toStdString()},
+       "{"},
+      {"chart", {"chart", log, "--png", pipe.toStdString()}, "\x89PNG"},
+      {"export", {"export", log, "--out", pipe.toStdString()}, "time,record,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {pipe});
+    ASSERT_TRUE(reader.waitForStarted(10000));
+    const Outcome outcome = runQlxctl(c.args, "", charger.device());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    if (!reader.waitForFinished(10000)) reader.kill();
+    EXPECT_TRUE(reader.readAllStandardOutput().startsWith(c.begins));
+    // Renaming a finished file over the name would have put a plain file in the pipe's place.
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+  }
 }
 
 TEST(WriteProfileNumbers, ALeadingNumberIsReadAsTheFieldReadsItAndSaidSo) {

@@ -90,6 +90,19 @@ TEST_F(StartUpTest, RefusedDeviceIsNamedOnceAndNotListed) {
   EXPECT_EQ(c().PortNotice.caption.find("/dev/fake2"), std::string::npos) << "busy is not refused";
 }
 
+TEST_F(StartUpTest, ANetworkPortIsListedWithoutConnectingAndTheNoticeSaysWhyItFails) {
+  addSilentPort(2);
+  serial.addPort(9, {}, OpenError::Other);
+  serial.setKind(9, LineKind::Network);
+  serial.setTrouble("tcp://shelter-4:3001: connection refused");
+  window.Form_Load();
+  EXPECT_EQ(c().CboPort.entries, (std::vector<std::string>{"Com2", "Com9"}));
+  EXPECT_EQ(c().CboPort.text(), "Com9");
+  EXPECT_EQ(c().Label0[1].caption, "No Connection");
+  EXPECT_TRUE(c().PortNotice.visible);
+  EXPECT_EQ(c().PortNotice.caption, "tcp://shelter-4:3001: connection refused");
+}
+
 TEST_F(StartUpTest, RescanListsNewPortsKeepsTheirNumbersAndConnectsAgain) {
   const struct {
     const char* name;

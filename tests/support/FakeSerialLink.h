@@ -45,6 +45,8 @@ class FakeSerialLink : public SerialLink {
   void describePort(int n, PortDescription description) {
     descriptions_[n] = std::move(description);
   }
+  /// What lineTrouble() tells (empty by default).
+  void setTrouble(std::string trouble) { trouble_ = std::move(trouble); }
   /// Makes port n a line of the given kind (Local by default).
   void setKind(int n, LineKind kind) { kinds_[n] = kind; }
   /// How often the ports were read again.
@@ -65,6 +67,7 @@ class FakeSerialLink : public SerialLink {
     const auto it = kinds_.find(n);
     return it == kinds_.end() ? LineKind::Local : it->second;
   }
+  std::string lineTrouble() const override { return trouble_; }
   void refreshPorts() override { ++refreshes_; }
   void applySettings() override { ++settingsApplied_; }
   OpenResult open() override;
@@ -80,6 +83,7 @@ class FakeSerialLink : public SerialLink {
 
  private:
   std::map<int, LineKind> kinds_;
+  std::string trouble_;
   struct Port {
     Responder responder;
     OpenError error = OpenError::None;
