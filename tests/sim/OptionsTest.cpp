@@ -18,17 +18,48 @@ TEST(SimOptions, DefaultsAreA6801WithOneDayOfLogAtNineThousandSixHundredBaud) {
 }
 
 TEST(SimOptions, EveryOptionReachesItsSetting) {
-  const auto parsed =
-      parseOptions({"--link",      "/tmp/x",      "--model",         "none",
-                    "--records",   "25",          "--wrap",          "--old-firmware",
-                    "--baud",      "0",           "--state",         "s.txt",
-                    "--trace",     "t.txt",       "--hold-time",     "--ignore-stdin",
-                    "--no-answer", "57",          "--no-answer",     "0x59",
-                    "--cut-after", "10",          "--cut",           "59:100",
-                    "--pause-ms",  "300",         "--pause-at",      "2",
-                    "--noise",     "--wrong-ack", "51:once",         "--no-ack",
-                    "54",          "--flood",     "--vanish-after",  "3",
-                    "--seed",      "7",           "--turnaround-ms", "2"});
+  const auto parsed = parseOptions({"--link",
+                                    "/tmp/x",
+                                    "--model",
+                                    "none",
+                                    "--records",
+                                    "25",
+                                    "--wrap",
+                                    "--old-firmware",
+                                    "--baud",
+                                    "0",
+                                    "--state",
+                                    "s.txt",
+                                    "--trace",
+                                    "t.txt",
+                                    "--hold-time",
+                                    "--ignore-stdin",
+                                    "--no-answer",
+                                    "57",
+                                    "--no-answer",
+                                    "0x59",
+                                    "--cut-after",
+                                    "10",
+                                    "--cut",
+                                    "59:100",
+                                    "--pause-ms",
+                                    "300",
+                                    "--pause-at",
+                                    "2",
+                                    "--noise",
+                                    "--wrong-ack",
+                                    "51:once",
+                                    "--no-ack",
+                                    "54",
+                                    "--flood",
+                                    "--vanish-after",
+                                    "3",
+                                    "--seed",
+                                    "7",
+                                    "--turnaround-ms",
+                                    "2",
+                                    "--run-minutes",
+                                    "1440"});
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.linkPath, "/tmp/x");
@@ -38,6 +69,7 @@ TEST(SimOptions, EveryOptionReachesItsSetting) {
   EXPECT_EQ(o.baud, 0);
   EXPECT_EQ(o.turnaroundMs, 2);
   EXPECT_EQ(o.statePath, "s.txt");
+  EXPECT_EQ(o.runMinutes, 1440);
   EXPECT_EQ(o.tracePath, "t.txt");
   const FaultConfig& f = o.faults;
   EXPECT_EQ(f.noAnswer, (std::set<std::uint8_t>{0x57, 0x59}));
