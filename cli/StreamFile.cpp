@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 
@@ -86,10 +88,15 @@ bool StreamFile::flush(std::string* error) const {
   }
   const QByteArray bytes = file.readAll();
   if (target_.empty()) {
+    errno = 0;
     std::cout.write(bytes.constData(), bytes.size());
     std::cout.flush();
-    if (!std::cout && error) *error = "standard output cannot be written";
-    return static_cast<bool>(std::cout);
+    const bool written = std::cout && std::fflush(stdout) == 0;
+    if (!written && error) {
+      *error = "cannot be written: " +
+               std::string(errno != 0 ? std::strerror(errno) : "the bytes did not all go out");
+    }
+    return written;
   }
   QFile device(QString::fromLocal8Bit(target_.data(), static_cast<qsizetype>(target_.size())));
   // Unbuffered, so the count says how much the device took.

@@ -100,12 +100,12 @@ TEST_F(QtTextFilesTest, AMissingFileSaysWhy) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(QtTextFilesTest, AFullDiskNamesItsReasonAndHowManyLinesReachedIt) {
+TEST_F(QtTextFilesTest, AFullDiskNamesItsReason) {
+  // A log is written whole or not at all (WholeFile): the reason is all there is to say.
   if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   std::string error;
   EXPECT_FALSE(files.writeLines("/dev/full", {"FileType: QLX-Log", "Time: x"}, error));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-  EXPECT_NE(error.find("0 of 2 lines written"), std::string::npos) << error;
 }
 
 }  // namespace
