@@ -57,9 +57,12 @@ class FlockHolder {
   bool held_ = false;
 };
 
-/// A download from the charger, begun: its progress has started.
+/// A download from the charger, begun: its progress has started. The program's data folder is
+/// one of its own, so no archive of an earlier run shortens the download to the new blocks.
 bool startDownload(QProcess& qlxctl, const std::string& device, const QString& csv,
-                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                   QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+  static const QTemporaryDir dataHome;
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
   qlxctl.setProcessEnvironment(env);
   qlxctl.start(qlxctlPath(), {QStringLiteral("--port"), QString::fromStdString(device),
                               QStringLiteral("log"), QStringLiteral("--csv"), csv});
