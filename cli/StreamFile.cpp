@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/StopSignals.h"
+#include "platform/TextFiles.h"
 
 namespace qlx {
 
@@ -56,7 +57,18 @@ std::optional<StreamFile> StreamFile::input(const std::string& name, const char*
     return std::nullopt;
   }
   const std::string path = folder->fileIn(suffix);
-  const std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  // Taken up to the limit of a text input and no further: endless input ends in a refusal,
+  // not in memory running out.
+  std::string bytes;
+  char chunk[65536];
+  while (std::cin && static_cast<long long>(bytes.size()) <= kMaxTextBytes) {
+    std::cin.read(chunk, sizeof chunk);
+    bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+  }
+  if (static_cast<long long>(bytes.size()) > kMaxTextBytes) {
+    *error = "standard input is larger than 16 MB: no log or profile file is near that size";
+    return std::nullopt;
+  }
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=

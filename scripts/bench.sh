@@ -8,6 +8,8 @@
 #   - opening the full ring's file with qlxctl open (the whole process);
 #   - start-up to a connected model (qlxctl identify) with 8 listed ports and the charger on
 #     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1);
+#   - a 500-record download through ser2net on loopback, raw and RFC 2217, normal and fast
+#     (scripts/bench-network.sh);
 #   - the log archive: a day's records fetched incrementally, an import of 100 saved logs,
 #     90 days opened and charted from it (scripts/bench-archive.sh);
 #   - qlxd with 32 simulated chargers polled every 5 s: its CPU, and how soon each state
@@ -181,6 +183,10 @@ function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   printf "| %s | %d | %d | %.2f s | %.2f s | %.3f | %.3f | %.2f s | %.3f | %.2f %% of a core | %.1f MB |\n",
     name, n, bytes, wire, wall, wall / wire, wall / (wire + 0.2 * n), fast, fastx, 100 * cpu / wall, rss / 1024
 }'
+echo
+echo "| download through a serial device server | exchanges | bytes | wire bound | normal (qlxctl log --direct) | × wire | fast (--fast) | × wire |"
+echo "|---|---|---|---|---|---|---|---|"
+"$here/scripts/bench-network.sh" "$bin"
 echo
 echo "| log archive | result |"
 echo "|---|---|"

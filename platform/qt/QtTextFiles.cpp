@@ -72,10 +72,27 @@ std::optional<std::string> QtTextFiles::readText(const std::string& path,
     error = file.errorString().toStdString();
     return std::nullopt;
   }
-  const QByteArray data = file.readAll();
+  // Read no further than the limit, also from a pipe or a device that has no size: time and
+  // memory stay in proportion to what is taken.
+  const QByteArray data = file.read(kMaxTextBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     error = file.errorString().toStdString();
     return std::nullopt;
+  }
+  if (data.size() > kMaxTextBytes) {
+    error = "larger than 16 MB: no log is near that size (a full ring is under 200 KB)";
+    return std::nullopt;
+  }
+  qsizetype start = 0;
+  for (qsizetype line = 1; start < data.size(); ++line) {
+    qsizetype end = data.indexOf('\n', start);
+    if (end < 0) end = data.size();
+    const qsizetype length = end - start - (end > start && data[end - 1] == '\r' ? 1 : 0);
+    if (length > static_cast<qsizetype>(kMaxLineBytes)) {
+      error = "line " + std::to_string(line) + " is longer than 64 KB: no line of a log is";
+      return std::nullopt;
+    }
+    start = end + 1;
   }
   return asUtf8(data);
 }

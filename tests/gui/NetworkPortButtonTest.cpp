@@ -4,21 +4,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdlib>
 
-#include "gui/MainWindow.h"
 #include "gui/NetworkPortButton.h"
-#include "gui/QtDialogs.h"
-#include "platform/Calendar.h"
-#include "platform/PortMap.h"
-#include "platform/TextFiles.h"
-#include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
-#include "platform/qt/QtSerialLink.h"
-#include "platform/qt/drawing/QtImageSurface.h"
-#include "shell/FrmMain.h"
+#include "tests/gui/QtWindowRig.h"
 #include "tests/gui/WidgetProbe.h"
 
 namespace qlx::test {
@@ -35,19 +25,12 @@ TEST(NetworkPortButton, StandsBesideTheRescanButtonAndTheListNamesEachNetworkAdd
   const std::string address = "tcp://127.0.0.1:" + std::to_string(closed);
   PortMap map;
   map.set(5, address);
-  QtSerialLink serial(map);
-  QtEventPump pump;
-  QtDialogs dialogs;
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  QtFiles files(folder.path());
-  NoTextFiles logFiles;
-  SystemCalendar calendar;
-  QtImageSurface chart;
-  FrmMain model({serial, pump, dialogs, files, logFiles, calendar, &chart}, Version{1, 0, 0});
-  gui::MainWindow window(model, chart);
+  QtWindowRig rig(map);
+  ASSERT_TRUE(rig.folder.isValid());
+  FrmMain& model = rig.model;
+  gui::MainWindow& window = rig.window;
   gui::addNetworkPortButton(
-      &window, model, [&serial](const std::string& device) { return serial.placeDevice(device); });
+      &window, model, [&rig](const std::string& device) { return rig.serial.placeDevice(device); });
   model.Form_Load();
   window.show();
 

@@ -111,6 +111,25 @@ TEST(SimOptions, BadUsageNamesWhatIsWrong) {
   }
 }
 
+TEST(SimOptions, ReadsAsQlxctlReads) {
+  // --name=VALUE as --name VALUE; a rule option may come again, a setting may not.
+  const auto joined = parseOptions({"--records=30", "--no-answer=57", "--no-answer", "58"});
+  ASSERT_EQ(joined.error, "");
+  EXPECT_EQ(joined.options.model.records, 30);
+  EXPECT_EQ(joined.options.faults.noAnswer.size(), 2u);
+  EXPECT_EQ(parseOptions({"--baud", "0", "--baud=9600"}).error, "--baud is given twice");
+  EXPECT_EQ(parseOptions({"--wrap=yes"}).error, "--wrap takes no value");
+  EXPECT_EQ(parseOptions({"--records"}).error, "--records needs a value (--records N)");
+  EXPECT_EQ(parseOptions({"stray"}).error, "unexpected 'stray'");
+  // The help fits an ordinary terminal.
+  const std::string help = HelpText();
+  std::size_t start = 0;
+  for (auto end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
 TEST(SimOptions, StoreOffByTakesAWriteADataByteAndADelta) {
   const auto parsed = parseOptions({"--store-off-by", "53:3:-10", "--store-off-by", "0x52:8"});
   ASSERT_EQ(parsed.error, "");
