@@ -148,7 +148,7 @@ void ProfileEditor::CmdOK_Click() {
                           ? "the profiles read from the charger are incomplete (Profile read "
                             "incomplete); choose the port again to read them again."
                           : "nothing was written:";
-    for (const Judged& j : found.notEncodable()) why += "\n" + j.reason;
+    for (const Finding& j : found.notEncodable()) why += "\n" + j.text;
     dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + why);
     return;
   }
