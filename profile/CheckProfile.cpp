@@ -39,7 +39,7 @@ void ProfileEditor::CheckProfile() {
     }
   }
   // A write of all pages keeps "OK" disabled until it ends, whatever is edited meanwhile.
-  form_.setEnabled({Ctl::CmdOK}, findings.consistent() && !writingAll_);
+  form_.setEnabled({Ctl::CmdOK}, findings.consistent() && !writer_.writing());
 }
 
 }  // namespace qlx

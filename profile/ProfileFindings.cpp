@@ -36,9 +36,8 @@ bool ProfileFindings::writeRefused() const {
 }
 
 bool ProfileFindings::marks(const Checked& c) const {
-  return std::any_of(found.begin(), found.end(), [&](const Finding& f) {
-    return f.field == c.field && f.rule == c.rule;
-  });
+  return std::any_of(found.begin(), found.end(),
+                     [&](const Finding& f) { return f.field == c.field && f.rule == c.rule; });
 }
 
 namespace {
@@ -63,7 +62,8 @@ std::vector<Finding> ProfileFindings::wrong() const {
   // A control wrong by two rules is named once, by the first.
   std::vector<Finding> once;
   for (const Finding& f : inWindowOrder(found)) {
-    if (std::none_of(once.begin(), once.end(), [&](const Finding& o) { return o.field == f.field; }))
+    if (std::none_of(once.begin(), once.end(),
+                     [&](const Finding& o) { return o.field == f.field; }))
       once.push_back(f);
   }
   return once;
