@@ -139,6 +139,7 @@ int cmdLog(Context& context, const Arguments& args) {
     std::cerr << std::flush;
     shownWidth = std::max(shownWidth, progress.size());
   });
+  window.getData().setWholeLog(args.has("--full"));
   if (stopSignals::received() == 0) window.form().userPress({Ctl::CmdGetOK, 2});
   watch.stop();
   if (shownWidth > 0) std::cerr << std::endl;

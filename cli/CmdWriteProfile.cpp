@@ -38,23 +38,27 @@ struct Entry {
 };
 
 /// The leading decimal number of a text, as a number field keeps it when the text is typed
-/// into it: the keys that make no number are refused, so "6A" is 6. Empty when the text does
-/// not begin with a number (an empty text empties the field).
+/// into it: the keys that make no number are refused, so "6A" is 6, and a comma stands for
+/// the decimal point, as a field reads it ("7,5" is 7.5). Empty when the text does not begin
+/// with a number (an empty text empties the field).
 std::string leadingNumber(const std::string& text) {
+  std::string number;
   std::size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
   bool digits = false;
   bool point = false;
   for (; i < text.size(); ++i) {
     if (std::isdigit(static_cast<unsigned char>(text[i]))) {
       digits = true;
-    } else if (text[i] == '.' && !point) {
+      number += text[i];
+    } else if ((text[i] == '.' || text[i] == ',') && !point) {
       point = true;
+      number += '.';
     } else {
       break;
     }
   }
-  return digits ? text.substr(0, i) : std::string();
+  return digits ? number : std::string();
 }
 
 /// The operands as entries; a one-line reason in error when one is bad.

@@ -9,7 +9,9 @@ namespace qlx {
 namespace {
 
 constexpr OptionSpec kGlobalOptions[] = {
-    {"--port", "DEV", "the line: a device path, or an entry ComN of the port map"},
+    {"--port", "DEV",
+     "the line: a device path, a network port tcp://HOST:PORT or rfc2217://HOST:PORT, or an "
+     "entry ComN of the port map"},
     {"--port-map", "MAP",
      "which device stands behind ComN, e.g. 'Com3=/dev/pts/7,Com7=/dev/ttyUSB0' (default: "
      "$QLX_PORT_MAP, else the system's serial devices)"},

@@ -84,7 +84,9 @@ constexpr Command kCommands[] = {
                  {"--desc", "TEXT", "the description saved with the log"},
                  {"--from", "N", "the first record saved"},
                  {"--to", "M", "the last record saved"},
-                 {"--direct", "", "straight on --port, without the port scan and connection"}},
+                 {"--direct", "", "straight on --port, without the port scan and connection"},
+                 {"--full", "",
+                  "reads the whole ring even where the archive holds its older records"}},
      .run = cmdLog},
     {.name = "open",
      .operands = "FILE",
@@ -125,6 +127,22 @@ constexpr Command kCommands[] = {
      .options = {{"--out", "FILE", "the file written; '-' is standard output", Need::Required},
                  {"--format", "csv|json", "the file's form (default csv)"}},
      .run = cmdExport},
+    {.name = "archive",
+     .operands = "list | export | import FILE... | rename NAME NEW-NAME | forget NAME",
+     .minOperands = 1,
+     .maxOperands = -1,
+     .summary = "the log archive every download is merged into: its chargers with their spans "
+                "and record counts; a charger's records over a period; saved logs merged in, "
+                "overlaps by their records; a charger renamed or forgotten",
+     .port = PortUse::Offline,
+     .options = {{"--charger", "NAME",
+                  "the charger exported, or the one imported logs join "
+                  "(default 'imported logs')"},
+                 {"--from", "DATE", "export from this day on, YYYY-MM-DD"},
+                 {"--to", "DATE", "export up to this day, YYYY-MM-DD"},
+                 {"--out", "FILE", "the export's file; '-' is standard output"},
+                 {"--format", "csv|json|log", "the export's form (default csv; log: a saved log)"}},
+     .run = cmdArchive},
 };
 
 }  // namespace

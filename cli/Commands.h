@@ -54,5 +54,7 @@ int cmdChart(Context& context, const Arguments& args);
 int cmdSummary(Context& context, const Arguments& args);
 /// export LOG: every record of a saved log with its date and time, values, amp-hours and phase.
 int cmdExport(Context& context, const Arguments& args);
+/// archive list|export|import|rename|forget: the log archive.
+int cmdArchive(Context& context, const Arguments& args);
 
 }  // namespace qlx

@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,6 +40,25 @@ int run(const CommandLine& line) {
   return command.run(*context, line.arguments);
 }
 
+// Results go to standard output; a full disk or a pipe that cannot take them must not pass for
+// success. Every command ends here, so none forgets to check.
+int outputChecked(int code) {
+  errno = 0;
+  std::cout.flush();
+  const bool lost = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  // A command that failed has said why already.
+  if (!lost || code != kExitOk) return code;
+  int why = errno;
+  if (why == 0) {
+    // The failure came at an earlier flush; one more line end meets it again and names it.
+    std::clearerr(stdout);
+    if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) why = errno;
+  }
+  std::cerr << "qlxctl: standard output cannot be written: "
+            << (why != 0 ? std::strerror(why) : "the results did not all go out") << std::endl;
+  return kExitNoAnswer;
+}
+
 }  // namespace
 }  // namespace qlx
 
@@ -55,5 +77,5 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("qlxctl"));
-  return qlx::run(line);
+  return qlx::outputChecked(qlx::run(line));
 }

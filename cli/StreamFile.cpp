@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 
 #include "platform/StopSignals.h"
+#include "platform/TextFiles.h"
 
 namespace qlx {
 
@@ -54,7 +57,18 @@ std::optional<StreamFile> StreamFile::input(const std::string& name, const char*
     return std::nullopt;
   }
   const std::string path = folder->fileIn(suffix);
-  const std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  // Taken up to the limit of a text input and no further: endless input ends in a refusal,
+  // not in memory running out.
+  std::string bytes;
+  char chunk[65536];
+  while (std::cin && static_cast<long long>(bytes.size()) <= kMaxTextBytes) {
+    std::cin.read(chunk, sizeof chunk);
+    bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+  }
+  if (static_cast<long long>(bytes.size()) > kMaxTextBytes) {
+    *error = "standard input is larger than 16 MB: no log or profile file is near that size";
+    return std::nullopt;
+  }
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
@@ -86,10 +100,15 @@ bool StreamFile::flush(std::string* error) const {
   }
   const QByteArray bytes = file.readAll();
   if (target_.empty()) {
+    errno = 0;
     std::cout.write(bytes.constData(), bytes.size());
     std::cout.flush();
-    if (!std::cout && error) *error = "standard output cannot be written";
-    return static_cast<bool>(std::cout);
+    const bool written = std::cout && std::fflush(stdout) == 0;
+    if (!written && error) {
+      *error = "cannot be written: " +
+               std::string(errno != 0 ? std::strerror(errno) : "the bytes did not all go out");
+    }
+    return written;
   }
   QFile device(QString::fromLocal8Bit(target_.data(), static_cast<qsizetype>(target_.size())));
   // Unbuffered, so the count says how much the device took.

@@ -66,6 +66,19 @@ bool GetDataPage::readLog(const LogStatus& status) {
   return readBlocks(plan.fresh, status.wrapped, row);
 }
 
+void GetDataPage::showArchived(const std::vector<ArchivedRecord>& records,
+                               const std::string& description) {
+  form_.resetLog();
+  int number = 0;
+  for (const ArchivedRecord& record : records) form_.addLogRow(archivedRow(++number, record));
+  const CalendarTime last =
+      records.empty() ? devices_.calendar.now() : civilTime(records.back().minute);
+  form_.setText({Ctl::LabTime}, "Time: " + devices_.calendar.shortDate(last) + " " +
+                                    clockText(last.hour * 60 + last.minute));
+  form_.setText({Ctl::TxtGetDesc}, description);
+  showLog();
+}
+
 void GetDataPage::archiveDownload(const LogStatus& status, bool older) {
   if (!devices_.archive) return;
   archiveReport_.notice = devices_.archive->takeNotice();

@@ -108,6 +108,12 @@ class GetDataPage {
   bool wholeLog() const { return wholeLog_; }
   /// What the last download did with the archive.
   const ArchiveReport& archiveReport() const { return archiveReport_; }
+  /// The archive downloads are merged into, or null.
+  LogArchive* archive() const { return devices_.archive; }
+  /// Shows archived records (a period of a charger's history) as "Open" shows a file: the
+  /// table, the time stamp of the last record, the description, the chart; Save and Print
+  /// then work on them.
+  void showArchived(const std::vector<ArchivedRecord>& records, const std::string& description);
   /// Why the last download ended early, naming the block ("block 12: the charger answered
   /// for another block"); empty when it read every place or was stopped.
   const std::string& downloadProblem() const { return downloadProblem_; }

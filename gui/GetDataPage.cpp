@@ -14,6 +14,7 @@
 #include <array>
 
 #include "form/LogTable.h"
+#include "gui/ArchiveDialog.h"
 #include "gui/ChartView.h"
 #include "gui/Geometry.h"
 #include "gui/QtDialogs.h"
@@ -224,6 +225,26 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   // user's click is remembered.
   QObject::connect(fast, &QCheckBox::toggled, fast,
                    [](bool on) { windowSettings().setValue(kFastExchangesKey, on); });
+
+  // The archive beside the readings button's row: the history of the charger beyond its ring,
+  // and the choice to read the whole ring even where the archive holds its older records.
+  auto* archive = makeButton(page, at(4320, 1035, 1395, 285));
+  archive->setText(QStringLiteral("Arc&hive\u2026"));
+  archive->setObjectName(QStringLiteral("archive"));
+  archive->setAccessibleDescription(
+      QStringLiteral("Shows, saves and prints a period of the charger's archived history"));
+  QObject::connect(archive, &QAbstractButton::clicked, archive, [&model, archive] {
+    ArchiveDialog dialog(model, archive->window());
+    dialog.exec();
+  });
+  auto* wholeLog = new QCheckBox(QStringLiteral("&Whole log"), page);
+  wholeLog->setGeometry(at(7500, 1380, 1800, 285));
+  wholeLog->setObjectName(QStringLiteral("wholeLog"));
+  describe(wholeLog, QStringLiteral("Whole log"),
+           QStringLiteral("Data Log reads the whole ring, also where the archive holds its "
+                          "older records"));
+  QObject::connect(wholeLog, &QCheckBox::toggled, wholeLog,
+                   [&model](bool on) { model.getData().setWholeLog(on); });
 
   auto* grid = new QTableWidget(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));

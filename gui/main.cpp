@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "gui/MainWindow.h"
+#include "gui/NetworkPortButton.h"
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
@@ -198,6 +199,10 @@ int main(int argc, char* argv[]) {
 
   // A map read from the system takes in adapters plugged in later, at a rescan.
   qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
+  // The network ports added in earlier runs take the next free numbers.
+  for (const QString& port : qlx::gui::rememberedNetworkPorts()) {
+    serial.placeDevice(port.toStdString());
+  }
   qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
   // Installed, the language files come from the data folder and the choice goes to the
@@ -223,6 +228,8 @@ int main(int argc, char* argv[]) {
                       .archive = &archive},
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
+  qlx::gui::addNetworkPortButton(
+      &window, model, [&serial](const std::string& device) { return serial.placeDevice(device); });
   // The window remembers "Fast exchanges" between runs; the model starts with it as it was.
   model.form().setChecked({qlx::Ctl::ChkFast},
                           qlx::gui::windowSettings().value(qlx::gui::kFastExchangesKey).toBool());

@@ -13,8 +13,11 @@ class Files {
 
   /// True when the program folder holds a file of this name.
   virtual bool exists(const std::string& name) const = 0;
-  /// Writes the file anew with these lines, each followed by a line end; false on failure.
+  /// Writes the file anew with these lines, each followed by a line end; false on failure,
+  /// when the earlier file stays as it was.
   virtual bool writeLines(const std::string& name, const std::vector<std::string>& lines) = 0;
+  /// The system's reason for the last write that failed; empty when it gives none.
+  virtual std::string writeError() const { return {}; }
   /// The file's lines, or nothing when it cannot be read.
   virtual std::optional<std::vector<std::string>> readLines(const std::string& name) const = 0;
   /// Names of the files in the program folder that end in the given extension (".lang"),

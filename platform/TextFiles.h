@@ -6,6 +6,12 @@
 
 namespace qlx {
 
+/// The largest text input the programs take (a log file, standard input): a full ring of 4320
+/// records is under 200 KB, so anything near this is no log.
+inline constexpr long long kMaxTextBytes = 16LL * 1024 * 1024;
+/// The longest line of a text input (a description, a record).
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
 /// Text files at paths the user chooses (the CSV log files).
 class TextFiles {
  public:
@@ -21,7 +27,8 @@ class TextFiles {
   virtual bool writeLines(const std::string& path, const std::vector<std::string>& lines,
                           std::string& error) = 0;
   /// The whole file as UTF-8 text (a file that is not valid UTF-8 read as Windows-1252);
-  /// nothing and the description of the failure in error when it cannot be read.
+  /// nothing and the description of the failure in error when it cannot be read, is larger
+  /// than kMaxTextBytes or holds a line longer than kMaxLineBytes.
   virtual std::optional<std::string> readText(const std::string& path,
                                               std::string& error) const = 0;
 };

@@ -10,12 +10,13 @@ namespace qlx {
 
 namespace {
 
-// A copy's name ends in its time, "-20261218-143005.json", after the model and profile.
+// A copy's name ends in its time, "-20261218-143005.json", after the model and profile; a
+// second copy of the same second carries its number after the time ("-143005-2.json").
 constexpr std::size_t kStampLength = 21;
+constexpr std::size_t kTimeLength = kStampLength - 5;
 
-bool isCopyName(const std::string& name) {
-  if (name.size() <= kStampLength || !name.ends_with(".json")) return false;
-  const std::string_view stamp(name.data() + name.size() - kStampLength, kStampLength - 5);
+bool isTime(std::string_view stamp) {
+  if (stamp.size() != kTimeLength) return false;
   for (std::size_t i = 0; i < stamp.size(); ++i) {
     const bool dash = i == 0 || i == 9;
     if (dash ? stamp[i] != '-' : !std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
@@ -23,12 +24,32 @@ bool isCopyName(const std::string& name) {
   return true;
 }
 
+// Where the time begins, or npos when the name is not a copy's.
+std::size_t timeAt(const std::string& name) {
+  if (name.size() <= kStampLength || !name.ends_with(".json")) return std::string::npos;
+  const std::string_view body(name.data(), name.size() - 5);
+  if (isTime(body.substr(body.size() - kTimeLength))) return body.size() - kTimeLength;
+  const std::size_t dash = body.rfind('-');
+  if (dash == std::string::npos || dash + 1 == body.size() || dash < kTimeLength) {
+    return std::string::npos;
+  }
+  for (std::size_t i = dash + 1; i < body.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(body[i]))) return std::string::npos;
+  }
+  return isTime(body.substr(dash - kTimeLength, kTimeLength)) ? dash - kTimeLength
+                                                              : std::string::npos;
+}
+
+bool isCopyName(const std::string& name) {
+  return timeAt(name) != std::string::npos;
+}
+
 std::string prefixOf(const std::string& name) {
-  return name.substr(0, name.size() - kStampLength);
+  return name.substr(0, timeAt(name));
 }
 
 std::string stampOf(const std::string& name) {
-  return name.substr(name.size() - kStampLength);
+  return name.substr(timeAt(name));
 }
 
 CalendarTime daysBefore(const CalendarTime& t, int days) {

@@ -124,6 +124,13 @@ ProfileDocument profileDocument(const ProfileFile& file) {
   return d;
 }
 
+namespace {
+
+// No number of a profile file is larger in size: the largest setting is a few thousand.
+constexpr double kLargestFileNumber = 1e6;
+
+}  // namespace
+
 std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
                                                std::string& error) {
   const DocumentValue* format = document.find("format");
@@ -136,6 +143,15 @@ std::optional<ProfileFile> readProfileDocument(const ProfileDocument& document,
       version->number != kFormatVersion) {
     error = "a profile file of another format version than 1";
     return std::nullopt;
+  }
+  // Every number is held to a range before any conversion: no setting comes near a million,
+  // and a number beyond what an integer or a float holds must not reach one.
+  for (const auto& [path, value] : document.values) {
+    if (value.kind != DocumentValue::Kind::Number) continue;
+    if (!std::isfinite(value.number) || std::fabs(value.number) > kLargestFileNumber) {
+      error = "\"" + path + "\" lies outside the range of every setting (beyond a million)";
+      return std::nullopt;
+    }
   }
   // Every key is looked at before anything is taken, so that a bad file changes nothing.
   auto need = [&](const std::string& path, DocumentValue::Kind kind,

@@ -8,6 +8,10 @@
 #   - opening the full ring's file with qlxctl open (the whole process);
 #   - start-up to a connected model (qlxctl identify) with 8 listed ports and the charger on
 #     the last, the ports asked at once and, as before, in turn (QLX_SEQUENTIAL_DETECTION=1);
+#   - a 500-record download through ser2net on loopback, raw and RFC 2217, normal and fast
+#     (scripts/bench-network.sh);
+#   - the log archive: a day's records fetched incrementally, an import of 100 saved logs,
+#     90 days opened and charted from it (scripts/bench-archive.sh);
 #   - qlxd with 32 simulated chargers polled every 5 s: its CPU, and how soon each state
 #     reaches a subscriber after its poll (scripts/bench-fleet.sh).
 #
@@ -41,25 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts qlx-sim with the given options and a trace; sets $sim and $pty.
-start_sim() {
-  local out="$work/sim.out"
-  : >"$out"
-  "$bin/qlx-sim" --ignore-stdin --hold-time --trace "$work/trace" "$@" >"$out" 2>&1 &
-  sim=$!
-  for _ in $(seq 200); do
-    [[ -s "$out" ]] && break
-    sleep 0.05
-  done
-  pty="$(head -n 1 "$out")"
-  [[ -n "$pty" ]] || { echo "qlx-sim did not start: $(cat "$out")" >&2; exit 1; }
-}
-
-stop_sim() {
-  kill "$sim"
-  wait "$sim" 2>/dev/null || true
-  sim=""
-}
+# start_sim OPTIONS... and stop_sim.
+source "$here/scripts/bench-sim.sh"
 
 # "bytes exchanges" of the last trace: every byte both ways, one reply a line "TX".
 trace_totals() {
@@ -68,7 +55,7 @@ trace_totals() {
 
 # qlxctl log --direct with normal exchanges, straight on the port; "wall cpu maxrss_kB bytes exchanges".
 qlxctl_log() {
-  start_sim "$@"
+  start_sim --trace "$work/trace" "$@"
   local csv="$work/log-$RANDOM.csv"
   /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
     "$bin/qlxctl" --port-map "Com3=$pty" --port Com3 log --direct --csv "$csv" >/dev/null 2>&1
@@ -135,7 +122,8 @@ read -r small_fast small_fast_x < <(fast_download 'LogDownloadFromTheSimulator/r
 read -r window_wall window_cpu window_n < <(QT_QPA_PLATFORM=offscreen QLX_BIN_DIR="$bin" \
   "$build/bench/qlx_bench_window" 500 2>/dev/null)
 
-chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_repetitions=5 --benchmark_format=csv \
+chart_ms="$("$build/bench/qlx_bench_chart" --benchmark_filter=DrawChartFullRing \
+  --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null | awk -F, '/_median"?,/ { print $3 }')"
 
 # /usr/bin/time counts whole hundredths of a second; the shell's clock says more.
@@ -195,6 +183,14 @@ function row(name, n, bytes, wall, fast, fastx, cpu, rss,   wire) {
   printf "| %s | %d | %d | %.2f s | %.2f s | %.3f | %.3f | %.2f s | %.3f | %.2f %% of a core | %.1f MB |\n",
     name, n, bytes, wire, wall, wall / wire, wall / (wire + 0.2 * n), fast, fastx, 100 * cpu / wall, rss / 1024
 }'
+echo
+echo "| download through a serial device server | exchanges | bytes | wire bound | normal (qlxctl log --direct) | × wire | fast (--fast) | × wire |"
+echo "|---|---|---|---|---|---|---|---|"
+"$here/scripts/bench-network.sh" "$bin"
+echo
+echo "| log archive | result |"
+echo "|---|---|"
+"$here/scripts/bench-archive.sh" "$bin" "$build/bench" "$ring_wall" "$ring_fast"
 echo
 echo "| fleet service (qlxd, mosquitto on loopback, one minute after a warm-up) | result |"
 echo "|---|---|"

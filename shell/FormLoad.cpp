@@ -36,6 +36,7 @@ void FrmMain::loadLanguageList() {
   const LanguageList list = prepareLanguageList(files_);
   form_.setEntries({Ctl::CmbLang}, list.entries);
   form_.selectEntry({Ctl::CmbLang}, list.selected);
+  if (!list.notWritten.empty()) note(list.notWritten);
 }
 
 void FrmMain::chooseDetectedOrLast() {
@@ -92,17 +93,15 @@ void FrmMain::scanPorts() {
     }
   }
   form_.setEntries({Ctl::CboPort}, entries);
-  if (refusedDevices_.empty()) {
-    form_.setVisible({Ctl::PortNotice}, false);
-    return;
+  refusalNotice_.clear();
+  if (!refusedDevices_.empty()) {
+    std::string devices;
+    for (const auto& d : refusedDevices_) devices += (devices.empty() ? "" : ", ") + d;
+    refusalNotice_ = "Access refused to " + devices +
+                     ". Add your user to the group that owns the device (ls -l shows it, often "
+                     "dialout), then log in again.";
   }
-  std::string devices;
-  for (const auto& d : refusedDevices_) devices += (devices.empty() ? "" : ", ") + d;
-  form_.setText({Ctl::PortNotice},
-                "Access refused to " + devices +
-                    ". Add your user to the group that owns the device (ls -l shows it, often "
-                    "dialout), then log in again.");
-  form_.setVisible({Ctl::PortNotice}, true);
+  showPortNotice();
 }
 
 void FrmMain::detectCharger() {

@@ -43,13 +43,21 @@ void FrmMain::profilesRead(ProfileStore store) {
 }
 
 void FrmMain::noteUncheckedChecksums() {
-  const std::string note = "The charger on " + form_.controls().CboPort.text() +
-                           " does not fill its checksums: its replies count only when they come "
-                           "twice alike.";
-  const Label& strip = form_.controls().PortNotice;
-  form_.setText({Ctl::PortNotice}, strip.visible ? strip.caption + " " + note : note);
-  form_.setVisible({Ctl::PortNotice}, true);
-  if (noteObserver_) noteObserver_(note);
+  note("The charger on " + form_.controls().CboPort.text() +
+       " does not fill its checksums: its replies count only when they come twice alike.");
+}
+
+void FrmMain::note(const std::string& text) {
+  notes_ += (notes_.empty() ? "" : " ") + text;
+  showPortNotice();
+  if (noteObserver_) noteObserver_(text);
+}
+
+void FrmMain::showPortNotice() {
+  const std::string text =
+      refusalNotice_ + (refusalNotice_.empty() || notes_.empty() ? "" : " ") + notes_;
+  form_.setText({Ctl::PortNotice}, text);
+  form_.setVisible({Ctl::PortNotice}, !text.empty());
 }
 
 }  // namespace qlx

@@ -82,14 +82,19 @@ class FrmMain {
   const std::vector<std::string>& refusedDevices() const { return refusedDevices_; }
   /// Tab1's rectangle.
   const Twips& tab1Geometry() const { return tab1_; }
-  /// Told of every note the port strip shows about the charger's line (a charger that does
-  /// not fill its checksums), for a face without the strip in view.
+  /// Told of every note the port strip shows besides refused devices (a charger that does not
+  /// fill its checksums, a language file that cannot be written), for a face without the strip
+  /// in view.
   void observeNotes(std::function<void(const std::string&)> observer) {
     noteObserver_ = std::move(observer);
   }
 
  private:
   void noteUncheckedChecksums();
+  /// Shows a note about the line or the program's files in the port strip, after any refusal,
+  /// and tells the note observer.
+  void note(const std::string& text);
+  void showPortNotice();
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();
@@ -111,6 +116,8 @@ class FrmMain {
   std::vector<std::string> refusedDevices_;
   bool detected_ = false;
   std::function<void(const std::string&)> noteObserver_;
+  std::string refusalNotice_;
+  std::string notes_;
 };
 
 }  // namespace qlx

@@ -19,21 +19,36 @@ std::string firstField(std::string_view line) {
   return value;
 }
 
+namespace {
+
+// The reason a failed write gives, for a note the user sees.
+std::string notWritten(const Files& files, const std::string& name) {
+  const std::string why = files.writeError();
+  return name + " cannot be written" + (why.empty() ? std::string{} : ": " + why) + ".";
+}
+
+}  // namespace
+
 void ensureEnglishLang(Files& files) {
   if (!files.exists(kEnglishLangFile)) files.writeLines(kEnglishLangFile, {});
 }
 
 LanguageList prepareLanguageList(Files& files) {
   std::string remembered;
+  LanguageList list;
   if (!files.exists(kDefaultLangFile)) {
-    files.writeLines(kDefaultLangFile, {"English"});
+    if (!files.writeLines(kDefaultLangFile, {"English"})) {
+      list.notWritten = notWritten(files, kDefaultLangFile);
+    }
     remembered = "English";
   } else if (const auto lines = files.readLines(kDefaultLangFile); lines && !lines->empty()) {
     remembered = firstField(lines->front());
   }
-  if (!files.exists(kEnglishLangFile)) ensureEnglishLang(files);
+  if (!files.exists(kEnglishLangFile) && !files.writeLines(kEnglishLangFile, {}) &&
+      list.notWritten.empty()) {
+    list.notWritten = notWritten(files, kEnglishLangFile);
+  }
 
-  LanguageList list;
   for (const auto& name : files.list(".lang")) {
     if (name.size() <= 5) continue;
     list.entries.push_back(name.substr(0, name.size() - 5));

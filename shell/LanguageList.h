@@ -16,6 +16,9 @@ inline constexpr const char* kEnglishLangFile = "English.lang";
 struct LanguageList {
   std::vector<std::string> entries;
   int selected = -1;
+  /// Why a language file could not be written ("DefaultLang.txt cannot be written: …");
+  /// empty when every write went through.
+  std::string notWritten;
 };
 
 /// The first value of a line as delimited text input reads it: leading blanks skipped, a

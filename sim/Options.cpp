@@ -46,6 +46,9 @@ constexpr OptionSpec kCharger[] = {
     {"--old-firmware", "", "older generation: 0x75 and 0x78 go unanswered, 0x56 streams the log"},
     {"--state", "FILE", "keep profiles, run time and log in FILE across runs"},
     {"--hold-time", "", "the run time (and the log) do not advance"},
+    {"--run-minutes", "M",
+     "the charger runs M minutes before it answers, after --state is read: the run time grows "
+     "and a record is logged every ten minutes, as between two visits"},
 };
 
 constexpr OptionSpec kLine[] = {
@@ -316,6 +319,8 @@ class Parser {
       if (auto v = Value(arg)) o.tracePath = *v;
     } else if (arg == "--hold-time") {
       o.holdTime = true;
+    } else if (arg == "--run-minutes") {
+      if (auto v = Whole(arg, 0, 10000000)) o.runMinutes = static_cast<int>(*v);
     } else if (arg == "--ignore-stdin") {
       o.ignoreStdin = true;
     } else if (arg == "--no-answer") {

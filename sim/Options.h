@@ -17,6 +17,7 @@ struct Options {
   std::string statePath;     ///< state file; empty: none
   std::string tracePath;     ///< trace file; empty: none
   bool holdTime = false;     ///< the run time does not advance
+  int runMinutes = 0;        ///< minutes the charger runs, logging, before it answers
   bool ignoreStdin = false;  ///< end only on a signal, not on end of input
   FaultConfig faults;        ///< failure modes
 };

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
       LoadState(options.statePath, model, error) == StateLoad::kInvalid) {
     return fail(error, 2);
   }
+  model.AdvanceSeconds(60.0 * options.runMinutes);
   Trace trace = options.tracePath.empty() ? Trace() : Trace(options.tracePath);
   if (!trace.Ok()) return fail(options.tracePath + ": cannot write the trace", 2);
 

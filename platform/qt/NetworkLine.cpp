@@ -17,6 +17,10 @@ constexpr qint64 kSettleMinMilliseconds = 20;
 constexpr qint64 kSettleMaxMilliseconds = 250;
 // The most of a server's unasked text kept to name a refusal.
 constexpr qsizetype kUnaskedKeep = 200;
+// How soon a connect refused as "in use" is tried again, and the least time left in the bound
+// that makes another try worth it.
+constexpr int kRetryMilliseconds = 100;
+constexpr int kRetryLeastLeftMilliseconds = 300;
 
 std::string connectFailure(QAbstractSocket::SocketError error, const QString& text) {
   switch (error) {
@@ -46,6 +50,11 @@ std::string printable(const QByteArray& text) {
 NetworkLine::NetworkLine(NetworkAddress address) : address_(std::move(address)) {
   deadline_.setSingleShot(true);
   settle_.setSingleShot(true);
+  retry_.setSingleShot(true);
+  QObject::connect(&retry_, &QTimer::timeout, &socket_, [this] {
+    if (phase_ != Phase::Connecting) return;
+    socket_.connectToHost(QString::fromStdString(address_.host), address_.port);
+  });
   QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] { connected(); });
   QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { takeIn(); });
   QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_,
@@ -55,6 +64,7 @@ NetworkLine::NetworkLine(NetworkAddress address) : address_(std::move(address)) 
   });
   QObject::connect(&deadline_, &QTimer::timeout, &socket_, [this] {
     if (settled()) return;
+    if (!inUse_.empty()) return fail(OpenError::Busy, inUse_);
     const char* why = phase_ == Phase::Negotiating && telnet_
                           ? "timed out: the server did not confirm 9600 8N1 (RFC 2217)"
                       : socket_.state() == QAbstractSocket::HostLookupState
@@ -82,6 +92,7 @@ void NetworkLine::beginOpen() {
   result_.device = address_.text();
   lost_.clear();
   unasked_.clear();
+  inUse_.clear();
   asked_ = false;
   phase_ = Phase::Connecting;
   connectClock_.start();
@@ -148,6 +159,14 @@ void NetworkLine::socketError(QAbstractSocket::SocketError error) {
     if (phase_ == Phase::Open) {
       phase_ = Phase::Lost;
       lost_ = address_.text() + ": " + closedByServer();
+    } else if (inUse && !settled() && deadline_.remainingTime() > kRetryLeastLeftMilliseconds) {
+      inUse_ = closedByServer();
+      unasked_.clear();
+      telnet_.reset();
+      settle_.stop();
+      phase_ = Phase::Connecting;
+      socket_.abort();
+      retry_.start(kRetryMilliseconds);
     } else if (!settled()) {
       fail(inUse ? OpenError::Busy : OpenError::Other, closedByServer());
     }
@@ -172,6 +191,7 @@ std::string NetworkLine::closedByServer() const {
 
 void NetworkLine::fail(OpenError error, const std::string& why) {
   phase_ = Phase::Failed;
+  retry_.stop();
   result_.error = error;
   result_.reason = address_.text() + ": " + why;
   deadline_.stop();
@@ -182,6 +202,7 @@ void NetworkLine::fail(OpenError error, const std::string& why) {
 void NetworkLine::close() {
   deadline_.stop();
   settle_.stop();
+  retry_.stop();
   if (!settled()) {
     phase_ = Phase::Failed;
     result_.error = OpenError::Other;

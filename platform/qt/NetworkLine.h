@@ -82,6 +82,10 @@ class NetworkLine {
   // says so to the second in text, then closes.
   QByteArray unasked_;
   bool asked_ = false;
+  // A server that takes one client at a time refuses while it still lets the last one go; the
+  // connect is tried again within its bound, and "in use" is the reason only if it stays so.
+  std::string inUse_;
+  QTimer retry_;
 };
 
 }  // namespace qlx

@@ -21,7 +21,11 @@ bool InstalledFiles::exists(const std::string& name) const {
 }
 
 bool InstalledFiles::writeLines(const std::string& name, const std::vector<std::string>& lines) {
-  if (!QDir().mkpath(user_.folder())) return false;
+  writeError_.clear();
+  if (!QDir().mkpath(user_.folder())) {
+    writeError_ = "the folder " + user_.folder().toStdString() + " cannot be made";
+    return false;
+  }
   return user_.writeLines(name, lines);
 }
 

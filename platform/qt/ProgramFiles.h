@@ -20,6 +20,9 @@ class InstalledFiles : public Files {
   bool exists(const std::string& name) const override;
   /// Writes into the user's folder, making it first where it is missing.
   bool writeLines(const std::string& name, const std::vector<std::string>& lines) override;
+  std::string writeError() const override {
+    return writeError_.empty() ? user_.writeError() : writeError_;
+  }
   std::optional<std::vector<std::string>> readLines(const std::string& name) const override;
   /// The names of both folders, each once, in name order.
   std::vector<std::string> list(const std::string& extension) const override;
@@ -27,6 +30,7 @@ class InstalledFiles : public Files {
  private:
   QtFiles data_;
   QtFiles user_;
+  std::string writeError_;
 };
 
 /// The data folder of a program installed in PREFIX/bin: PREFIX/share/qlx, or empty when the

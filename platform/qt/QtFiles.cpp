@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/qt/WholeFile.h"
 
 namespace qlx {
 
@@ -18,18 +19,15 @@ bool QtFiles::exists(const std::string& name) const {
 }
 
 bool QtFiles::writeLines(const std::string& name, const std::vector<std::string>& lines) {
-  // A save file replaces the old one only once every line is written, so a failed write
-  // never leaves a truncated settings file behind.
-  QSaveFile file(path(name));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // The old file is replaced only once every line is written, so a failed write never leaves
+  // a truncated settings file behind.
+  QByteArray bytes;
   for (const auto& line : lines) {
-    const auto size = static_cast<qint64>(line.size());
-    if (file.write(line.data(), size) != size || file.write("\n", 1) != 1) {
-      file.cancelWriting();
-      return false;
-    }
+    bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+    bytes.append('\n');
   }
-  return file.commit();
+  writeError_.clear();
+  return writeWholeFile(path(name), bytes, writeError_);
 }
 
 std::optional<std::vector<std::string>> QtFiles::readLines(const std::string& name) const {

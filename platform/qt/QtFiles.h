@@ -23,6 +23,8 @@ class QtFiles : public Files {
   /// name order.
   std::vector<std::string> list(const std::string& extension) const override;
 
+  std::string writeError() const override { return writeError_; }
+
   /// The folder the names are relative to.
   const QString& folder() const { return folder_; }
 
@@ -30,6 +32,7 @@ class QtFiles : public Files {
   QString path(const std::string& name) const;
 
   QString folder_;
+  std::string writeError_;
 };
 
 }  // namespace qlx

@@ -6,12 +6,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/qt/WholeFile.h"
 
 namespace qlx {
 
 namespace {
+
+// Copies of one profile of one model made within the same second, at most.
+constexpr int kMaxCopiesASecond = 99;
 
 QJsonValue jsonOf(const DocumentValue& v) {
   switch (v.kind) {
@@ -67,9 +71,9 @@ QByteArray jsonText(const ProfileDocument& document) {
 
 bool save(const QString& path, const QByteArray& data, std::string& error) {
   // The old file stays until the new one is whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+  std::string why;
+  if (!writeWholeFile(path, data, why)) {
+    error = "cannot write " + path.toStdString() + ": " + why;
     return false;
   }
   return true;
@@ -154,8 +158,36 @@ std::optional<std::string> QtProfileFiles::saveCopy(const std::string& fileName,
             " cannot be made";
     return std::nullopt;
   }
-  const QString path = QDir(folder).filePath(QString::fromStdString(fileName));
-  if (!save(path, jsonText(document), error)) return std::nullopt;
+  // Each write keeps its own copy: a second charger of the model written in the same second
+  // takes the name with the next number. The name is claimed by creating it, so two programs
+  // never take the same one.
+  const QString given = QString::fromStdString(fileName);
+  const QString stem = given.endsWith(QLatin1String(".json")) ? given.chopped(5) : given;
+  QString path;
+  for (int n = 1; n <= kMaxCopiesASecond && path.isEmpty(); ++n) {
+    const QString candidate = QDir(folder).filePath(
+        n == 1 ? given : stem + u'-' + QString::number(n) + QLatin1String(".json"));
+    QFile claim(candidate);
+    if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) path = candidate;
+  }
+  if (path.isEmpty()) {
+    error = "no free name for the copy " + fileName + " in " + folder.toStdString();
+    return std::nullopt;
+  }
+  const QByteArray text = jsonText(document);
+  if (!save(path, text, error)) {
+    QFile::remove(path);
+    return std::nullopt;
+  }
+  // Read back before the charger is written: only a copy that is on the disk whole counts.
+  std::string why;
+  const auto back = read(path.toStdString(), why);
+  if (!back || jsonText(*back) != text) {
+    error = "the copy " + path.toStdString() + " does not read back as written" +
+            (why.empty() ? std::string{} : ": " + why);
+    QFile::remove(path);
+    return std::nullopt;
+  }
   return QDir::toNativeSeparators(path).toStdString();
 }
 

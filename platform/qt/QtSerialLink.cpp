@@ -50,6 +50,13 @@ void QtSerialLink::selectPort(int n) {
   networkFailed_ = false;
 }
 
+std::optional<int> QtSerialLink::placeDevice(const std::string& device) {
+  if (const auto n = map_.portOf(device)) return n;
+  const auto free = map_.freePort();
+  if (free) map_.set(*free, device);
+  return free;
+}
+
 LineKind QtSerialLink::kindOf(int n) const {
   return isNetworkAddress(map_.device(n)) ? LineKind::Network : LineKind::Local;
 }

@@ -57,6 +57,9 @@ class QtSerialLink : public SerialLink {
   /// All received bytes not yet read, in arrival order.
   std::vector<std::uint8_t> readAll() override;
 
+  /// Places a network port (or any device) in the map at the lowest free number, or finds the
+  /// number it has; nothing when all numbers are taken.
+  std::optional<int> placeDevice(const std::string& device);
   /// The map the port numbers are resolved through.
   const PortMap& portMap() const { return map_; }
 

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "platform/qt/WholeFile.h"
+
 namespace qlx {
 
 namespace {
@@ -52,32 +54,15 @@ bool QtTextFiles::isSpecial(const std::string& path) const {
 
 bool QtTextFiles::writeLines(const std::string& path, const std::vector<std::string>& lines,
                              std::string& error) {
-  // Written in place rather than through a save file: a log is the user's data, and the lines
-  // written before a failure are worth more on disk than nothing. The lines are the core's
-  // UTF-8 as they are, without a byte-order mark, which other readers would take for text.
-  QFile file(qtPath(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  // A failure names the system's reason and how far the file got, so the user knows what is
-  // on the disk.
-  const auto failed = [&](std::size_t written) {
-    error = file.errorString().toStdString() + " (" + std::to_string(written) + " of " +
-            std::to_string(lines.size()) + " lines written)";
-    return false;
-  };
-  std::size_t written = 0;
+  // The lines are the core's UTF-8 as they are, without a byte-order mark, which other readers
+  // would take for text. The file replaces an earlier one only once it is whole: a log cut by
+  // a full disk would pass for a shorter log.
+  QByteArray bytes;
   for (const auto& line : lines) {
-    const auto size = static_cast<qint64>(line.size());
-    if (file.write(line.data(), size) != size || file.write("\r\n", 2) != 2) return failed(written);
-    // Lines go out as they are written, so a full disk is met at the line it stops.
-    if (!file.flush()) return failed(written);
-    ++written;
+    bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+    bytes.append("\r\n", 2);
   }
-  file.close();
-  if (file.error() != QFileDevice::NoError) return failed(written);
-  return true;
+  return writeWholeFile(qtPath(path), bytes, error);
 }
 
 std::optional<std::string> QtTextFiles::readText(const std::string& path,
@@ -87,10 +72,27 @@ std::optional<std::string> QtTextFiles::readText(const std::string& path,
     error = file.errorString().toStdString();
     return std::nullopt;
   }
-  const QByteArray data = file.readAll();
+  // Read no further than the limit, also from a pipe or a device that has no size: time and
+  // memory stay in proportion to what is taken.
+  const QByteArray data = file.read(kMaxTextBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     error = file.errorString().toStdString();
     return std::nullopt;
+  }
+  if (data.size() > kMaxTextBytes) {
+    error = "larger than 16 MB: no log is near that size (a full ring is under 200 KB)";
+    return std::nullopt;
+  }
+  qsizetype start = 0;
+  for (qsizetype line = 1; start < data.size(); ++line) {
+    qsizetype end = data.indexOf('\n', start);
+    if (end < 0) end = data.size();
+    const qsizetype length = end - start - (end > start && data[end - 1] == '\r' ? 1 : 0);
+    if (length > static_cast<qsizetype>(kMaxLineBytes)) {
+      error = "line " + std::to_string(line) + " is longer than 64 KB: no line of a log is";
+      return std::nullopt;
+    }
+    start = end + 1;
   }
   return asUtf8(data);
 }

@@ -164,6 +164,22 @@ TEST(ArchiveDownload, ADownloadThatEndsEarlyArchivesWhatItReceived) {
   EXPECT_EQ(a.records(), 25);
 }
 
+TEST(ArchiveDownload, APeriodOfTheArchiveShowsOnThePageAsTheDownloadShowedIt) {
+  ArchivedCharger a;
+  const auto downloaded = a.download(currentLog(25));
+  std::string error;
+  const auto records = a.archive.period(1, 0, 1LL << 40, error);
+  ASSERT_TRUE(records) << error;
+  DataRig shown(&a.archive);
+  shown.window.getData().showArchived(*records, "6801 on Com1");
+  EXPECT_EQ(shown.table(), downloaded->table());
+  EXPECT_EQ(shown.c().LabTime.caption, "Time: 17.12.2026 14:30");
+  EXPECT_EQ(shown.c().TxtGetDesc.text, "6801 on Com1");
+  EXPECT_TRUE(shown.c().CmdGetSave.enabled);
+  EXPECT_TRUE(shown.c().CmdPrint.visible);
+  EXPECT_EQ(shown.c().TxtRow[1].text, "0025");
+}
+
 TEST(ArchiveDownload, ADamagedArchiveIsSetAsideWithAMessageAndANewOneBegun) {
   QTemporaryDir folder;
   const std::string path = folder.filePath(QStringLiteral("archive.sqlite")).toStdString();

@@ -150,6 +150,18 @@ TEST_F(CommaLocale, AWriteSendsTheSameFramesAndSaysTheSame) {
   }
 }
 
+TEST_F(CommaLocale, ACommaTypedForThePointIsReadAsThePointAndSaidSo) {
+  for (const char* locale : {test::kPointLocale, test::kCommaLocales[0]}) {
+    SimulatedCharger charger({"--hold-time"});
+    const Outcome write =
+        runIn(locale, {"write-profile", "--profile", "1", "Txt2(1)=7,5"}, charger.device());
+    EXPECT_EQ(write.exitCode, 0) << locale << ": " << write.err;
+    EXPECT_EQ(write.err, "Txt2(1): '7,5' read as 7.5\n") << locale;
+    const Outcome read = runIn(locale, {"profiles"}, charger.device());
+    EXPECT_NE(read.out.find("\"7.5\""), std::string::npos) << locale << ": " << read.out;
+  }
+}
+
 TEST_F(CommaLocale, SavedLogsSummariesAndExportsAreTheSameBytes) {
   // The log's time stamp is written in the locale's date form, so the file read below
   // carries a date that every date order reads alike.

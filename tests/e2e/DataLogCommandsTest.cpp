@@ -145,6 +145,11 @@ TEST(DataLogCommands, ASecondOpenerUnderAnotherNameIsRefusedAndTheFirstLogStaysW
   ASSERT_FALSE(pty.empty());
 
   QProcess first;
+  // A data folder of its own: an archive of an earlier run would make this download a short
+  // one of the new blocks alone.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path());
+  first.setProcessEnvironment(env);
   first.start(
       QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
       {QStringLiteral("--port"), link, QStringLiteral("log"), QStringLiteral("--csv"), file});

@@ -313,8 +313,8 @@ TEST(StandardStreams, ADeviceIsWrittenAsNamedWithoutAnExtension) {
   const Outcome full =
       runQlxctl({"--port", "{pty}", "log", "--csv", "/dev/full"}, "", charger.device());
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_NE(full.err.find("/dev/full: No space left on device (0 of "), std::string::npos)
-      << full.err;
+  // Written whole or not at all: the reason is what there is to say.
+  EXPECT_NE(full.err.find("/dev/full: No space left on device"), std::string::npos) << full.err;
 }
 
 TEST(StandardStreams, APipeIsWrittenIntoAndStaysAPipe) {

@@ -100,12 +100,40 @@ TEST_F(QtTextFilesTest, AMissingFileSaysWhy) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(QtTextFilesTest, AFullDiskNamesItsReasonAndHowManyLinesReachedIt) {
+TEST_F(QtTextFilesTest, AnInputBeyondAnyLogIsRefusedWithTheReason) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* says;  // nullptr: read
+  } cases[] = {
+      {"a log", "FileType: QLX-Log\r\nTime: x\r\nDesc: \r\n", nullptr},
+      {"a line of 64 KB", "FileType: QLX-Log\r\n" + QByteArray(64 * 1024, 'a') + "\r\n", nullptr},
+      {"a line longer than 64 KB", "FileType: QLX-Log\r\n" + QByteArray(64 * 1024 + 1, 'a'),
+       "line 2 is longer than 64 KB"},
+      {"more than 16 MB", QByteArray(16 * 1024 * 1024 + 1, '\n'), "larger than 16 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = pathOf("in.csv");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    std::string error;
+    const auto text = files.readText(path, error);
+    EXPECT_EQ(text.has_value(), c.says == nullptr) << error;
+    if (c.says != nullptr) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(QtTextFilesTest, AFullDiskNamesItsReason) {
+  // A log is written whole or not at all (WholeFile): the reason is all there is to say.
   if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   std::string error;
   EXPECT_FALSE(files.writeLines("/dev/full", {"FileType: QLX-Log", "Time: x"}, error));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-  EXPECT_NE(error.find("0 of 2 lines written"), std::string::npos) << error;
 }
 
 }  // namespace

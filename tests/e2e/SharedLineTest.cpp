@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,9 +58,12 @@ class FlockHolder {
   bool held_ = false;
 };
 
-/// A download from the charger, begun: its progress has started.
+/// A download from the charger, begun: its progress has started. The program's data folder is
+/// one of its own, so no archive of an earlier run shortens the download to the new blocks.
 bool startDownload(QProcess& qlxctl, const std::string& device, const QString& csv,
-                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                   QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+  static const QTemporaryDir dataHome;
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
   qlxctl.setProcessEnvironment(env);
   qlxctl.start(qlxctlPath(), {QStringLiteral("--port"), QString::fromStdString(device),
                               QStringLiteral("log"), QStringLiteral("--csv"), csv});
@@ -85,6 +89,39 @@ TEST(SharedLine, ADeviceAnotherProgramHoldsWithFlockIsRefusedUntilItsHolderDies)
   const Outcome opened = runQlxctl({"--port", "{pty}", "identify"}, "", charger.device());
   EXPECT_EQ(opened.exitCode, 0) << opened.err;
   EXPECT_NE(opened.out.find("connection: Connection OK"), std::string::npos) << opened.out;
+}
+
+TEST(SharedLine, AUucpLockFileOfALiveProgramRefusesTheDeviceAndNamesIt) {
+  const QFileInfo folder(QStringLiteral("/var/lock"));
+  if (!folder.isDir() || !folder.isWritable()) GTEST_SKIP() << "no writable /var/lock";
+  SimulatedCharger charger({"--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  // The lock file a terminal program writes, as in HDB UUCP: its PID in ten columns.
+  QProcess holder;
+  holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(holder.waitForStarted(kBoundMs));
+  QString name = QString::fromStdString(charger.device()).mid(5);
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  QFile lock(QStringLiteral("/var/lock/LCK..") + name);
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      << lock.fileName().toStdString();
+  lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n");
+  lock.close();
+
+  const Outcome refused = runQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("in use by another program (PID " +
+                             std::to_string(holder.processId()) + ", sleep)"),
+            std::string::npos)
+      << refused.err;
+
+  // Once its program has gone, the lock file keeps nobody out.
+  holder.kill();
+  holder.waitForFinished(kBoundMs);
+  const Outcome opened = runQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
+  EXPECT_EQ(opened.exitCode, 0) << opened.err;
+  lock.remove();
 }
 
 TEST(SharedLine, ADownloadKeepsOtherProgramsOutAndAKilledOneLeavesTheDeviceFree) {

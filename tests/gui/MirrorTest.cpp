@@ -331,6 +331,17 @@ TEST_F(MirrorTest, SaveAsPdfStandsBesidePrintAndFollowsIt) {
   EXPECT_FALSE(pdf->isEnabled());
 }
 
+TEST_F(MirrorTest, WholeLogMakesTheDownloadsReadTheWholeRing) {
+  auto* whole = window.findChild<QAbstractButton*>(QStringLiteral("wholeLog"));
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(model.getData().wholeLog());
+  whole->click();
+  EXPECT_TRUE(model.getData().wholeLog());
+  whole->click();
+  EXPECT_FALSE(model.getData().wholeLog());
+  EXPECT_NE(window.findChild<QAbstractButton*>(QStringLiteral("archive")), nullptr);
+}
+
 TEST_F(MirrorTest, TheTitleIsTheCaptionExactly) {
   startWithCharger();
   EXPECT_EQ(window.windowTitle(), "QLX V1.6");

@@ -17,6 +17,7 @@
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "shell/FrmMain.h"
+#include "tests/gui/QtWindowRig.h"
 #include "tests/gui/WidgetProbe.h"
 
 namespace qlx::test {
@@ -68,18 +69,11 @@ TEST(SimulatorTest, TheWindowConnectsToTheSimulatedCharger) {
 
   PortMap map;
   map.set(3, simulator.device());
-  QtSerialLink serial(map);
-  QtEventPump pump;
-  QtDialogs dialogs;
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  QtFiles files(folder.path());
-  NoTextFiles logFiles;
-  SystemCalendar calendar;
-  QtImageSurface chart;
-  FrmMain model({serial, pump, dialogs, files, logFiles, calendar, &chart}, Version{1, 0, 0});
-  gui::MainWindow window(model, chart);
-  dialogs.setParentWindow(&window);
+  QtWindowRig rig(map);
+  ASSERT_TRUE(rig.folder.isValid());
+  FrmMain& model = rig.model;
+  gui::MainWindow& window = rig.window;
+  QtSerialLink& serial = rig.serial;
 
   model.Form_Load();
   window.show();

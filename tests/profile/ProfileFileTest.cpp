@@ -239,6 +239,13 @@ TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
               "\"or\", not \"xor\"."},
       {"no format", [](ProfileDocument& d) { d.values.erase(d.values.begin()); },
        lead + "not a profile file: it has no \"format\": \"QLX profile\"."},
+      {"a profile number beyond any integer",
+       [](ProfileDocument& d) { *at(d, "profile") = DocumentValue::of(1e20); },
+       lead + "\"profile\" lies outside the range of every setting (beyond a million)."},
+      {"a setting beyond any float",
+       [](ProfileDocument& d) { *at(d, "stages.stage2.voltage_V") = DocumentValue::of(1e300); },
+       lead + "\"stages.stage2.voltage_V\" lies outside the range of every setting (beyond a "
+              "million)."},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -371,6 +378,19 @@ TEST(CopyPruning, OnlyCopiesOfTheSameModelAndProfileGo) {
   }
   EXPECT_TRUE(copiesToPrune(names, saved, now).empty());
   EXPECT_TRUE(copiesToPrune(names, "not a copy.json", now).empty());
+}
+
+TEST(CopyPruning, ASecondCopyOfTheSameSecondCountsAsACopyOfThatTime) {
+  const CalendarTime now = FixedCalendar{}.time;
+  const std::string saved = copyDaysBefore(0);
+  std::vector<std::string> names{saved};
+  for (int age = 200; age < 225; ++age) {
+    std::string numbered = copyDaysBefore(age);
+    numbered.insert(numbered.size() - 5, "-2");
+    names.push_back(numbered);
+  }
+  // Twenty-five old copies besides the new one: the newest twenty stay, the rest go.
+  EXPECT_EQ(copiesToPrune(names, saved, now).size(), 6u);
 }
 
 TEST(ProfileFiles, AWriteRemovesTheCopiesBeyondTheKeptOnes) {

@@ -18,17 +18,48 @@ TEST(SimOptions, DefaultsAreA6801WithOneDayOfLogAtNineThousandSixHundredBaud) {
 }
 
 TEST(SimOptions, EveryOptionReachesItsSetting) {
-  const auto parsed =
-      parseOptions({"--link",      "/tmp/x",      "--model",         "none",
-                    "--records",   "25",          "--wrap",          "--old-firmware",
-                    "--baud",      "0",           "--state",         "s.txt",
-                    "--trace",     "t.txt",       "--hold-time",     "--ignore-stdin",
-                    "--no-answer", "57",          "--no-answer",     "0x59",
-                    "--cut-after", "10",          "--cut",           "59:100",
-                    "--pause-ms",  "300",         "--pause-at",      "2",
-                    "--noise",     "--wrong-ack", "51:once",         "--no-ack",
-                    "54",          "--flood",     "--vanish-after",  "3",
-                    "--seed",      "7",           "--turnaround-ms", "2"});
+  const auto parsed = parseOptions({"--link",
+                                    "/tmp/x",
+                                    "--model",
+                                    "none",
+                                    "--records",
+                                    "25",
+                                    "--wrap",
+                                    "--old-firmware",
+                                    "--baud",
+                                    "0",
+                                    "--state",
+                                    "s.txt",
+                                    "--trace",
+                                    "t.txt",
+                                    "--hold-time",
+                                    "--ignore-stdin",
+                                    "--no-answer",
+                                    "57",
+                                    "--no-answer",
+                                    "0x59",
+                                    "--cut-after",
+                                    "10",
+                                    "--cut",
+                                    "59:100",
+                                    "--pause-ms",
+                                    "300",
+                                    "--pause-at",
+                                    "2",
+                                    "--noise",
+                                    "--wrong-ack",
+                                    "51:once",
+                                    "--no-ack",
+                                    "54",
+                                    "--flood",
+                                    "--vanish-after",
+                                    "3",
+                                    "--seed",
+                                    "7",
+                                    "--turnaround-ms",
+                                    "2",
+                                    "--run-minutes",
+                                    "1440"});
   ASSERT_EQ(parsed.error, "");
   const Options& o = parsed.options;
   EXPECT_EQ(o.linkPath, "/tmp/x");
@@ -38,6 +69,7 @@ TEST(SimOptions, EveryOptionReachesItsSetting) {
   EXPECT_EQ(o.baud, 0);
   EXPECT_EQ(o.turnaroundMs, 2);
   EXPECT_EQ(o.statePath, "s.txt");
+  EXPECT_EQ(o.runMinutes, 1440);
   EXPECT_EQ(o.tracePath, "t.txt");
   const FaultConfig& f = o.faults;
   EXPECT_EQ(f.noAnswer, (std::set<std::uint8_t>{0x57, 0x59}));
@@ -76,6 +108,25 @@ TEST(SimOptions, BadUsageNamesWhatIsWrong) {
     const auto parsed = parseOptions(c.args);
     EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
         << "args[0] " << c.args[0] << ": error \"" << parsed.error << "\"";
+  }
+}
+
+TEST(SimOptions, ReadsAsQlxctlReads) {
+  // --name=VALUE as --name VALUE; a rule option may come again, a setting may not.
+  const auto joined = parseOptions({"--records=30", "--no-answer=57", "--no-answer", "58"});
+  ASSERT_EQ(joined.error, "");
+  EXPECT_EQ(joined.options.model.records, 30);
+  EXPECT_EQ(joined.options.faults.noAnswer.size(), 2u);
+  EXPECT_EQ(parseOptions({"--baud", "0", "--baud=9600"}).error, "--baud is given twice");
+  EXPECT_EQ(parseOptions({"--wrap=yes"}).error, "--wrap takes no value");
+  EXPECT_EQ(parseOptions({"--records"}).error, "--records needs a value (--records N)");
+  EXPECT_EQ(parseOptions({"stray"}).error, "unexpected 'stray'");
+  // The help fits an ordinary terminal.
+  const std::string help = HelpText();
+  std::size_t start = 0;
+  for (auto end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
   }
 }
 

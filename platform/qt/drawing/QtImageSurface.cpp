@@ -1,9 +1,10 @@
 #include "platform/qt/drawing/QtImageSurface.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/qt/WholeFile.h"
 
 namespace qlx {
 
@@ -51,10 +52,18 @@ const QImage& QtImageSurface::image() {
 bool QtImageSurface::savePng(const QString& path, std::string* why) {
   // Written beside the file and put in its place only when whole, so a failing disk leaves an
   // earlier picture as it was.
-  QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) && image().save(&file, "PNG") && file.commit();
-  if (!saved && why != nullptr) *why = file.errorString().toStdString();
-  return saved;
+  WholeFile file(path);
+  if (!file.open()) {
+    if (why != nullptr) *why = file.error();
+    return false;
+  }
+  const bool encoded = image().save(&file.device(), "PNG");
+  if (!encoded) file.abandon();
+  if (encoded && file.commit()) return true;
+  if (why != nullptr) {
+    *why = file.error().empty() ? std::string("the picture could not be encoded") : file.error();
+  }
+  return false;
 }
 
 }  // namespace qlx

@@ -81,13 +81,13 @@ QtPdfPrinter::~QtPdfPrinter() {
 }
 
 std::unique_ptr<QPagedPaintDevice> QtPdfPrinter::openDocument(std::string* why) {
-  file_ = std::make_unique<QSaveFile>(path_);
-  if (!file_->open(QIODevice::WriteOnly)) {
-    *why = "Cannot write " + path_.toStdString() + ": " + file_->errorString().toStdString() + ".";
+  file_ = std::make_unique<WholeFile>(path_);
+  if (!file_->open()) {
+    *why = "Cannot write " + path_.toStdString() + ": " + file_->error() + ".";
     file_.reset();
     return nullptr;
   }
-  auto writer = std::make_unique<QPdfWriter>(file_.get());
+  auto writer = std::make_unique<QPdfWriter>(&file_->device());
   writer->setResolution(kPdfDotsPerInch);
   writer->setPageLayout(QPageLayout(
       QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -100,7 +100,7 @@ bool QtPdfPrinter::closeDocument(std::string* why) {
   if (!file_) return true;
   const bool kept = file_->commit();
   if (!kept) {
-    *why = "Cannot write " + path_.toStdString() + ": " + file_->errorString().toStdString() + ".";
+    *why = "Cannot write " + path_.toStdString() + ": " + file_->error() + ".";
   }
   file_.reset();
   return kept;

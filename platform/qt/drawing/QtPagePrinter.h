@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QPagedPaintDevice>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 #include <string>
 
 #include "platform/Printer.h"
+#include "platform/qt/WholeFile.h"
 #include "platform/qt/drawing/QtSurface.h"
 
 namespace qlx {
@@ -73,7 +73,7 @@ class QtPdfPrinter : public QtPagePrinter {
   QString path_;
   // Written beside the file and put in its place only when whole, so a failing disk leaves an
   // earlier file as it was.
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<WholeFile> file_;
 };
 
 }  // namespace qlx
