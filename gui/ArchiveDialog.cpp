@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "datalog/ChargeSummary.h"
+#include "datalog/ChargeSummaryText.h"
 #include "datalog/LogArchiving.h"
 #include "datalog/LogDate.h"
 #include "platform/LogArchive.h"
@@ -52,6 +54,7 @@ ArchiveDialog::ArchiveDialog(FrmMain& model, QWidget* parent)
     date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   }
   summary_->setWordWrap(true);
+  summary_->setTextFormat(Qt::RichText);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Charger:"), charger_);
@@ -142,9 +145,14 @@ bool ArchiveDialog::showPeriod() {
     return false;
   }
   model_.getData().showArchived(*records, charger_->currentText().toStdString());
-  summary_->setText(QStringLiteral("%1 records, from %2 to %3, shown on the page.")
-                        .arg(records->size())
-                        .arg(isoText(records->front().minute), isoText(records->back().minute)));
+  // The charge summary of what the page now shows, as qlxctl summary prints it.
+  const Controls& c = model_.controls();
+  const QString phases =
+      QString::fromStdString(summaryTable(summariseLog(c.FG1, c.LabTime.caption))).toHtmlEscaped();
+  summary_->setText(
+      QStringLiteral("%1 records, from %2 to %3, shown on the page.<pre>%4</pre>")
+          .arg(records->size())
+          .arg(isoText(records->front().minute), isoText(records->back().minute), phases));
   return true;
 }
 

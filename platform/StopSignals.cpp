@@ -14,7 +14,8 @@ namespace qlx::stopSignals {
 
 namespace {
 
-constexpr std::size_t kEntries = 16;
+// Room for a lock file of every listed port (Com1 to Com32) and a few temporary folders.
+constexpr std::size_t kEntries = 40;
 constexpr std::size_t kPathBytes = 4096;
 
 // Written by the main thread before an entry is marked in use, read by the handler: plain

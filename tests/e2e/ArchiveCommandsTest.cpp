@@ -122,6 +122,32 @@ TEST(ArchiveCommands, AnExportOverTwoMonthsHasEveryRecordWithItsTime) {
   EXPECT_NE(none.err.find("no charger named 'pack 8'"), std::string::npos) << none.err;
 }
 
+TEST(ArchiveCommands, TwoProgramsArchivingAtOnceBothSucceed) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"),
+             QString::fromStdString(qlxctlDataFolder()).section(QLatin1Char('/'), 0, -2));
+  QProcess imports[2];
+  for (int p = 0; p < 2; ++p) {
+    QStringList args{QStringLiteral("archive"), QStringLiteral("import"),
+                     QStringLiteral("--charger"), QStringLiteral("at once %1").arg(p)};
+    for (int f = 0; f < 8; ++f) {
+      const int first = (p * 8 + f) * 4320;
+      args << QString::fromStdString(savedLog(
+          "once" + std::to_string(p) + "-" + std::to_string(f) + ".csv", first, first + 4319,
+          "2027-0" + std::to_string(1 + f) + "-2" + std::to_string(p) + " 12:00"));
+    }
+    imports[p].setProcessEnvironment(env);
+    imports[p].start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"), args);
+  }
+  for (QProcess& import : imports) {
+    ASSERT_TRUE(import.waitForFinished(120000));
+    EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    EXPECT_EQ(import.readAllStandardOutput().toStdString(), "34560\n");
+  }
+  EXPECT_EQ(exported({"--charger", "at once 0"}).size(), 1u + 34560u);
+  EXPECT_EQ(exported({"--charger", "at once 1"}).size(), 1u + 34560u);
+}
+
 TEST(ArchiveCommands, AMergeKilledMidWayLeavesTheArchiveWithWholeFilesOnly) {
   std::vector<std::string> files;
   for (int f = 0; f < 40; ++f) {

@@ -270,7 +270,8 @@ TEST(JsonQueries, ReadingsKeepTheChargersDigits) {
   const std::string shown = linesOf(text.out).at(1);
   // "bat1:  13.59V  0.10A": the run time held, the simulated charge stands still.
   const std::string digits = shown.substr(shown.find_first_of("-0123456789", shown.find(':')));
-  EXPECT_EQ(numberText(volts), numberText(std::stod(digits.substr(0, digits.find('V')))));
+  EXPECT_EQ(numberText(volts),
+            numberText(QString::fromStdString(digits.substr(0, digits.find('V'))).toDouble()));
   EXPECT_EQ(json.out.find("e-"), std::string::npos) << json.out;
 }
 

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ TEST(WholeFile, AFailedWriteLeavesTheEarlierFileAndNamesTheReason) {
     DiskRoom room(64);
     EXPECT_FALSE(writeWholeFile(path, QByteArray(4096, 'x'), error));
   }
-  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
   EXPECT_EQ(contents(path), "earlier\n");
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1) << "no new file left beside it";
 
@@ -134,7 +136,7 @@ TEST(FullDisk, NoFileCommandEndsInSuccessAndNoChargerIsWrittenWithoutItsCopy) {
   const Outcome get = runQlxctl({"--port", "{pty}", "profile-get", "--profile", "1", "--out", good},
                                 "", charger.device());
   EXPECT_EQ(get.exitCode, 1) << get.err;
-  EXPECT_NE(get.err.find("File too large"), std::string::npos) << get.err;
+  EXPECT_NE(get.err.find(std::strerror(EFBIG)), std::string::npos) << get.err;
   EXPECT_EQ(contents(QString::fromStdString(good)), "{\"earlier\": 1}");
   const Outcome png = runQlxctl({"chart", dir + "/log.csv", "--png", dir + "/c.png"}, "", "");
   EXPECT_NE(png.exitCode, 0);
@@ -182,7 +184,7 @@ TEST(FullOutput, EveryCommandWritingToAFullOutputFails) {
     process.start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"), args);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().contains("No space left on device"));
+    EXPECT_TRUE(process.readAllStandardError().contains(std::strerror(ENOSPC)));
   }
 }
 

@@ -15,7 +15,9 @@ endforeach()
 foreach(entry ${refuses})
   string(REGEX REPLACE "=.*$" "" target ${entry})
   string(REGEX REPLACE "^[^=]*=" "" header ${entry})
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+  # The compiler's own words, whatever the locale, for the reason to be recognised.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE=C
+                          ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(result EQUAL 0)
     message(SEND_ERROR "${target}: #include \"${header}\" compiled, but its library may not use it")
