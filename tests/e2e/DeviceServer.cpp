@@ -46,7 +46,8 @@ bool acceptsWithin(std::uint16_t port, int boundMs) {
   return false;
 }
 
-DeviceServer::DeviceServer(const std::string& device) {
+DeviceServer::DeviceServer(const std::string& device, std::uint16_t rawPort,
+                           std::uint16_t rfc2217Port) {
   const std::string ser2net = program();
   if (ser2net.empty() || !folder_.isValid()) return;
   std::vector<std::uint16_t> ports;
@@ -56,8 +57,8 @@ DeviceServer::DeviceServer(const std::string& device) {
       ports.push_back(port);
     }
   }
-  rawPort_ = ports[0];
-  rfc2217Port_ = ports[1];
+  rawPort_ = rawPort != 0 ? rawPort : ports[0];
+  rfc2217Port_ = rfc2217Port != 0 ? rfc2217Port : ports[1];
   ipv6Port_ = ports[2];
   telnetPort_ = ports[3];
   const QString config = folder_.filePath(QStringLiteral("ser2net.yaml"));

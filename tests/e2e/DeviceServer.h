@@ -15,8 +15,10 @@ class DeviceServer {
   /// The ser2net program, or empty when it is not installed.
   static std::string program();
 
-  /// Serves the device; running() says whether both ports came up within the bound.
-  explicit DeviceServer(const std::string& device);
+  /// Serves the device; running() says whether both ports came up within the bound. The raw
+  /// and RFC 2217 accepters take the given ports, free ones when 0.
+  explicit DeviceServer(const std::string& device, std::uint16_t rawPort = 0,
+                        std::uint16_t rfc2217Port = 0);
   ~DeviceServer();
   DeviceServer(const DeviceServer&) = delete;
   DeviceServer& operator=(const DeviceServer&) = delete;

@@ -13,10 +13,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/PortMap.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtSerialLink.h"
+#include "shell/FrmMain.h"
 #include "tests/e2e/DelayRelay.h"
 #include "tests/e2e/DeviceServer.h"
 #include "tests/e2e/QlxctlProcess.h"
 #include "tests/support/BinDir.h"
+#include "tests/support/FixedCalendar.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryTextFiles.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace qlx {
 namespace {
@@ -272,6 +280,43 @@ TEST(NetworkPorts, EachFaultFailsWithItsReason) {
   const Outcome refused = runQlxctl({"--port", raw, "identify"}, "", "");
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find(raw + ": connection refused"), std::string::npos) << refused.err;
+}
+
+TEST(NetworkPorts, ADroppedConnectionStopsAnsweringWithTheReasonAndChoosingThePortReconnects) {
+  NEEDS_SER2NET();
+  SimulatedCharger charger({"--hold-time"});
+  ASSERT_FALSE(charger.device().empty());
+  auto server = std::make_unique<DeviceServer>(charger.device());
+  ASSERT_TRUE(server->running()) << server->log();
+  const std::string address = server->rfc2217Address();
+  PortMap map;
+  map.set(9, address);
+  QtSerialLink serial(map);
+  QtEventPump pump;
+  test::ScriptedDialogs dialogs;
+  test::MemoryFiles files;
+  test::MemoryTextFiles logs;
+  test::FixedCalendar calendar;
+  FrmMain window({serial, pump, dialogs, files, logs, calendar}, Version{1, 0, 0});
+  const Controls& c = window.controls();
+  window.Form_Load();
+  ASSERT_EQ(c.Label0[1].caption, "Connection OK");
+
+  // The server goes while the window holds the connection; the next request finds it gone.
+  const std::uint16_t raw = server->rawPort();
+  const std::uint16_t rfc2217 = server->rfc2217Port();
+  server->stop();
+  window.form().userPress({Ctl::CmdGetOK, 0});
+  EXPECT_EQ(c.Label0[1].caption, "The charger stopped answering");
+  EXPECT_TRUE(c.PortNotice.visible);
+  EXPECT_EQ(c.PortNotice.caption.rfind(address + ": ", 0), 0u) << c.PortNotice.caption;
+
+  // Back on the same port: choosing the entry again connects again.
+  server = std::make_unique<DeviceServer>(charger.device(), raw, rfc2217);
+  ASSERT_TRUE(server->running()) << server->log();
+  window.form().userChoose({Ctl::CboPort}, 0);
+  EXPECT_EQ(c.Label0[1].caption, "Connection OK");
+  EXPECT_FALSE(c.PortNotice.visible);
 }
 
 TEST(NetworkPorts, AnAddressThatCannotBeReachedFailsWithItsReason) {
