@@ -219,8 +219,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   for (const auto& m : messages) std::cout << m << "\n";
   if (!consistent) {
     std::string names;
-    for (const Judged& wrong : window.profile().findings().wrong()) {
-      names += (names.empty() ? "" : " ") + controlName(wrong.id);
+    for (const Finding& wrong : window.profile().findings().wrong()) {
+      names += (names.empty() ? "" : " ") + controlName(wrong.field);
     }
     std::cout << "inconsistent: " << names << std::endl;
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";

@@ -53,7 +53,7 @@ long long civilMinutes(const CalendarTime& t) {
   using namespace std::chrono;
   const sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} /
                      std::chrono::day{static_cast<unsigned>(t.day)}};
-  return static_cast<long long>(day.time_since_epoch().count()) * 1440 + t.hour * 60 + t.minute;
+  return static_cast<long long>(day.time_since_epoch().count()) * 1440 + t.hour * 60LL + t.minute;
 }
 
 CalendarTime civilTime(long long minutes) {

@@ -22,22 +22,24 @@ ProfileFindings ProfileEditor::findings() const {
 void ProfileEditor::CheckProfile() {
   const ProfileFindings findings = this->findings();
   for (const int e : findings.combinerResets) form_.selectEntry({Ctl::Cmb3Type, e}, kNone);
-  for (const Judged& j : findings.judged) {
-    switch (j.rule) {
+  // The red marks are the findings; a control checked and found right gets its normal colour.
+  for (const Checked& checked : findings.checked) {
+    const bool wrong = findings.marks(checked);
+    switch (checked.rule) {
       case ProfileRule::StageCount:
-        form_.setBack(j.id, j.wrong ? Colour::Red : Colour::WindowBackground);
+        form_.setBack(checked.field, wrong ? Colour::Red : Colour::WindowBackground);
         break;
       case ProfileRule::MixedCombiners:
       case ProfileRule::TimeSum:
-        form_.setFore(j.id, j.wrong ? Colour::Red : Colour::Black);
+        form_.setFore(checked.field, wrong ? Colour::Red : Colour::Black);
         break;
       default:
-        form_.setFore(j.id, j.wrong ? Colour::Red : Colour::ButtonText);
+        form_.setFore(checked.field, wrong ? Colour::Red : Colour::ButtonText);
         break;
     }
   }
   // A write of all pages keeps "OK" disabled until it ends, whatever is edited meanwhile.
-  form_.setEnabled({Ctl::CmdOK}, findings.consistent() && !writingAll_);
+  form_.setEnabled({Ctl::CmdOK}, findings.consistent() && !writer_.writing());
 }
 
 }  // namespace qlx

@@ -12,6 +12,7 @@
 #include "form/ProfileStore.h"
 #include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
+#include "profile/ProfileWriter.h"
 
 namespace qlx {
 
@@ -32,8 +33,6 @@ class ProfileEditor {
     float CondVoltMax = 0.0f;
     /// True while a profile is put into the fields: their changes are not stored.
     bool Loading = false;
-    /// A failed page of the write of all pages, for the message at its end.
-    std::string WriteMessage;
   };
 
   /// The editor reads the connected charger from `charger`, which the connection page owns.
@@ -53,18 +52,18 @@ class ProfileEditor {
 
   /// Reads both profiles from the charger again, for the check after a write; nothing when
   /// they could not be read whole.
-  using ReadBack = std::function<std::optional<ProfileStore>()>;
+  using ReadBack = ProfileWriter::ReadBack;
 
   // The window's doors into the editor.
   /// How the editor reads the charger back after a write: the profile request is the
   /// connection page's.
-  void setReadBack(ReadBack readBack) { readBack_ = std::move(readBack); }
+  void setReadBack(ReadBack readBack) { writer_.setReadBack(std::move(readBack)); }
   /// Controls of other pages that a write of all pages holds disabled besides the editor's.
   void holdDuringWrite(std::vector<CtlId> ids) { heldByOthers_ = std::move(ids); }
   /// Both profiles as read from a charger, or the initial contents at start-up.
   void replaceStore(ProfileStore store) {
     store_ = std::move(store);
-    lastRead_ = store_;
+    writer_.setLastRead(store_);
   }
   void setLoading(bool loading) { q_.Loading = loading; }
   /// Empties every field and puts every combiner and target list back to its first entry.
@@ -131,11 +130,14 @@ class ProfileEditor {
   float CondVoltMin() const { return q_.CondVoltMin; }
   float CondVoltMax() const { return q_.CondVoltMax; }
   bool Loading() const { return q_.Loading; }
-  const std::string& WriteMessage() const { return q_.WriteMessage; }
+  /// "Fail !" after a page was not acknowledged, until the next write of all pages.
+  const std::string& WriteMessage() const { return writer_.WriteMessage(); }
   /// True while "OK" writes all pages.
-  bool writing() const { return writingAll_; }
+  bool writing() const { return writer_.writing(); }
   /// True when the last write of all pages ended with every page acknowledged.
-  bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
+  bool lastWriteSucceeded() const { return writer_.report().succeeded; }
+  /// How the last write of all pages ended, or why it sent nothing.
+  const WriteReport& lastWrite() const { return writer_.report(); }
 
  private:
   void bindHandlers();
@@ -157,10 +159,8 @@ class ProfileEditor {
   /// Page 3; false when its entries are refused (the reason in why), true when it was sent.
   bool writeStagesPage(std::string* why);
   bool writeConditionRows(bool anyStage);
-  /// Pages 1 (when general) to 5; false when one failed, the reason in failure_.
+  /// Pages 1 (when general) to 5; false when one failed, the reason in the writer's report.
   bool writeAllPages(bool general);
-  /// True when the charger holds what was sent; otherwise the reason in failure_.
-  bool readBackAgrees(bool general);
   std::vector<CtlId> writeHeldControls() const;
   std::string profileName() const { return "Profile " + c_.CmbPN.text(); }
   /// Tells the user about values of the shown profile that cannot be written back.
@@ -180,15 +180,9 @@ class ProfileEditor {
   ProfileFiles* files_;
   const Calendar& calendar_;
   ProfileStore store_ = ProfileStore::initial();
-  /// The profiles as the charger last gave them, for the copy before a write.
-  ProfileStore lastRead_ = ProfileStore::initial();
   Quantities q_;
-  bool writingAll_ = false;
-  /// Why the write of all pages failed: the group and what went wrong.
-  std::string failure_;
-  ReadBack readBack_;
   std::vector<CtlId> heldByOthers_;
-  bool lastWriteSucceeded_ = false;
+  ProfileWriter writer_;
 };
 
 }  // namespace qlx

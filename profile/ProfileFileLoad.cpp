@@ -70,7 +70,7 @@ ProfileFile ProfileEditor::profileFile(int p) const {
 
 ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& file) {
   LoadOutcome out;
-  if (writingAll_) {
+  if (writer_.writing()) {
     out.refusal = "the profile is being written.";
     return out;
   }
@@ -210,8 +210,9 @@ std::optional<std::string> ProfileEditor::saveCopyBeforeWrite(std::string& why) 
     return std::nullopt;
   }
   const int p = profileIndex();
-  const ProfileFile file{charger_.ModelCode, lastRead_.ProfGeneral[p][0], p + 1,
-                         StoredProfile::of(lastRead_, p)};
+  const ProfileStore& lastRead = writer_.lastRead();
+  const ProfileFile file{charger_.ModelCode, lastRead.ProfGeneral[p][0], p + 1,
+                         StoredProfile::of(lastRead, p)};
   const CalendarTime now = calendar_.now();
   const std::string name = copyFileName(file.model, p + 1, now);
   auto path = files_->saveCopy(name, profileDocument(file), why);

@@ -6,6 +6,7 @@
 
 #include "form/ControlTable.h"
 #include "form/ProfileFields.h"
+#include "link/NumberText.h"
 #include "link/Val.h"
 #include "profile/FieldEncoding.h"
 #include "profile/FieldLimits.h"
@@ -27,36 +28,43 @@ std::tuple<int, int, int> windowOrder(CtlId id) {
 }  // namespace
 
 bool ProfileFindings::consistent() const {
-  return nominalSelected && !timeSumExceeded && !profilesIncomplete &&
-         std::none_of(judged.begin(), judged.end(), [](const Judged& j) { return j.wrong; });
+  return nominalSelected && !timeSumExceeded && !profilesIncomplete && found.empty();
 }
 
 bool ProfileFindings::writeRefused() const {
   return profilesIncomplete || !notEncodable().empty();
 }
 
-std::vector<Judged> ProfileFindings::notEncodable() const {
-  std::vector<Judged> found;
-  std::copy_if(judged.begin(), judged.end(), std::back_inserter(found),
-               [](const Judged& j) { return j.wrong && j.rule == ProfileRule::NotEncodable; });
-  std::stable_sort(found.begin(), found.end(), [](const Judged& a, const Judged& b) {
-    return windowOrder(a.id) < windowOrder(b.id);
+bool ProfileFindings::marks(const Checked& c) const {
+  return std::any_of(found.begin(), found.end(),
+                     [&](const Finding& f) { return f.field == c.field && f.rule == c.rule; });
+}
+
+namespace {
+
+std::vector<Finding> inWindowOrder(std::vector<Finding> found) {
+  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+    return windowOrder(a.field) < windowOrder(b.field);
   });
   return found;
 }
 
-std::vector<Judged> ProfileFindings::wrong() const {
-  std::vector<Judged> found;
-  std::copy_if(judged.begin(), judged.end(), std::back_inserter(found),
-               [](const Judged& j) { return j.wrong; });
-  std::stable_sort(found.begin(), found.end(), [](const Judged& a, const Judged& b) {
-    return windowOrder(a.id) < windowOrder(b.id);
-  });
+}  // namespace
+
+std::vector<Finding> ProfileFindings::notEncodable() const {
+  std::vector<Finding> refusing;
+  std::copy_if(found.begin(), found.end(), std::back_inserter(refusing),
+               [](const Finding& f) { return f.severity == Severity::RefusesWrite; });
+  return inWindowOrder(std::move(refusing));
+}
+
+std::vector<Finding> ProfileFindings::wrong() const {
   // A control wrong by two rules is named once, by the first.
-  std::vector<Judged> once;
-  for (const Judged& j : found) {
-    if (std::none_of(once.begin(), once.end(), [&](const Judged& o) { return o.id == j.id; }))
-      once.push_back(j);
+  std::vector<Finding> once;
+  for (const Finding& f : inWindowOrder(found)) {
+    if (std::none_of(once.begin(), once.end(),
+                     [&](const Finding& o) { return o.field == f.field; }))
+      once.push_back(f);
   }
   return once;
 }
@@ -69,10 +77,11 @@ void judgeEncoding(const Controls& c, const CheckLimits& limits, ProfileFindings
   const auto check = [&](CtlId id) {
     const std::string& text = findTextField(c, id)->text;
     if (encodedValue(id, text, limits.modelCodeKnown)) return;
-    f.judged.push_back({id, true, ProfileRule::NotEncodable,
-                        controlName(id) + ": " + text +
-                            " cannot be written back to the charger (outside the range of "
-                            "its field)"});
+    f.checked.push_back({id, ProfileRule::NotEncodable});
+    f.found.push_back({id, ProfileRule::NotEncodable, Severity::RefusesWrite,
+                       controlName(id) + ": " + text +
+                           " cannot be written back to the charger (outside the range of "
+                           "its field)"});
   };
   const int n = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
   for (const ProfileField& field : profileFields()) {
@@ -86,6 +95,27 @@ void judgeEncoding(const Controls& c, const CheckLimits& limits, ProfileFindings
       continue;
     }
     check(field.id);
+  }
+}
+
+/// What a finding says: the control, the field's name and the rule.
+std::string findingText(const Controls& c, CtlId id, ProfileRule rule) {
+  const ProfileField* field = profileField(id);
+  std::string text = controlName(id) + (field ? " (" + field->name + ")" : std::string{}) + ": ";
+  const TextField* entry = findTextField(c, id);
+  const std::string value = entry ? entry->text : std::string{};
+  switch (rule) {
+    case ProfileRule::TotalTime:
+      return text + value + " is not from " + numberText(kMinTotalHours) + " to " +
+             numberText(kMaxTotalHours) + " hours";
+    case ProfileRule::StageCount:
+      return text + "no number of stages is selected";
+    case ProfileRule::MixedCombiners:
+      return text + "\"and\" and \"or\" are mixed within one transition";
+    case ProfileRule::TimeSum:
+      return text + "the times of all stages add up to more than the maximum total time";
+    default:
+      return text + value + " is outside its limits";
   }
 }
 
@@ -127,8 +157,9 @@ ProfileRule ruleOf(FieldLimit limit) {
 void judgeRules(const Controls& c, const CheckLimits& limits, ProfileFindings& f) {
   // Without a nominal voltage nothing can be judged, but nothing is marked for it either.
   f.nominalSelected = c.Cmb0NV.index >= 0;
-  const auto judge = [&f](CtlId id, bool wrong, ProfileRule rule) {
-    f.judged.push_back({id, wrong, rule});
+  const auto judge = [&](CtlId id, bool wrong, ProfileRule rule) {
+    f.checked.push_back({id, rule});
+    if (wrong) f.found.push_back({id, rule, Severity::BlocksOk, findingText(c, id, rule)});
   };
   const auto judgeRange = [&](const ProfileField& field) {
     const double v = Val(findTextField(c, field.id)->text);

@@ -21,19 +21,32 @@ enum class ProfileRule {
   NotEncodable,      ///< a value that cannot go back to the charger in its field's encoding
 };
 
-/// One control the check judged, and the rule it breaks.
-struct Judged {
-  CtlId id;
-  bool wrong = false;
+/// How much a finding weighs.
+enum class Severity {
+  BlocksOk,      ///< a wrong or conflicting entry: marked red, and "OK" stays disabled
+  RefusesWrite,  ///< cannot be sent as it is: marked red, and even a direct "OK" writes nothing
+};
+
+/// One fault the check finds: the field, the rule it breaks, its weight, and what it says.
+struct Finding {
+  CtlId field;
   ProfileRule rule = ProfileRule::TotalTime;
-  /// Why a value cannot be sent, for the rules that say more than the control's colour.
-  std::string reason{};
+  Severity severity = Severity::BlocksOk;
+  std::string text{};
+};
+
+/// One control the check judged by one rule, faulty or not: its colour follows the verdict.
+struct Checked {
+  CtlId field;
+  ProfileRule rule = ProfileRule::TotalTime;
 };
 
 /// What the consistency check finds in the fields.
 struct ProfileFindings {
   /// Every control judged, wrong or not, in the order the check reaches them.
-  std::vector<Judged> judged;
+  std::vector<Checked> checked;
+  /// The faults among them, in the same order.
+  std::vector<Finding> found;
   /// Cmb3Type entries of kinds a transition cannot move on by, to be put back to "none".
   std::vector<int> combinerResets;
   /// False when no nominal voltage is selected: nothing can be judged, so "OK" stays off.
@@ -49,11 +62,13 @@ struct ProfileFindings {
   /// True when writing would send something other than the charger's profile or the fields:
   /// a cut profile read or a value that cannot be encoded. Even a direct "OK" refuses then.
   bool writeRefused() const;
+  /// True when a control breaks the rule it was checked by: it is marked red.
+  bool marks(const Checked& checked) const;
   /// The values that cannot be encoded, in window order.
-  std::vector<Judged> notEncodable() const;
+  std::vector<Finding> notEncodable() const;
   /// The wrong controls in window order: Txt1(4), Cmb2Total, the stage fields, then each
   /// condition's value before its combiner.
-  std::vector<Judged> wrong() const;
+  std::vector<Finding> wrong() const;
 };
 
 /// The limits the check compares with, besides the fields themselves.

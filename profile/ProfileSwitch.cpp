@@ -45,10 +45,10 @@ void ProfileEditor::CmbPN_Click() {
 }
 
 void ProfileEditor::tellNotEncodable() {
-  const std::vector<Judged> found = findings().notEncodable();
+  const std::vector<Finding> found = findings().notEncodable();
   if (found.empty()) return;
   std::string text = profileName() + " holds values that cannot be written back:";
-  for (const Judged& j : found) text += "\n" + j.reason;
+  for (const Finding& j : found) text += "\n" + j.text;
   dialogs_.message(text + "\n\"OK\" stays disabled until they are corrected.");
 }
 

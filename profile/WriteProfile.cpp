@@ -14,7 +14,6 @@ namespace qlx {
 namespace {
 
 constexpr const char* kFail = "Fail !";
-constexpr const char* kDone = "OK !";
 /// The charger needs a pause between the frames of a condition table.
 constexpr double kRowPauseSeconds = 0.1;
 constexpr int kRowAttempts = 3;
@@ -36,10 +35,10 @@ bool ProfileEditor::acknowledged(const FrameBuild& build, std::string_view ack) 
 void ProfileEditor::CmdOK0_Click() {
   const FrameBuild build = generalFrame(profileIndex(), c_.Cmb0NV.text(), texts(c_.Txt0));
   if (!acknowledged(build, kAckGeneral)) {
-    q_.WriteMessage = kFail;
-    failure_ = build.ok() ? "general settings were not acknowledged." : build.error + ".";
+    writer_.failed(build.ok() ? "general settings were not acknowledged." : build.error + ".");
     return;
   }
+  writer_.acknowledged(1);
   // The list shows the voltage just written; selecting it again is a no-op on the model.
   selectNominal(Val(c_.Cmb0NV.text()));
 }
@@ -47,14 +46,18 @@ void ProfileEditor::CmdOK0_Click() {
 void ProfileEditor::CmdOK1_Click() {
   const FrameBuild build = protectFrame(profileIndex(), texts(c_.Txt1));
   if (!acknowledged(build, kAckProtect)) {
-    q_.WriteMessage = kFail;
-    failure_ = build.ok() ? "protection conditions were not acknowledged." : build.error + ".";
+    writer_.failed(build.ok() ? "protection conditions were not acknowledged." : build.error + ".");
+  } else {
+    writer_.acknowledged(2);
   }
 }
 
 void ProfileEditor::CmdOK2_Click() {
   std::string why;
-  if (!writeStagesPage(&why)) dialogs_.warning(kFail);
+  if (!writeStagesPage(&why)) {
+    writer_.refused(why);
+    dialogs_.warning(kFail);
+  }
 }
 
 bool ProfileEditor::writeStagesPage(std::string* why) {
@@ -75,8 +78,9 @@ bool ProfileEditor::writeStagesPage(std::string* why) {
   // Recorded like pages 1 and 2, so that a refused stage table is never reported as written.
   const FrameBuild build = stagesFrame(profileIndex(), n, texts(c_.Txt2));
   if (!acknowledged(build, kAckStages)) {
-    q_.WriteMessage = kFail;
-    failure_ = build.ok() ? "charge stages were not acknowledged." : build.error + ".";
+    writer_.failed(build.ok() ? "charge stages were not acknowledged." : build.error + ".");
+  } else {
+    writer_.acknowledged(3);
   }
   return true;
 }
@@ -84,8 +88,9 @@ bool ProfileEditor::writeStagesPage(std::string* why) {
 void ProfileEditor::CmdOK3_Click() {
   form_.setEnabled({Ctl::CmdOKPage, 3}, false);
   if (!writeConditionRows(false)) {
-    q_.WriteMessage = kFail;
-    if (failure_.empty()) failure_ = "stage conditions were not acknowledged.";
+    writer_.failed("stage conditions were not acknowledged.");
+  } else {
+    writer_.acknowledged(4);
   }
 }
 
@@ -94,8 +99,9 @@ void ProfileEditor::CmdOK4_Click() {
   // Recorded like page 4, so that the write of all pages does not report a refused table as
   // written.
   if (!writeConditionRows(true)) {
-    q_.WriteMessage = kFail;
-    if (failure_.empty()) failure_ = "any-stage conditions were not acknowledged.";
+    writer_.failed("any-stage conditions were not acknowledged.");
+  } else {
+    writer_.acknowledged(5);
   }
   form_.setEnabled({Ctl::CmdOKPage, 4}, true);
 }
@@ -122,8 +128,8 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
       // The rest of the table is not sent: a half-written table is what the charger has anyway
       // after a refusal, and the user learns which value is at fault (in the one message of a
       // write of all pages, when it is one).
-      if (anyStage && !writingAll_) dialogs_.warning(build.error);
-      failure_ = build.error + ".";
+      if (anyStage && !writer_.writing()) dialogs_.warning(build.error);
+      writer_.refused(build.error + ".");
       return false;
     }
     bool acknowledged = false;
@@ -139,17 +145,17 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
 
 void ProfileEditor::CmdOK_Click() {
   // The button is disabled for the whole write; only a direct call could arrive here twice.
-  if (writingAll_) return;
+  if (writer_.writing()) return;
   const ProfileFindings found = findings();
   if (found.writeRefused()) {
     // Nothing goes out: what would be written is not the charger's profile or not the fields.
-    lastWriteSucceeded_ = false;
     std::string why = found.profilesIncomplete
                           ? "the profiles read from the charger are incomplete (Profile read "
                             "incomplete); choose the port again to read them again."
                           : "nothing was written:";
-    for (const Judged& j : found.notEncodable()) why += "\n" + j.reason;
-    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + why);
+    for (const Finding& j : found.notEncodable()) why += "\n" + j.text;
+    dialogs_.warning(
+        writer_.refuse(profileName(), std::string(kFail) + "\n" + profileName() + ": " + why).text);
     return;
   }
   // The charger's profile as it was comes first: without a copy to go back to, nothing goes
@@ -157,37 +163,38 @@ void ProfileEditor::CmdOK_Click() {
   std::string why;
   const std::optional<std::string> copy = saveCopyBeforeWrite(why);
   if (!copy) {
-    lastWriteSucceeded_ = false;
-    dialogs_.message(std::string(kFail) + "\n" + profileName() +
-                     ": nothing was written: the copy of the profile as last read could not "
-                     "be saved (" +
-                     why + ").");
+    dialogs_.message(
+        writer_
+            .refuse(profileName(), std::string(kFail) + "\n" + profileName() +
+                                       ": nothing was written: the copy of the profile as last "
+                                       "read could not be saved (" +
+                                       why + ").")
+            .text);
     return;
   }
-  writingAll_ = true;
+  writer_.begin(profileName(), *copy);
   form_.setEnabled({Ctl::CmdOK}, false);
   dialogs_.setBusy(true);
-  q_.WriteMessage.clear();
-  failure_.clear();
   // Nothing the user can reach may change what is being written, or start an exchange of its
   // own between the frames; each control comes back as it was.
   // Decided before the list is held disabled with the rest.
   const bool general = c_.Cmb0NV.enabled;
   form_.holdDisabled(writeHeldControls());
   const bool written = writeAllPages(general);
-  lastWriteSucceeded_ = written && readBackAgrees(general);
+  if (written) {
+    writer_.readBackAgrees([&](const ProfileStore& held) {
+      return readBackDifferences(c_, held, {profileIndex(), general, !charger_.ModelCode.empty()});
+    });
+  }
   form_.releaseHeld();
-  writingAll_ = false;
+  const WriteReport& report = writer_.finish();
   // "OK" comes back as the check judges the fields now.
   CheckProfile();
   dialogs_.setBusy(false);
-  // One message for the whole write: the verdict, then the profile and what went wrong.
-  const std::string copyLine = "\nThe profile as read before the write is saved in " + *copy;
-  if (lastWriteSucceeded_) {
-    dialogs_.message(std::string(kDone) + "\n" + profileName() + " written and read back." +
-                     copyLine);
+  if (report.succeeded) {
+    dialogs_.message(report.text);
   } else {
-    dialogs_.warning(std::string(kFail) + "\n" + profileName() + ": " + failure_ + copyLine);
+    dialogs_.warning(report.text);
   }
 }
 
@@ -206,7 +213,7 @@ std::vector<CtlId> ProfileEditor::writeHeldControls() const {
 }
 
 bool ProfileEditor::writeAllPages(bool general) {
-  const auto failed = [this] { return !q_.WriteMessage.empty(); };
+  const auto failed = [this] { return writer_.pageFailed(); };
   // A charger with a known model fixes the nominal voltage, and its general settings with it.
   if (general) CmdOK0_Click();
   if (failed()) return false;
@@ -214,7 +221,7 @@ bool ProfileEditor::writeAllPages(bool general) {
   if (failed()) return false;
   std::string refused;
   if (!writeStagesPage(&refused)) {
-    failure_ = refused;
+    writer_.refused(refused);
     return false;
   }
   if (failed()) return false;
@@ -228,22 +235,6 @@ bool ProfileEditor::writeAllPages(bool general) {
     form_.selectEntry({Ctl::Cmb4Type, e}, 0);
   CmdOK4_Click();
   return !failed();
-}
-
-bool ProfileEditor::readBackAgrees(bool general) {
-  const std::optional<ProfileStore> held = readBack_ ? readBack_() : std::nullopt;
-  if (!held) {
-    failure_ = "the profiles could not be read back to compare with what was sent.";
-    return false;
-  }
-  // What the charger holds now is what the next write's copy keeps.
-  lastRead_ = *held;
-  const std::vector<std::string> differences =
-      readBackDifferences(c_, *held, {profileIndex(), general, !charger_.ModelCode.empty()});
-  if (differences.empty()) return true;
-  failure_ = "the charger holds other values than were sent:";
-  for (const auto& line : differences) failure_ += "\n" + line;
-  return false;
 }
 
 }  // namespace qlx

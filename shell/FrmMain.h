@@ -62,6 +62,8 @@ class FrmMain {
   bool connected() const { return connection_.connected(); }
   /// True when the last "OK" had every page acknowledged.
   bool lastWriteSucceeded() const { return profile_.lastWriteSucceeded(); }
+  /// How the last "OK" ended: pages acknowledged, read-back differences, the copy, the text.
+  const WriteReport& lastWrite() const { return profile_.lastWrite(); }
   /// The port scan of start-up alone: lists the ports that can be opened, and names a device
   /// refused for lack of permission, without detection or connection.
   void scanPorts();

@@ -59,7 +59,7 @@ TEST(EditorControls, WrongControlsAreListedInWindowOrder) {
   c.Txt3[13].text = "100";
   const ProfileFindings found = findProfileConflicts(c, {0.2f, 11.8f, 15.8f, 10});
   std::string names;
-  for (const Judged& wrong : found.wrong()) names += controlName(wrong.id) + " ";
+  for (const Finding& wrong : found.wrong()) names += controlName(wrong.field) + " ";
   EXPECT_EQ(names, "Txt2(2) Cmb3Type(0) Txt3(5) Cmb3Type(5) Txt3(13) ");
   EXPECT_FALSE(found.consistent());
 }

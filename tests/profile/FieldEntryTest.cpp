@@ -193,8 +193,8 @@ TEST(FieldEntry, ACorrectionIsRoundedFirstAndNeverEndsBeyondItsLimit) {
     w.window.form().selectEntry({Ctl::Cmb3Type, cs.field.index}, 2);
     w.type(cs.field, cs.typed);
     EXPECT_EQ(findTextField(w.c(), cs.field)->text, cs.shown);
-    for (const Judged& j : w.window.profile().findings().wrong()) {
-      EXPECT_FALSE(j.id == cs.field) << "the corrected value is marked red";
+    for (const Finding& j : w.window.profile().findings().wrong()) {
+      EXPECT_FALSE(j.field == cs.field) << "the corrected value is marked red";
     }
   }
 }
@@ -220,8 +220,8 @@ TEST(FieldEntry, AValueThatCannotBeEncodedIsNamedAndBlocksOk) {
   ConnectedWindow w(script, kRated10A);
   const auto unsendable = w.window.profile().findings().notEncodable();
   ASSERT_EQ(unsendable.size(), 2u);
-  EXPECT_EQ(unsendable[0].id, (CtlId{Ctl::Txt3, 5})) << "window order: the shown field first";
-  EXPECT_EQ(unsendable[1].id, (CtlId{Ctl::Txt0, 1}));
+  EXPECT_EQ(unsendable[0].field, (CtlId{Ctl::Txt3, 5})) << "window order: the shown field first";
+  EXPECT_EQ(unsendable[1].field, (CtlId{Ctl::Txt0, 1}));
   EXPECT_EQ(w.c().Txt3[5].fore, Colour::Red);
   EXPECT_FALSE(w.c().CmdOK.enabled);
   ASSERT_FALSE(w.dialogs.messages.empty());

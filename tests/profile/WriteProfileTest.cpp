@@ -414,5 +414,37 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
   EXPECT_FALSE(window.lastWriteSucceeded());
 }
 
+// The one report of a write: what the message says, the window, qlxctl and the tests read.
+TEST_F(WriteFixture, AWriteEndsInOneReport) {
+  connect();
+  window.profile().CmdOK_Click();
+  const WriteReport& done = window.profile().lastWrite();
+  EXPECT_TRUE(done.succeeded);
+  EXPECT_EQ(done.pagesAcknowledged, (std::vector<int>{2, 3, 4, 5})) << "the model fixes page 1";
+  EXPECT_TRUE(done.readBackDifferences.empty());
+  EXPECT_EQ(done.copyPath, "/data/qlx/6801-profile1-20261217-143005.json");
+  EXPECT_EQ(done.text, dialogs.messages.back());
+
+  WriteRig late;
+  late.connect();
+  late.onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) late.held->profile[118] = 0xEF;
+  };
+  late.window.profile().CmdOK_Click();
+  const WriteReport& differs = late.window.profile().lastWrite();
+  EXPECT_FALSE(differs.succeeded);
+  EXPECT_EQ(differs.readBackDifferences, std::vector<std::string>{"Txt3(5): sent 240, held 239"});
+  EXPECT_EQ(differs.text, late.dialogs.messages.back());
+
+  WriteRig refused;
+  refused.refusals = {{"850C52", {-1, "85036200650D"}}};
+  refused.connect();
+  refused.window.profile().CmdOK_Click();
+  const WriteReport& stopped = refused.window.profile().lastWrite();
+  EXPECT_FALSE(stopped.succeeded);
+  EXPECT_TRUE(stopped.pagesAcknowledged.empty());
+  EXPECT_EQ(stopped.failure, "protection conditions were not acknowledged.");
+}
+
 }  // namespace
 }  // namespace qlx::test
