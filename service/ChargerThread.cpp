@@ -12,6 +12,7 @@
 #include "platform/qt/QtFiles.h"
 #include "platform/qt/QtSerialLink.h"
 #include "platform/qt/QtTextFiles.h"
+#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "service/LogReportJson.h"
 #include "service/ServiceDialogs.h"
@@ -31,8 +32,12 @@ std::string isoTimeNow() {
 
 }  // namespace
 
-ChargerThread::ChargerThread(ChargerConfig config, PollCallback polled, LogCallback logged)
-    : config_(std::move(config)), polled_(std::move(polled)), logged_(std::move(logged)) {}
+ChargerThread::ChargerThread(ChargerConfig config, std::string archivePath, PollCallback polled,
+                             LogCallback logged)
+    : config_(std::move(config)),
+      archivePath_(std::move(archivePath)),
+      polled_(std::move(polled)),
+      logged_(std::move(logged)) {}
 
 ChargerThread::~ChargerThread() {
   stop();
@@ -55,12 +60,16 @@ void ChargerThread::run() {
   QtFiles files;
   QtTextFiles textFiles;
   SystemCalendar calendar;
+  // Each charger has an archive file of its own: the archive knows a charger by its port in
+  // the window's list, and every charger here is the only entry of its own list.
+  SqliteArchive archive(archivePath_);
   FrmMain window(Platform{.serial = serial,
                           .pump = pump,
                           .dialogs = dialogs,
                           .files = files,
                           .textFiles = textFiles,
-                          .calendar = calendar},
+                          .calendar = calendar,
+                          .archive = &archive},
                  Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   // A poll ends as soon as the reply is complete, so 32 lines cost little time and CPU.
   window.form().setChecked({Ctl::ChkFast}, true);
@@ -96,7 +105,10 @@ void ChargerThread::run() {
     if (online && !stopping_ && pump.now() >= nextLog) {
       window.form().userPress({Ctl::CmdGetOK, 2});
       const Controls& c = window.controls();
-      if (!stopping_) logged_({logReportJson(c.FG1, c.LabTime.caption, isoTimeNow())});
+      if (!stopping_) {
+        logged_({logReportJson(c.FG1, c.LabTime.caption, window.getData().archiveReport(),
+                               isoTimeNow())});
+      }
       while (nextLog <= pump.now()) nextLog += logEvery;
     }
     polling = false;

@@ -33,7 +33,9 @@ class ChargerThread : public QThread {
   using PollCallback = std::function<void(const PollReport&)>;
   using LogCallback = std::function<void(const LogReport&)>;
 
-  ChargerThread(ChargerConfig config, PollCallback polled, LogCallback logged);
+  /// archivePath: the SQLite archive the charger's downloads are merged into, its own.
+  ChargerThread(ChargerConfig config, std::string archivePath, PollCallback polled,
+                LogCallback logged);
   ~ChargerThread() override;
 
   const ChargerConfig& config() const { return config_; }
@@ -46,6 +48,7 @@ class ChargerThread : public QThread {
 
  private:
   ChargerConfig config_;
+  std::string archivePath_;
   PollCallback polled_;
   LogCallback logged_;
   // The object on this thread that stop() posts to; null before run() makes it and after.

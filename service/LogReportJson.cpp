@@ -23,9 +23,14 @@ std::string spanJson(const ChargeSpan& span) {
 }  // namespace
 
 std::string logReportJson(const LogTable& table, std::string_view timeStamp,
-                          std::string_view time) {
+                          const GetDataPage::ArchiveReport& archive, std::string_view time) {
   const int records = table.rowCount() - 1;
-  std::string json = "{\"time\": " + jsonString(time) + ", \"records\": " + std::to_string(records);
+  std::string json = "{\"time\": " + jsonString(time) +
+                     ", \"archived\": " + (archive.archived ? "true" : "false") +
+                     ", \"records_added\": " + std::to_string(archive.added) +
+                     ", \"incremental\": " + (archive.incremental ? "true" : "false");
+  if (!archive.failure.empty()) json += ", \"archive_failure\": " + jsonString(archive.failure);
+  json += ", \"records\": " + std::to_string(records);
   if (records > 0) {
     const LogTable::Row& row = table.row(records);
     const std::string_view clock =

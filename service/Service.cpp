@@ -1,7 +1,9 @@
 #include "service/Service.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <iostream>
 
@@ -98,12 +100,20 @@ void Service::startChargers() {
           Qt::QueuedConnection);
     };
     Charger& charger = chargers_[name];
-    charger.thread = std::make_unique<ChargerThread>(c, polledHere, loggedHere);
+    charger.thread = std::make_unique<ChargerThread>(c, archivePath(name), polledHere, loggedHere);
     publishDiscovery(name, charger.model);
     charger.thread->start();
   }
   std::cerr << "qlxd: watching " << config_.chargers.size() << " charger"
             << (config_.chargers.size() == 1 ? "" : "s") << std::endl;
+}
+
+std::string Service::archivePath(const std::string& name) {
+  // The service's own data folder: under systemd its state folder (XDG_DATA_HOME=/var/lib).
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return QDir(folder)
+      .filePath(QStringLiteral("archive/%1.sqlite").arg(QString::fromStdString(name)))
+      .toStdString();
 }
 
 void Service::stopChargers() {

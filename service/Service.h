@@ -43,6 +43,8 @@ class Service : public QObject {
     std::string model;           ///< the model the discovery configs name
   };
 
+  /// The archive file of the charger of this name.
+  static std::string archivePath(const std::string& name);
   bool connectBroker(std::string* error);
   void startChargers();
   void stopChargers();

@@ -28,6 +28,10 @@ QlxdProcess::QlxdProcess(const std::string& configuration) {
   // Written to a file, so it can be read while the test waits without an event loop.
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(folder_.filePath(QStringLiteral("output.txt")));
+  // Its archives go into this folder, never into the user's own.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), folder_.path());
+  process_.setProcessEnvironment(env);
   rewrite(configuration);
 }
 
@@ -35,6 +39,12 @@ QlxdProcess::~QlxdProcess() {
   if (process_.state() == QProcess::NotRunning) return;
   process_.kill();
   process_.waitForFinished(10000);
+}
+
+std::string QlxdProcess::archivePath(const std::string& charger) const {
+  return folder_
+      .filePath(QStringLiteral("qlxd/archive/%1.sqlite").arg(QString::fromStdString(charger)))
+      .toStdString();
 }
 
 std::string QlxdProcess::configPath() const {

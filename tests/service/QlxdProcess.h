@@ -30,6 +30,8 @@ class QlxdProcess {
   std::string output();
   /// Waits until its output holds the text or the bound has passed; true when it does.
   bool waitForOutput(const std::string& text, int boundMs = 20000);
+  /// The archive file of the charger of this name.
+  std::string archivePath(const std::string& charger) const;
   /// The configuration file.
   std::string configPath() const;
 

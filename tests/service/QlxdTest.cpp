@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -42,11 +43,12 @@ class QlxdTest : public ::testing::Test {
   }
 
   std::string configuration(const std::vector<std::pair<std::string, std::string>>& chargers,
-                            const std::string& interval = "1") const {
+                            const std::string& interval = "1",
+                            const std::string& log = "off") const {
     std::string text = "[broker]\nurl = " + broker_.url() + "\nclient_id = qlxd-test\n";
     for (const auto& [name, port] : chargers) {
-      text +=
-          "\n[charger " + name + "]\nport = " + port + "\ninterval = " + interval + "\nlog = off\n";
+      text += "\n[charger " + name + "]\nport = " + port + "\ninterval = " + interval +
+              "\nlog = " + log + "\n";
     }
     return text;
   }
@@ -215,6 +217,34 @@ TEST_F(QlxdTest, SighupTakesInANewCharger) {
   EXPECT_NE(qlxd.output().find("line 2: url must start with mqtt:// or mqtts://"),
             std::string::npos)
       << qlxd.output();
+}
+
+TEST_F(QlxdTest, TheScheduledDownloadGoesIntoTheArchiveAndThenOnlyWhatIsNew) {
+  SimulatedCharger charger({"--hold-time", "--records", "30"});
+  MqttWatcher watcher(broker_.port());
+  QlxdProcess qlxd(configuration({{"c1", charger.device()}}, "1", "daily"));
+  ASSERT_TRUE(qlxd.start());
+  // The first answered poll brings the first download: the whole log, all new to the archive.
+  const std::string first = watcher.next("qlx/c1/log");
+  ASSERT_FALSE(first.empty()) << qlxd.output();
+  const QJsonObject whole = jsonOf(first);
+  EXPECT_TRUE(whole["archived"].toBool()) << first;
+  EXPECT_FALSE(whole["incremental"].toBool()) << first;
+  EXPECT_EQ(whole["records_added"].toInt(), 30) << first;
+  EXPECT_EQ(whole["records"].toInt(), 30) << first;
+  EXPECT_EQ(whole["newest"].toObject()["record"].toString(), QStringLiteral("0030")) << first;
+  EXPECT_TRUE(whole["charge"].toObject().contains(QStringLiteral("Ah"))) << first;
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(qlxd.archivePath("c1"))));
+
+  // Started again, the service finds the charger in its archive: nothing new on a charger
+  // that kept still, and only the newest block is read to check it.
+  qlxd.signal(SIGHUP);
+  const std::string again = watcher.next("qlx/c1/log");
+  ASSERT_FALSE(again.empty()) << qlxd.output();
+  const QJsonObject next = jsonOf(again);
+  EXPECT_TRUE(next["archived"].toBool()) << again;
+  EXPECT_TRUE(next["incremental"].toBool()) << again;
+  EXPECT_EQ(next["records_added"].toInt(), 0) << again;
 }
 
 TEST(QlxdConfiguration, ABadConfigurationIsRefusedAtStartWithItsLineAndReason) {
