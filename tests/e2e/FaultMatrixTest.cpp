@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct FaultRow {
   const char* out = nullptr;  ///< stdout exactly, when given
   int fileLines = kAnyFile;   ///< lines of the saved log file
 };
+
+/// A row prints as its name, as the matrix in docs/reliability.md writes it.
+void PrintTo(const FaultRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 const std::vector<std::string> kDetect{"--port-map", "Com3={pty}", "detect"};
 const std::vector<std::string> kIdentify{"--port", "{pty}", "identify"};
@@ -267,7 +273,7 @@ std::string rowName(const ::testing::TestParamInfo<FaultRow>& info) {
       upper = true;
     }
   }
-  return std::to_string(info.index) + "_" + name;
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExchangeUnderEveryFault, FaultMatrix, ::testing::ValuesIn(kRows),
@@ -304,6 +310,10 @@ struct WrongBlockReply {
   const char* name;
   std::vector<std::string> sim;
 };
+
+void PrintTo(const WrongBlockReply& reply, std::ostream* os) {
+  *os << reply.name;
+}
 
 class BlockRepliesOfAnotherRequest : public ::testing::TestWithParam<WrongBlockReply> {};
 
