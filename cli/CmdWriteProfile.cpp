@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "cli/StreamFile.h"
 #include "form/ControlTable.h"
 #include "form/Keys.h"
+#include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/EditorControls.h"
 #include "profile/ProfileFileFormat.h"
@@ -21,6 +23,8 @@
 namespace qlx {
 
 namespace {
+
+constexpr int kInterruptPollMs = 20;
 
 /// The options besides the entries.
 struct WriteOptions {
@@ -212,8 +216,17 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
 
   const bool consistent = c.CmdOK.enabled;
   if (consistent) {
+    // Ctrl-C, SIGTERM or SIGHUP during the write: the frame on the wire finishes, no further
+    // page goes out, and the message says what the charger acknowledged and where the copy is.
+    const stopSignals::Catch caught;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&window] {
+      if (stopSignals::received() != 0) window.profile().stopWrite();
+    });
+    watch.start(kInterruptPollMs);
     form.setFocus({Ctl::CmdOK});
     form.userPress({Ctl::CmdOK});
+    watch.stop();
   }
   const auto& messages = context.dialogs().messages();
   for (const auto& m : messages) std::cout << m << "\n";
@@ -227,6 +240,7 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     return kExitNoAnswer;
   }
   std::cout.flush();
+  if (window.profile().lastWrite().stopped) return kExitOnSignal + stopSignals::received();
   return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
 }
 

@@ -138,6 +138,8 @@ class ProfileEditor {
   bool lastWriteSucceeded() const { return writer_.report().succeeded; }
   /// How the last write of all pages ended, or why it sent nothing.
   const WriteReport& lastWrite() const { return writer_.report(); }
+  /// Ends a write of all pages after the frame on the wire (ProfileWriter::stop).
+  void stopWrite() { writer_.stop(); }
 
  private:
   void bindHandlers();

@@ -6,11 +6,14 @@ namespace {
 
 constexpr const char* kFail = "Fail !";
 constexpr const char* kDone = "OK !";
+constexpr const char* kPageNames[] = {"general settings", "protection conditions", "charge stages",
+                                      "stage conditions", "any-stage conditions"};
 
 }  // namespace
 
 void ProfileWriter::begin(std::string profile, std::string copyPath) {
   writing_ = true;
+  stopRequested_ = false;
   WriteMessage_.clear();
   report_ = {};
   report_.profile = std::move(profile);
@@ -48,10 +51,28 @@ bool ProfileWriter::readBackAgrees(
 
 const WriteReport& ProfileWriter::finish() {
   writing_ = false;
+  report_.stopped = stopRequested_;
+  stopRequested_ = false;
+  if (report_.stopped && report_.failure.empty()) {
+    std::string pages;
+    for (int page : report_.pagesAcknowledged) {
+      if (page >= 1 && page <= 5)
+        pages += (pages.empty() ? "" : ", ") + std::string(kPageNames[page - 1]);
+    }
+    report_.failure =
+        "the write was interrupted; no further page was sent. The charger "
+        "acknowledged: " +
+        (pages.empty() ? std::string("no page") : pages) + ".";
+  }
   report_.succeeded = report_.failure.empty();
   // One message for the whole write: the verdict, then the profile and what went wrong.
-  const std::string copyLine =
-      "\nThe profile as read before the write is saved in " + report_.copyPath;
+  std::string copyLine = "\nThe profile as read before the write is saved in " + report_.copyPath;
+  if (report_.stopped) {
+    const std::size_t digit = report_.profile.find_last_of("0123456789");
+    copyLine += "\nTo write it back: qlxctl write-profile --profile " +
+                (digit == std::string::npos ? std::string("1") : report_.profile.substr(digit, 1)) +
+                " --from " + report_.copyPath;
+  }
   report_.text =
       report_.succeeded
           ? std::string(kDone) + "\n" + report_.profile + " written and read back." + copyLine

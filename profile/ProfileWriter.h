@@ -20,7 +20,8 @@ struct WriteReport {
   std::string copyPath;
   std::string failure;  ///< what went wrong; empty when the write succeeded
   bool succeeded = false;
-  std::string text;  ///< the one message shown for the write
+  bool stopped = false;  ///< stopped (a signal, the user) before its last page
+  std::string text;      ///< the one message shown for the write
 };
 
 /// The state of writing the profile, beside the editor: the write under way, the pages the
@@ -41,6 +42,14 @@ class ProfileWriter {
   /// "Fail !" once a page was not acknowledged, until the next write of all pages begins.
   const std::string& WriteMessage() const { return WriteMessage_; }
   bool pageFailed() const { return !WriteMessage_.empty(); }
+
+  /// Ends the write under way after the frame on the wire: no further frame goes out, and the
+  /// report lists the pages the charger acknowledged and where the copy is.
+  void stop() {
+    if (writing_) stopRequested_ = true;
+  }
+  /// True once a stop was asked for during the write under way.
+  bool stopRequested() const { return stopRequested_; }
 
   /// A write of all pages begins, the copy of the profile as last read kept at copyPath.
   void begin(std::string profile, std::string copyPath);
@@ -65,6 +74,7 @@ class ProfileWriter {
   ReadBack readBack_;
   ProfileStore lastRead_ = ProfileStore::initial();
   bool writing_ = false;
+  bool stopRequested_ = false;
   std::string WriteMessage_;
   WriteReport report_;
 };

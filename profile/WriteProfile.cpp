@@ -115,6 +115,8 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
 
   bool allAcknowledged = true;
   for (int s = 0; s < n; ++s) {
+    // Stopped between two frames: the one on the wire has had its answer, no other goes out.
+    if (writer_.stopRequested()) return false;
     ConditionRow row;
     for (int k = 0; k < 8; ++k) {
       row.combiners[k] = combiners[8 * s + k].index;
@@ -180,7 +182,7 @@ void ProfileEditor::CmdOK_Click() {
   // Decided before the list is held disabled with the rest.
   const bool general = c_.Cmb0NV.enabled;
   form_.holdDisabled(writeHeldControls());
-  const bool written = writeAllPages(general);
+  const bool written = writeAllPages(general) && !writer_.stopRequested();
   if (written) {
     writer_.readBackAgrees([&](const ProfileStore& held) {
       return readBackDifferences(c_, held, {profileIndex(), general, !charger_.ModelCode.empty()});
@@ -213,7 +215,8 @@ std::vector<CtlId> ProfileEditor::writeHeldControls() const {
 }
 
 bool ProfileEditor::writeAllPages(bool general) {
-  const auto failed = [this] { return writer_.pageFailed(); };
+  // A stop ends the write between two pages, as a refusal does.
+  const auto failed = [this] { return writer_.pageFailed() || writer_.stopRequested(); };
   // A charger with a known model fixes the nominal voltage, and its general settings with it.
   if (general) CmdOK0_Click();
   if (failed()) return false;

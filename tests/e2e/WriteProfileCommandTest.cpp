@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
 
 #include "tests/e2e/QlxctlProcess.h"
+#include "tests/support/BinDir.h"
 
 namespace qlx {
 namespace {
@@ -179,6 +187,57 @@ TEST(WriteProfileCommand, ACutProfileReplyWritesNothingAndSaysWhy) {
     EXPECT_TRUE(command < "51" || command > "55") << line;
   }
   EXPECT_GT(requests, 0);
+}
+
+}  // namespace
+}  // namespace qlx
+
+namespace qlx {
+namespace {
+
+// Ctrl-C during a write: the frame on the wire finishes, nothing more goes out, and the
+// message names the acknowledged pages, the copy and the command that writes it back.
+TEST(WriteProfileCommand, AnInterruptedWriteSaysWhereThingsStand) {
+  QTemporaryDir folder;
+  const QString trace = QDir(folder.path()).filePath(QStringLiteral("trace.txt"));
+  SimulatedCharger charger({"--hold-time", "--trace", trace.toStdString()});
+  ASSERT_FALSE(charger.device().empty());
+  QProcess write;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path());
+  write.setProcessEnvironment(env);
+  write.start(QString::fromStdString(test::binDir()) + QStringLiteral("/qlxctl"),
+              {QStringLiteral("--port"), QString::fromStdString(charger.device()),
+               QStringLiteral("write-profile"), QStringLiteral("--profile"), QStringLiteral("1"),
+               QStringLiteral("Txt2(0)=14.2"), QStringLiteral("Txt2(1)=7.25"),
+               QStringLiteral("Txt3(0)=13.9")});
+  ASSERT_TRUE(write.waitForStarted(10000));
+  // Interrupted once the protection page has gone out.
+  QElapsedTimer waited;
+  waited.start();
+  const auto traced = [&] {
+    QFile file(trace);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  while (!traced().contains("RX 850C52") && waited.elapsed() < 20000) write.waitForFinished(20);
+  // Only to the program itself: a process id of 0 would signal the whole process group.
+  ASSERT_EQ(write.state(), QProcess::Running) << write.readAllStandardOutput().toStdString();
+  ASSERT_GT(write.processId(), 0);
+  ::kill(static_cast<pid_t>(write.processId()), SIGINT);
+  ASSERT_TRUE(write.waitForFinished(30000));
+  const std::string out = write.readAllStandardOutput().toStdString();
+  EXPECT_EQ(write.exitCode(), 130) << out;
+  EXPECT_NE(out.find("the write was interrupted; no further page was sent. The charger "
+                     "acknowledged: protection conditions"),
+            std::string::npos)
+      << out;
+  const CopyLine copy = splitCopyLine(out);
+  ASSERT_FALSE(copy.path.empty()) << out;
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy.path)));
+  EXPECT_NE(out.find("To write it back: qlxctl write-profile --profile 1 --from " + copy.path),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(traced().contains("RX 851D55")) << "no any-stage page after the stop";
 }
 
 }  // namespace
