@@ -10,7 +10,7 @@ namespace qlx {
 /// records is under 200 KB, so anything near this is no log.
 inline constexpr long long kMaxTextBytes = 16LL * 1024 * 1024;
 /// The longest line of a text input (a description, a record).
-inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLineBytes = 64UL * 1024;
 
 /// Text files at paths the user chooses (the CSV log files).
 class TextFiles {

@@ -173,6 +173,10 @@ struct LimitCase {
   const char* beyond;  ///< a value past the ceiling
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.name << " " << controlName(c.id) << " = " << c.beyond;
+}
+
 class LimitText : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitText, NamesTheCeilingTheCorrectionSets) {
