@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr int kExitScreenshotFailed = 3;
+constexpr int kExitFailed = 1;
 constexpr int kShownPollMs = 5;
 constexpr int kShownWaitMs = 5000;
 
@@ -165,7 +165,7 @@ void takeScreenshot(QWidget& window, const QString& path) {
   const bool saved = window.grab().save(path, "PNG");
   if (!saved) std::cerr << "qlx: cannot write " << path.toStdString() << '\n';
   window.close();
-  QCoreApplication::exit(saved ? 0 : kExitScreenshotFailed);
+  QCoreApplication::exit(saved ? 0 : kExitFailed);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <map>
 
 #include "platform/qt/TelnetComPort.h"
 
@@ -21,6 +22,21 @@ constexpr qsizetype kUnaskedKeep = 200;
 // that makes another try worth it.
 constexpr int kRetryMilliseconds = 100;
 constexpr int kRetryLeastLeftMilliseconds = 300;
+
+// A host that let a connect time out is not asked again this soon: start-up's detection and
+// the connection right after it would otherwise wait out the bound twice for one silent host.
+constexpr qint64 kSilenceMemoryMilliseconds = 1000;
+
+struct Silence {
+  std::string why;
+  QElapsedTimer since;
+};
+
+// Per address text; the event loop's one thread is the only user.
+std::map<std::string, Silence>& recentSilences() {
+  static std::map<std::string, Silence> silences;
+  return silences;
+}
 
 std::string connectFailure(QAbstractSocket::SocketError error, const QString& text) {
   switch (error) {
@@ -70,8 +86,14 @@ NetworkLine::NetworkLine(NetworkAddress address) : address_(std::move(address)) 
                       : socket_.state() == QAbstractSocket::HostLookupState
                           ? "timed out looking up the host name"
                           : "timed out: no answer from the host";
-    fail(OpenError::Other,
-         std::string(why) + " within " + std::to_string(kConnectMilliseconds / 1000) + " s");
+    const std::string reason =
+        std::string(why) + " within " + std::to_string(kConnectMilliseconds / 1000) + " s";
+    if (phase_ == Phase::Connecting) {
+      Silence& silence = recentSilences()[address_.text()];
+      silence.why = reason;
+      silence.since.start();
+    }
+    fail(OpenError::Other, reason);
   });
   QObject::connect(&settle_, &QTimer::timeout, &socket_, [this] {
     if (phase_ != Phase::Negotiating) return;
@@ -95,6 +117,13 @@ void NetworkLine::beginOpen() {
   inUse_.clear();
   asked_ = false;
   phase_ = Phase::Connecting;
+  const auto silent = recentSilences().find(address_.text());
+  if (silent != recentSilences().end()) {
+    if (silent->second.since.elapsed() < kSilenceMemoryMilliseconds) {
+      return fail(OpenError::Other, silent->second.why);
+    }
+    recentSilences().erase(silent);
+  }
   connectClock_.start();
   deadline_.start(kConnectMilliseconds);
   socket_.connectToHost(QString::fromStdString(address_.host), address_.port);
