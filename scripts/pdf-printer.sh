@@ -5,8 +5,9 @@
 set -euo pipefail
 as=("$@")
 
-running() { lpstat -r 2>/dev/null | grep -q "^scheduler is running"; }
-has_default() { lpstat -d 2>/dev/null | grep -q "^system default destination"; }
+# lpstat's own words, whatever the locale, for the answers to be recognised.
+running() { LC_ALL=C lpstat -r 2>/dev/null | grep -q "^scheduler is running"; }
+has_default() { LC_ALL=C lpstat -d 2>/dev/null | grep -q "^system default destination"; }
 
 if ! running; then
   "${as[@]}" cupsd
