@@ -12,7 +12,6 @@
 #include "cli/DataWindow.h"
 #include "cli/StreamFile.h"
 #include "form/ControlTable.h"
-#include "form/Keys.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/EditorControls.h"
@@ -118,18 +117,13 @@ std::optional<std::string> enter(Form& w, const Entry& e) {
     w.selectEntry(e.id, static_cast<int>(at - list->entries.begin()));
     return std::nullopt;
   }
-  if (!w.setFocus(e.id)) {
+  const TextField* field = findTextField(c, e.id);
+  if (field == nullptr || !field->visible || !field->enabled) {
     return e.name +
            " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
            "the condition's combiner)";
   }
-  w.userFocus(e.id);
-  w.setText(e.id, e.value);
-  // One key release after the typing: the last character's key, or Backspace for emptying.
-  const int key =
-      e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
-  w.userKeyUp(e.id, key);
-  w.userLeave(e.id);
+  w.userType(e.id, e.value);
   return std::nullopt;
 }
 

@@ -66,6 +66,10 @@ class ProfileEditor {
     writer_.setLastRead(store_);
   }
   void setLoading(bool loading) { q_.Loading = loading; }
+  /// What identifying the charger says of the nominal voltage: the entry its model gives
+  /// (selected when there is one, -1 selecting none), and whether the model fixes it, which
+  /// locks the list.
+  void takeNominal(std::optional<int> entry, bool fixed);
   /// Empties every field and puts every combiner and target list back to its first entry.
   void emptyProfileFields();
 
@@ -171,8 +175,6 @@ class ProfileEditor {
   /// Saves the shown profile as last read into the data folder; its path, or nothing and
   /// the reason in why.
   std::optional<std::string> saveCopyBeforeWrite(std::string& why);
-  /// Enters one text as typing does: into the field, a key, out of it.
-  void typeInto(CtlId id, const std::string& text);
 
   Form& form_;
   const Controls& c_;

@@ -181,14 +181,15 @@ void ProfileEditor::CmdOK_Click() {
   // own between the frames; each control comes back as it was.
   // Decided before the list is held disabled with the rest.
   const bool general = c_.Cmb0NV.enabled;
-  form_.holdDisabled(writeHeldControls());
+  const std::vector<CtlId> holds = writeHeldControls();
+  form_.holdDisabled(holds);
   const bool written = writeAllPages(general) && !writer_.stopRequested();
   if (written) {
     writer_.readBackAgrees([&](const ProfileStore& held) {
       return readBackDifferences(c_, held, {profileIndex(), general, !charger_.ModelCode.empty()});
     });
   }
-  form_.releaseHeld();
+  form_.releaseHeld(holds);
   const WriteReport& report = writer_.finish();
   // "OK" comes back as the check judges the fields now.
   CheckProfile();

@@ -95,6 +95,8 @@ class FrmMain {
   /// and tells the note observer.
   void note(const std::string& text);
   void showPortNotice();
+  /// Why the connected line fails, from the connection page; empty once it works.
+  void showLineTrouble(const std::string& trouble);
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();
