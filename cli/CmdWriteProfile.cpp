@@ -209,6 +209,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   }
 
   const bool consistent = c.CmdOK.enabled;
+  const auto& messages = context.dialogs().messages();
+  const std::size_t entered = messages.size();
   if (consistent) {
     // Ctrl-C, SIGTERM or SIGHUP during the write: the frame on the wire finishes, no further
     // page goes out, and the message says what the charger acknowledged and where the copy is.
@@ -222,8 +224,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     form.userPress({Ctl::CmdOK});
     watch.stop();
   }
-  const auto& messages = context.dialogs().messages();
-  for (const auto& m : messages) std::cout << m << "\n";
+  // What entering the values said; the write's own outcome is its report.
+  for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";
   if (!consistent) {
     std::string names;
     for (const Finding& wrong : window.profile().findings().wrong()) {
@@ -233,9 +235,10 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }
-  std::cout.flush();
-  if (window.profile().lastWrite().stopped) return kExitOnSignal + stopSignals::received();
-  return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
+  const WriteReport& report = window.lastWrite();
+  std::cout << report.text << std::endl;
+  if (report.stopped) return kExitOnSignal + stopSignals::received();
+  return report.succeeded ? kExitOk : kExitNoAnswer;
 }
 
 }  // namespace qlx

@@ -138,8 +138,6 @@ class ProfileEditor {
   const std::string& WriteMessage() const { return writer_.WriteMessage(); }
   /// True while "OK" writes all pages.
   bool writing() const { return writer_.writing(); }
-  /// True when the last write of all pages ended with every page acknowledged.
-  bool lastWriteSucceeded() const { return writer_.report().succeeded; }
   /// How the last write of all pages ended, or why it sent nothing.
   const WriteReport& lastWrite() const { return writer_.report(); }
   /// Ends a write of all pages after the frame on the wire (ProfileWriter::stop).

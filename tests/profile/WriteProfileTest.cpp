@@ -349,7 +349,7 @@ TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenA
       dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
                                       "charger are incomplete"))
       << dialogs.messages[0];
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 
   // The charger answers whole again; choosing the same port reads again.
   held->profile = ChargerScript::defaultProfile();
@@ -411,7 +411,7 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
                                      "were sent:\nTxt3(5): sent 240, held 239" +
                                      kCopyLine});
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 }
 
 // The one report of a write: what the message says, the window, qlxctl and the tests read.
