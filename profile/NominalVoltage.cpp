@@ -15,6 +15,7 @@ void ProfileEditor::takeNominal(std::optional<int> entry, bool fixed) {
 }
 
 void ProfileEditor::Cmb0NV_Click() {
+  unmarkHeld({Ctl::Cmb0NV});
   const int i = c_.Cmb0NV.index;
   form_.setText({Ctl::Txt1, 1}, numberText(protectionVolts(i)));
   // Single-precision quantities, as the window keeps them.
