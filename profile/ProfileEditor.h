@@ -64,6 +64,7 @@ class ProfileEditor {
   void replaceStore(ProfileStore store) {
     store_ = std::move(store);
     writer_.setLastRead(store_);
+    clearHeldMarks();
   }
   void setLoading(bool loading) { q_.Loading = loading; }
   /// Empties every field and puts every combiner and target list back to its first entry.
@@ -173,6 +174,21 @@ class ProfileEditor {
   std::optional<std::string> saveCopyBeforeWrite(std::string& why);
   /// Enters one text as typing does: into the field, a key, out of it.
   void typeInto(CtlId id, const std::string& text);
+  /// After a write's read-back: the written profile as the charger holds it goes into the
+  /// store and the fields, as a profile read puts it there, and each control it holds
+  /// otherwise than was sent stays red until it changes or a profile is read again.
+  void showHeld(const ProfileStore& held, const std::vector<CtlId>& differing);
+  /// True while a control is marked as held otherwise than was sent.
+  bool heldOtherwise(CtlId id) const;
+  /// Drops a control's mark once it changes, giving back the colour it had before it.
+  void unmarkHeld(CtlId id);
+  void clearHeldMarks();
+
+  /// A control the charger held otherwise, and its colour before it was marked.
+  struct HeldMark {
+    CtlId id;
+    Colour before;
+  };
 
   Form& form_;
   const Controls& c_;
@@ -184,6 +200,7 @@ class ProfileEditor {
   ProfileStore store_ = ProfileStore::initial();
   Quantities q_;
   std::vector<CtlId> heldByOthers_;
+  std::vector<HeldMark> heldMarks_;
   ProfileWriter writer_;
 };
 
