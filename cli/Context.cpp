@@ -111,7 +111,7 @@ const PortMap& Context::portMap() const {
 std::string Context::portName() const {
   if (!port_) return "no port";
   if (portByPath_) return serial_->deviceOf(*port_);
-  return "Com" + std::to_string(*port_) + " (" + serial_->deviceOf(*port_) + ")";
+  return PortMap::entryName(*port_) + " (" + serial_->deviceOf(*port_) + ")";
 }
 
 SerialLink& Context::serial() {
