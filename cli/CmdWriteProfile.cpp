@@ -230,6 +230,12 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   }
   const auto& messages = context.dialogs().messages();
   for (const auto& m : messages) std::cout << m << "\n";
+  // The window offers "Write the copy back" here; the command line names the command.
+  const WriteReport& report = window.profile().lastWrite();
+  if (consistent && report.partWay) {
+    std::cout << "To write it back: qlxctl write-profile --profile " << profile << " --from "
+              << report.copyPath << "\n";
+  }
   if (!consistent) {
     std::string names;
     for (const Finding& wrong : window.profile().findings().wrong()) {
@@ -240,7 +246,7 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     return kExitNoAnswer;
   }
   std::cout.flush();
-  if (window.profile().lastWrite().stopped) return kExitOnSignal + stopSignals::received();
+  if (report.stopped) return kExitOnSignal + stopSignals::received();
   return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
 }
 
