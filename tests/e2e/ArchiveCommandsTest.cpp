@@ -36,6 +36,17 @@ std::string savedLog(const std::string& name, int first, int last, const std::st
   return path;
 }
 
+/// The one value a query of the archive gives.
+std::string singleValue(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << sql;
+  const unsigned char* text = sqlite3_column_text(s, 0);
+  const std::string value = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+  sqlite3_finalize(s);
+  return value;
+}
+
 std::vector<std::string> exported(const std::vector<std::string>& extra) {
   std::vector<std::string> args{"archive", "export", "--out", "-"};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -180,14 +191,7 @@ TEST(ArchiveCommands, AMergeKilledMidWayLeavesTheArchiveWithWholeFilesOnly) {
       "/qlx/archive.sqlite";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  const auto single = [db](const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
-    EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << sql;
-    const std::string value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-  };
+  const auto single = [db](const char* sql) { return singleValue(db, sql); };
   EXPECT_EQ(single("PRAGMA integrity_check"), "ok");
   // Every import in the archive is whole: its records are all there, and no record is there
   // without its import.
@@ -260,14 +264,7 @@ TEST(ArchiveCommands, AFullDiskEndsTheMergeWithItsReasonAndTheArchiveStaysAsItWa
   const std::string path = disk.path().toStdString() + "/qlx/archive.sqlite";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  const auto single = [db](const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
-    EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << sql;
-    const std::string value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-  };
+  const auto single = [db](const char* sql) { return singleValue(db, sql); };
   EXPECT_EQ(single("PRAGMA integrity_check"), "ok");
   // The first import is there whole, and each later one is whole or absent.
   EXPECT_EQ(single("SELECT count(*) FROM downloads WHERE added = 100"), "1");
