@@ -11,13 +11,13 @@ namespace {
 /// True when the profile holds an any-stage condition or target in one of its stages, which
 /// a write cannot restore: every write sends them cleared.
 bool usesAnyStageConditions(const StoredProfile& p) {
-  const int stages = static_cast<int>(Val(p.stages[0]));
-  for (int e = 0; e < 8 * stages && e < static_cast<int>(p.any.size()); ++e) {
-    const std::string& stored = p.any[e];
+  const int stages = static_cast<int>(Val(p.ProfStages[0][0]));
+  for (int e = 0; e < 8 * stages && e < static_cast<int>(p.ProfAny[0].size()); ++e) {
+    const std::string& stored = p.ProfAny[0][e];
     if (!stored.empty() && stored[0] != '0') return true;
   }
-  for (int s = 0; s < stages && s < static_cast<int>(p.target.size()); ++s) {
-    if (Val(p.target[s]) != 0.0f) return true;
+  for (int s = 0; s < stages && s < static_cast<int>(p.ProfTarget[0].size()); ++s) {
+    if (Val(p.ProfTarget[0][s]) != 0.0f) return true;
   }
   return false;
 }

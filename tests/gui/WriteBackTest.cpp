@@ -106,7 +106,7 @@ TEST(WriteBackTest, ARefusedPageThenWriteTheCopyBackPutsTheProfileBack) {
   w.start();
   ASSERT_EQ(w.c().Label0[1].caption, "Connection OK");
   const StoredProfile before = StoredProfile::of(w.model.profile().store(), 0);
-  ASSERT_NE(before.protect[4], "20");
+  ASSERT_NE(before.ProfProtect[0][4], "20");
 
   Form& form = w.model.form();
   form.setText({Ctl::Txt1, 4}, "20");
@@ -122,15 +122,15 @@ TEST(WriteBackTest, ARefusedPageThenWriteTheCopyBackPutsTheProfileBack) {
   EXPECT_TRUE(w.dialogs.messages[1].starts_with(
       "OK !\nProfile 1 written back from the copy and read back."))
       << w.dialogs.messages[1];
-  EXPECT_EQ(shown(w.widget({Ctl::Txt1, 4})).toStdString(), before.protect[4]);
+  EXPECT_EQ(shown(w.widget({Ctl::Txt1, 4})).toStdString(), before.ProfProtect[0][4]);
 
   // Read again from the charger: the profile it had before the write.
   form.userChoose({Ctl::CboPort}, w.c().CboPort.index);
   ASSERT_EQ(w.c().Label0[1].caption, "Connection OK");
   const StoredProfile after = StoredProfile::of(w.model.profile().store(), 0);
-  EXPECT_EQ(after.general, before.general);
-  EXPECT_EQ(after.protect, before.protect);
-  EXPECT_EQ(after.stages, before.stages);
+  EXPECT_EQ(after.ProfGeneral, before.ProfGeneral);
+  EXPECT_EQ(after.ProfProtect, before.ProfProtect);
+  EXPECT_EQ(after.ProfStages, before.ProfStages);
   // An unused condition has no value: the charger's factory profile holds none, a write 0.
   const auto used = [](std::array<std::string, 56> next) {
     for (std::string& condition : next) {
@@ -138,7 +138,7 @@ TEST(WriteBackTest, ARefusedPageThenWriteTheCopyBackPutsTheProfileBack) {
     }
     return next;
   };
-  EXPECT_EQ(used(after.next), used(before.next));
+  EXPECT_EQ(used(after.ProfNext[0]), used(before.ProfNext[0]));
 }
 
 // The window's box offers the action on a button of its own beside OK.
