@@ -185,7 +185,8 @@ void ProfileEditor::CmdOK_Click() {
   const bool written = writeAllPages(general) && !writer_.stopRequested();
   if (written) {
     writer_.readBackAgrees([&](const ProfileStore& held) {
-      return readBackDifferences(c_, held, {profileIndex(), general, !charger_.ModelCode.empty()});
+      return readBackDifferences(c_, held,
+                                 {profileIndex(), general, !charger_.ModelCode.empty(), naming_});
     });
   }
   form_.releaseHeld();
