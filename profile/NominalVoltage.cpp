@@ -10,6 +10,7 @@ void ProfileEditor::selectNominal(float volts) {
 }
 
 void ProfileEditor::Cmb0NV_Click() {
+  unmarkHeld({Ctl::Cmb0NV});
   const int i = c_.Cmb0NV.index;
   form_.setText({Ctl::Txt1, 1}, numberText(protectionVolts(i)));
   // Single-precision quantities, as the window keeps them.

@@ -66,6 +66,7 @@ class ProfileEditor {
   void replaceStore(ProfileStore store) {
     store_ = std::move(store);
     writer_.setLastRead(store_);
+    clearHeldMarks();
   }
   void setLoading(bool loading) { q_.Loading = loading; }
   /// How the editor's messages, corrections and read-back differences name a field.
@@ -180,6 +181,21 @@ class ProfileEditor {
   std::optional<std::string> saveCopyBeforeWrite(std::string& why);
   /// Enters one text as typing does: into the field, a key, out of it.
   void typeInto(CtlId id, const std::string& text);
+  /// After a write's read-back: the written profile as the charger holds it goes into the
+  /// store and the fields, as a profile read puts it there, and each control it holds
+  /// otherwise than was sent stays red until it changes or a profile is read again.
+  void showHeld(const ProfileStore& held, const std::vector<CtlId>& differing);
+  /// True while a control is marked as held otherwise than was sent.
+  bool heldOtherwise(CtlId id) const;
+  /// Drops a control's mark once it changes, giving back the colour it had before it.
+  void unmarkHeld(CtlId id);
+  void clearHeldMarks();
+
+  /// A control the charger held otherwise, and its colour before it was marked.
+  struct HeldMark {
+    CtlId id;
+    Colour before;
+  };
 
   Form& form_;
   const Controls& c_;
@@ -192,6 +208,7 @@ class ProfileEditor {
   Quantities q_;
   FieldNaming naming_ = FieldNaming::Window;
   std::vector<CtlId> heldByOthers_;
+  std::vector<HeldMark> heldMarks_;
   ProfileWriter writer_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "form/ControlId.h"
 #include "form/Controls.h"
 #include "form/FieldText.h"
 #include "form/ProfileStore.h"
@@ -18,10 +19,11 @@ struct ReadBackScope {
 };
 
 /// Every written value that the charger holds otherwise, field by field in the order of the
-/// pages, as "Stage 1 charging voltage: sent 14.4 V, held 14.3 V". Values are compared as they go
-/// out, after scaling and rounding, so 13.55 sent as 1355 agrees with 13.55 held. Empty when all
-/// agree.
+/// pages, as "Stage 1 charging voltage: sent 14.4 V, held 14.3 V". Values are compared as
+/// they go out, after scaling and rounding, so 13.55 sent as 1355 agrees with 13.55 held.
+/// Empty when all agree. With `fields`, each line's control is added to it, in the same order.
 std::vector<std::string> readBackDifferences(const Controls& c, const ProfileStore& held,
-                                             const ReadBackScope& scope);
+                                             const ReadBackScope& scope,
+                                             std::vector<CtlId>* fields = nullptr);
 
 }  // namespace qlx

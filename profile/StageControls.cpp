@@ -5,6 +5,7 @@
 namespace qlx {
 
 void ProfileEditor::Cmb2Total_Click() {
+  unmarkHeld({Ctl::Cmb2Total});
   const int p = profileIndex();
   const int n = static_cast<int>(Val(c_.Cmb2Total.text()));
   if (p >= 0) store_.ProfStages[p][0] = std::to_string(c_.Cmb2Total.index + 1);
@@ -49,11 +50,13 @@ void ProfileEditor::Cmb2Total_Click() {
 }
 
 void ProfileEditor::Cmb3Type_Click(int i) {
+  unmarkHeld({Ctl::Cmb3Type, i});
   applyCombiner(Ctl::Cmb3Type, Ctl::Txt3, i);
   CheckProfile();
 }
 
 void ProfileEditor::Cmb4Type_Click(int i) {
+  unmarkHeld({Ctl::Cmb4Type, i});
   applyCombiner(Ctl::Cmb4Type, Ctl::Txt4, i);
 }
 

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/Delay.h"
 #include "link/FutComm.h"
@@ -183,16 +185,24 @@ void ProfileEditor::CmdOK_Click() {
   const bool general = c_.Cmb0NV.enabled;
   form_.holdDisabled(writeHeldControls());
   const bool written = writeAllPages(general) && !writer_.stopRequested();
+  std::optional<ProfileStore> held;
+  std::vector<CtlId> differing;
   if (written) {
-    writer_.readBackAgrees([&](const ProfileStore& held) {
-      return readBackDifferences(c_, held,
-                                 {profileIndex(), general, !charger_.ModelCode.empty(), naming_});
+    writer_.readBackAgrees([&](const ProfileStore& store) {
+      held = store;
+      return readBackDifferences(
+          c_, store, {profileIndex(), general, !charger_.ModelCode.empty(), naming_}, &differing);
     });
   }
   form_.releaseHeld();
   const WriteReport& report = writer_.finish();
-  // "OK" comes back as the check judges the fields now.
-  CheckProfile();
+  // The fields show what the charger holds now, not what was sent; "OK" comes back as the
+  // check judges them.
+  if (held) {
+    showHeld(*held, differing);
+  } else {
+    CheckProfile();
+  }
   dialogs_.setBusy(false);
   if (report.succeeded) {
     dialogs_.message(report.text);

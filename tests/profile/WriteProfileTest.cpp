@@ -131,7 +131,10 @@ TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
   EXPECT_EQ(dialogs.busyDepth, 0);
   EXPECT_EQ(dialogs.busyShown, busyBefore + 1);
   EXPECT_EQ(c().Cmb4Type[3].index, 0) << "the any-stage conditions go out cleared";
-  for (const auto& target : c().Cmb4SN) EXPECT_EQ(target.index, -1);
+  // The targets show what the charger holds, as after a read: every row back to stage 1.
+  EXPECT_EQ(c().Cmb4SN[0].index, -1) << "stage 1 has no entry for itself";
+  EXPECT_EQ(c().Cmb4SN[1].text(), "1");
+  EXPECT_EQ(c().Cmb4SN[2].text(), "1");
 }
 
 TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
@@ -413,6 +416,63 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
                                      "held 239 min" +
                                      kCopyLine});
   EXPECT_FALSE(window.lastWriteSucceeded());
+}
+
+// After a write the fields are the read-back's, as a read fills them; a value held otherwise
+// than sent stays red until it is changed or the profiles are read again.
+TEST_F(WriteFixture, AfterTheWriteTheFieldsShowWhatTheChargerHoldsTheDifferencesInRed) {
+  struct Case {
+    const char* what;
+    std::function<void(WriteRig&)> after;
+    bool redAfter;
+    std::string textAfter;
+  };
+  const Case cases[] = {
+      {"left alone, and other fields edited",
+       [](WriteRig& r) {
+         r.window.form().setText({Ctl::Txt2, 0}, "14.6");
+         r.window.form().selectEntry({Ctl::Cmb3Type, 4}, 1);
+       },
+       true, "13.5"},
+      {"changed by the user",
+       [](WriteRig& r) {
+         r.window.form().setText({Ctl::Txt2, 4}, "13.6");
+       },
+       false, "13.6"},
+      {"read again", [](WriteRig& r) { r.window.form().userChoose({Ctl::CboPort}, 0); }, false,
+       "13.5"},
+      {"the other profile shown, its edit kept",
+       [](WriteRig& r) { r.window.form().selectEntry({Ctl::CmbPN}, 1); }, false, ""},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.connect();
+    // Profile 2 edited and not written: a write of profile 1 leaves its edit alone.
+    r.window.form().selectEntry({Ctl::CmbPN}, 1);
+    r.window.form().setText({Ctl::Txt1, 4}, "20");
+    r.window.form().selectEntry({Ctl::CmbPN}, 0);
+    // Stage 3's voltage, 13.6 V (0550), is kept a tenth lower (0546).
+    r.onWrite = [&](const std::string& hex) {
+      if (hex == kPage5[2]) r.held->profile[53] = 0x46;
+    };
+    r.window.form().setText({Ctl::Txt2, 0}, "14.40");
+    r.window.form().userPress({Ctl::CmdOK});
+    ASSERT_EQ(r.window.profile().lastWrite().readBackDifferences.size(), 1u);
+    EXPECT_EQ(r.c().Txt2[4].text, "13.5") << "the value the charger holds";
+    EXPECT_EQ(r.c().Txt2[4].fore, Colour::Red);
+    EXPECT_EQ(r.window.profile().store().ProfStages[0][5], "13.5");
+    EXPECT_EQ(r.c().Txt2[0].text, "14.4") << "as the charger holds it, not as typed";
+    EXPECT_EQ(r.c().Txt2[0].fore, Colour::ButtonText);
+    EXPECT_TRUE(r.c().CmdOK.enabled) << "a value held otherwise is no conflict";
+
+    cs.after(r);
+    EXPECT_EQ(r.c().Txt2[4].text, cs.textAfter);
+    EXPECT_EQ(r.c().Txt2[4].fore == Colour::Red, cs.redAfter);
+    if (r.c().CmbPN.index == 1) {
+      EXPECT_EQ(r.c().Txt1[4].text, "20");
+    }
+  }
 }
 
 // The one report of a write: what the message says, the window, qlxctl and the tests read.
