@@ -238,13 +238,21 @@ auto& slotOf(Store& store, int p, const ProfileField& field) {
 
 }  // namespace
 
-std::string& storeText(ProfileStore& store, int p, const ProfileField& field) {
+template <std::size_t Profiles>
+std::string& storeText(ProfileTexts<Profiles>& store, int p, const ProfileField& field) {
   return slotOf(store, p, field);
 }
 
-const std::string& storeText(const ProfileStore& store, int p, const ProfileField& field) {
+template <std::size_t Profiles>
+const std::string& storeText(const ProfileTexts<Profiles>& store, int p,
+                             const ProfileField& field) {
   return slotOf(store, p, field);
 }
+
+template std::string& storeText(ProfileTexts<1>&, int, const ProfileField&);
+template std::string& storeText(ProfileTexts<2>&, int, const ProfileField&);
+template const std::string& storeText(const ProfileTexts<1>&, int, const ProfileField&);
+template const std::string& storeText(const ProfileTexts<2>&, int, const ProfileField&);
 
 std::size_t secondProfileOffset(ProfileGroup group) {
   // The settings of profile 2 follow those of profile 1 within each part.

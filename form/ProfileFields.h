@@ -92,9 +92,12 @@ const ProfileField* profileField(CtlId id);
 /// The fields of one group, in the order its write page carries them.
 std::vector<const ProfileField*> groupFields(ProfileGroup group);
 
-/// The element of profile p (0 or 1) of the store that holds a field.
-std::string& storeText(ProfileStore& store, int p, const ProfileField& field);
-const std::string& storeText(const ProfileStore& store, int p, const ProfileField& field);
+/// The element of profile p of the store, or of a profile as the store holds it (p = 0), that
+/// holds a field. Every element of ProfileTexts is the place of some row.
+template <std::size_t Profiles>
+std::string& storeText(ProfileTexts<Profiles>& store, int p, const ProfileField& field);
+template <std::size_t Profiles>
+const std::string& storeText(const ProfileTexts<Profiles>& store, int p, const ProfileField& field);
 
 // The reply to the profile request.
 /// Its size is kProfileReplyBytes (link/Requests.h); the bytes read from it are 0 to 799.

@@ -54,10 +54,10 @@ ProfileFile ProfileEditor::profileFile(int p) const {
   if (p == profileIndex()) {
     // The shown profile as its lists show it: the targets are stored only when read.
     file.nominal = c_.Cmb0NV.index < 0 ? "" : numberText(Val(c_.Cmb0NV.text()));
-    file.profile.general[0] = file.nominal;
+    file.profile.ProfGeneral[0][0] = file.nominal;
     for (int s = 0; s < 7; ++s) {
       const ListBox& target = c_.Cmb4SN[s];
-      file.profile.target[s] = target.index < 0 ? "" : numberText(Val(target.text()) - 1);
+      file.profile.ProfTarget[0][s] = target.index < 0 ? "" : numberText(Val(target.text()) - 1);
     }
   }
   return file;

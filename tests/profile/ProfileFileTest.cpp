@@ -97,7 +97,7 @@ TEST(ProfileFileFormat, EveryStoredTextComesBackFromItsDocument) {
     EXPECT_EQ(back->profileNumber, p + 1);
     EXPECT_EQ(back->nominal, "12");
     StoredProfile expected = file.profile;
-    expected.protect[1] = "";  // the protection voltage follows the nominal voltage
+    expected.ProfProtect[0][1] = "";  // the protection voltage follows the nominal voltage
     EXPECT_EQ(back->profile, expected);
   }
 }
