@@ -352,7 +352,7 @@ TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenA
       dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
                                       "charger are incomplete"))
       << dialogs.messages[0];
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 
   // The charger answers whole again; choosing the same port reads again.
   held->profile = ChargerScript::defaultProfile();
@@ -415,7 +415,7 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
                                      "were sent:\nStage 1 to 2, time above: sent 240 min, "
                                      "held 239 min" +
                                      kCopyLine});
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 }
 
 // After a write the fields are the read-back's, as a read fills them; a value held otherwise
