@@ -316,9 +316,9 @@ TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
   window.profile().CmdOK_Click();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nTxt0(1): 40000 "
-                                     "cannot be written back to the charger (outside the "
-                                     "range of its field)"});
+            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nNominal battery "
+                                     "capacity: 40000 Ah cannot be written back to the "
+                                     "charger (outside the range of its field)"});
 }
 
 TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
@@ -364,7 +364,7 @@ TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenA
       dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
                                       "charger are incomplete"))
       << dialogs.messages[0];
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 
   // The charger answers whole again; choosing the same port reads again.
   held->profile = ChargerScript::defaultProfile();
@@ -424,9 +424,10 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
   EXPECT_EQ(frames(), kAllBut1) << "every page went out";
   EXPECT_EQ(dialogs.messages,
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
-                                     "were sent:\nTxt3(5): sent 240, held 239" +
+                                     "were sent:\nStage 1 to 2, time above: sent 240 min, "
+                                     "held 239 min" +
                                      kCopyLine});
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 }
 
 // After a write the fields are the read-back's, as a read fills them; a value held otherwise
@@ -535,7 +536,7 @@ TEST_F(WriteFixture, APartWayWriteOffersItsCopyAndWritingItBackPutsTheProfileBac
   WriteRig clean;
   clean.connect();
   clean.window.profile().CmdOK_Click();
-  ASSERT_TRUE(clean.window.lastWriteSucceeded());
+  ASSERT_TRUE(clean.window.lastWrite().succeeded);
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
     WriteRig r;
@@ -557,7 +558,7 @@ TEST_F(WriteFixture, APartWayWriteOffersItsCopyAndWritingItBackPutsTheProfileBac
           << "the copy goes out as the profile was";
       EXPECT_EQ(r.c().Txt1[4].text, "10");
       EXPECT_EQ(r.c().Txt2[0].text, "14.4");
-      EXPECT_TRUE(r.window.lastWriteSucceeded());
+      EXPECT_TRUE(r.window.lastWrite().succeeded);
     }
   }
 }
@@ -581,7 +582,8 @@ TEST_F(WriteFixture, AWriteEndsInOneReport) {
   late.window.profile().CmdOK_Click();
   const WriteReport& differs = late.window.profile().lastWrite();
   EXPECT_FALSE(differs.succeeded);
-  EXPECT_EQ(differs.readBackDifferences, std::vector<std::string>{"Txt3(5): sent 240, held 239"});
+  EXPECT_EQ(differs.readBackDifferences,
+            std::vector<std::string>{"Stage 1 to 2, time above: sent 240 min, held 239 min"});
   EXPECT_EQ(differs.text, late.dialogs.messages.back());
 
   WriteRig refused;
