@@ -12,7 +12,6 @@
 #include "cli/DataWindow.h"
 #include "cli/StreamFile.h"
 #include "form/ControlTable.h"
-#include "form/Keys.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/EditorControls.h"
@@ -118,18 +117,13 @@ std::optional<std::string> enter(Form& w, const Entry& e) {
     w.selectEntry(e.id, static_cast<int>(at - list->entries.begin()));
     return std::nullopt;
   }
-  if (!w.setFocus(e.id)) {
+  const TextField* field = findTextField(c, e.id);
+  if (field == nullptr || !field->visible || !field->enabled) {
     return e.name +
            " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
            "the condition's combiner)";
   }
-  w.userFocus(e.id);
-  w.setText(e.id, e.value);
-  // One key release after the typing: the last character's key, or Backspace for emptying.
-  const int key =
-      e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
-  w.userKeyUp(e.id, key);
-  w.userLeave(e.id);
+  w.userType(e.id, e.value);
   return std::nullopt;
 }
 
@@ -215,6 +209,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   }
 
   const bool consistent = c.CmdOK.enabled;
+  const auto& messages = context.dialogs().messages();
+  const std::size_t entered = messages.size();
   if (consistent) {
     // Ctrl-C, SIGTERM or SIGHUP during the write: the frame on the wire finishes, no further
     // page goes out, and the message says what the charger acknowledged and where the copy is.
@@ -228,8 +224,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     form.userPress({Ctl::CmdOK});
     watch.stop();
   }
-  const auto& messages = context.dialogs().messages();
-  for (const auto& m : messages) std::cout << m << "\n";
+  // What entering the values said; the write's own outcome is its report.
+  for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";
   if (!consistent) {
     std::string names;
     for (const Finding& wrong : window.profile().findings().wrong()) {
@@ -239,9 +235,10 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }
-  std::cout.flush();
-  if (window.profile().lastWrite().stopped) return kExitOnSignal + stopSignals::received();
-  return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
+  const WriteReport& report = window.lastWrite();
+  std::cout << report.text << std::endl;
+  if (report.stopped) return kExitOnSignal + stopSignals::received();
+  return report.succeeded ? kExitOk : kExitNoAnswer;
 }
 
 }  // namespace qlx

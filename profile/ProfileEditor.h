@@ -67,6 +67,10 @@ class ProfileEditor {
     clearHeldMarks();
   }
   void setLoading(bool loading) { q_.Loading = loading; }
+  /// What identifying the charger says of the nominal voltage: the entry its model gives
+  /// (selected when there is one, -1 selecting none), and whether the model fixes it, which
+  /// locks the list.
+  void takeNominal(std::optional<int> entry, bool fixed);
   /// Empties every field and puts every combiner and target list back to its first entry.
   void emptyProfileFields();
 
@@ -135,8 +139,6 @@ class ProfileEditor {
   const std::string& WriteMessage() const { return writer_.WriteMessage(); }
   /// True while "OK" writes all pages.
   bool writing() const { return writer_.writing(); }
-  /// True when the last write of all pages ended with every page acknowledged.
-  bool lastWriteSucceeded() const { return writer_.report().succeeded; }
   /// How the last write of all pages ended, or why it sent nothing.
   const WriteReport& lastWrite() const { return writer_.report(); }
   /// Ends a write of all pages after the frame on the wire (ProfileWriter::stop).
@@ -172,8 +174,6 @@ class ProfileEditor {
   /// Saves the shown profile as last read into the data folder; its path, or nothing and
   /// the reason in why.
   std::optional<std::string> saveCopyBeforeWrite(std::string& why);
-  /// Enters one text as typing does: into the field, a key, out of it.
-  void typeInto(CtlId id, const std::string& text);
   /// After a write's read-back: the written profile as the charger holds it goes into the
   /// store and the fields, as a profile read puts it there, and each control it holds
   /// otherwise than was sent stays red until it changes or a profile is read again.

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-#include "form/Keys.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
 #include "platform/Calendar.h"
@@ -35,23 +33,6 @@ std::string shown(const std::string& text, bool list) {
 }
 
 }  // namespace
-
-void ProfileEditor::typeInto(CtlId id, const std::string& text) {
-  // A field of a stage or transition beyond the number of stages is out of the user's reach
-  // and never sent: it keeps the file's text as the store would give it, and the check
-  // judges it once the stage count shows it. A disabled field still gets its corrections.
-  if (!findTextField(c_, id)->visible) {
-    form_.setText(id, text);
-    return;
-  }
-  form_.setFocus(id);
-  form_.userFocus(id);
-  form_.setText(id, text);
-  const int key =
-      text.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(text.back()));
-  form_.userKeyUp(id, key);
-  form_.userLeave(id);
-}
 
 ProfileFile ProfileEditor::profileFile(int p) const {
   ProfileFile file{charger_.ModelCode, store_.ProfGeneral[p][0], p + 1,
@@ -96,6 +77,16 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
   }
 
   const StoredProfile& p = file.profile;
+  // A field of a stage or transition beyond the number of stages is out of the user's reach
+  // and never sent: it keeps the file's text as the store would give it, and the check
+  // judges it once the stage count shows it. A disabled field still gets its corrections.
+  const auto typeInto = [this](CtlId id, const std::string& text) {
+    if (findTextField(c_, id)->visible) {
+      form_.userType(id, text);
+    } else {
+      form_.setText(id, text);
+    }
+  };
   // Every condition is cleared first, so that a time sum is never judged on a mix of the
   // old profile's times and the file's.
   for (int e = 0; e < static_cast<int>(c_.Cmb3Type.size()); ++e) {

@@ -183,7 +183,8 @@ void ProfileEditor::CmdOK_Click() {
   // own between the frames; each control comes back as it was.
   // Decided before the list is held disabled with the rest.
   const bool general = c_.Cmb0NV.enabled;
-  form_.holdDisabled(writeHeldControls());
+  const std::vector<CtlId> holds = writeHeldControls();
+  form_.holdDisabled(holds);
   const bool written = writeAllPages(general) && !writer_.stopRequested();
   std::optional<ProfileStore> held;
   std::vector<CtlId> differing;
@@ -194,7 +195,7 @@ void ProfileEditor::CmdOK_Click() {
                                  &differing);
     });
   }
-  form_.releaseHeld();
+  form_.releaseHeld(holds);
   const WriteReport& report = writer_.finish();
   // The fields show what the charger holds now, not what was sent; "OK" comes back as the
   // check judges them.

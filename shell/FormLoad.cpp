@@ -107,9 +107,7 @@ void FrmMain::scanPorts() {
 void FrmMain::detectCharger() {
   detected_ = false;
   if (form_.controls().CboPort.entries.empty()) return;
-  // The connection procedure, run by the selection that follows, sets the label again.
-  form_.setText({Ctl::Label0, 1}, "Looking for the charger…");
-  form_.setFore({Ctl::Label0, 1}, Colour::ButtonText);
+  connection_.showLookingForCharger();
   if (probe_ != nullptr) {
     detectAtOnce();
   } else {

@@ -103,6 +103,9 @@ TEST(SharedLine, AUucpLockFileOfALiveProgramRefusesTheDeviceAndNamesIt) {
   QString name = QString::fromStdString(charger.device()).mid(5);
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
   QFile lock(QStringLiteral("/var/lock/LCK..") + name);
+  // The terminal was just made for this test, so a lock file by its name is one a program
+  // ended by a signal left behind.
+  QFile::remove(lock.fileName());
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
       << lock.fileName().toStdString();
   lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n");

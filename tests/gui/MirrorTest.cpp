@@ -365,8 +365,9 @@ TEST_F(MirrorTest, TheTitleIsTheCaptionExactly) {
       << "a display name of its own would be appended to the caption";
 }
 
+// The remembered folders live in this test program's own config folder (main's PrivateHome),
+// never in one that test programs running side by side share.
 TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
-  QStandardPaths::setTestModeEnabled(true);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QTemporaryDir used;
   ASSERT_TRUE(used.isValid());
@@ -376,11 +377,9 @@ TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
   EXPECT_EQ(startFolder(), used.path()) << "a cancelled dialog changes nothing";
   rememberFolder(QStringLiteral("/no/such/folder/x.csv"));
   EXPECT_EQ(startFolder(), documents) << "a folder that is gone";
-  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(FileDialogFolders, EachKindOfFileRemembersItsOwnFolder) {
-  QStandardPaths::setTestModeEnabled(true);
   QTemporaryDir logs;
   QTemporaryDir pdfs;
   QTemporaryDir profiles;
@@ -390,7 +389,6 @@ TEST(FileDialogFolders, EachKindOfFileRemembersItsOwnFolder) {
   EXPECT_EQ(startFolder(FileKind::Logs), logs.path());
   EXPECT_EQ(startFolder(FileKind::Pdfs), pdfs.path());
   EXPECT_EQ(startFolder(FileKind::Profiles), profiles.path());
-  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {

@@ -137,7 +137,7 @@ TEST(ProfileFiles, ASavedProfileLoadedOntoAnotherChargerIsWhatThatChargerHolds) 
             std::vector<std::string>{"/bench/a.json loaded into Profile 1."});
   ASSERT_TRUE(second.c().CmdOK.enabled);
   second.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(second.window.lastWriteSucceeded()) << second.dialogs.messages.back();
+  ASSERT_TRUE(second.window.lastWrite().succeeded) << second.dialogs.messages.back();
 
   second.readAgain();
   EXPECT_EQ(settings(second.shownDocument()), settings(first.shownDocument()));
@@ -285,12 +285,12 @@ TEST(ProfileFiles, TheCopyBeforeAWriteHoldsTheProfileAsReadAndWithoutItNothingIs
             std::vector<std::string>{"Fail !\nProfile 1: nothing was written: the copy of the "
                                      "profile as last read could not be saved (No space left "
                                      "on device)."});
-  EXPECT_FALSE(rig.window.lastWriteSucceeded());
+  EXPECT_FALSE(rig.window.lastWrite().succeeded);
 
   rig.profileFiles.copyError.clear();
   rig.dialogs.messages.clear();
   rig.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(rig.window.lastWriteSucceeded());
+  ASSERT_TRUE(rig.window.lastWrite().succeeded);
   const std::string path = "/data/qlx/6801-profile1-20261217-143005.json";
   ASSERT_EQ(rig.profileFiles.copies.count(path), 1u);
   EXPECT_EQ(rig.profileFiles.copies[path].values, asRead.values);
@@ -401,7 +401,7 @@ TEST(ProfileFiles, AWriteRemovesTheCopiesBeyondTheKeptOnes) {
   }
   rig.window.form().setText({Ctl::Txt2, 0}, "14.6");
   rig.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(rig.window.lastWriteSucceeded());
+  ASSERT_TRUE(rig.window.lastWrite().succeeded);
   std::vector<std::string> profile1;
   for (const auto& [path, document] : rig.profileFiles.copies) {
     if (path.find("-profile1-") != std::string::npos) profile1.push_back(path);

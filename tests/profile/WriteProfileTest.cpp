@@ -352,7 +352,7 @@ TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenA
       dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
                                       "charger are incomplete"))
       << dialogs.messages[0];
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 
   // The charger answers whole again; choosing the same port reads again.
   held->profile = ChargerScript::defaultProfile();
@@ -414,7 +414,7 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
                                      "were sent:\nTxt3(5): sent 240, held 239" +
                                      kCopyLine});
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 }
 
 // After a write the fields are the read-back's, as a read fills them; a value held otherwise
