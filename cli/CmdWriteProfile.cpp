@@ -12,6 +12,8 @@
 #include "cli/DataWindow.h"
 #include "cli/StreamFile.h"
 #include "form/ControlTable.h"
+#include "form/FieldText.h"
+#include "link/Val.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/EditorControls.h"
@@ -197,9 +199,11 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   for (const auto& e : *entries) {
     if (auto refused = enter(form, e)) return fail(kExitUsage, "write-profile: " + *refused);
     const TextField* field = findTextField(c, e.id);
-    if (field != nullptr && !sameValue(e.value, field->text)) {
-      corrections.push_back(e.name + ": " + e.value + " -> " +
-                            (field->text.empty() ? "(empty)" : field->text));
+    const ProfileField* row = profileField(e.id);
+    if (field != nullptr && row != nullptr && !sameValue(e.value, field->text)) {
+      const int stages = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
+      corrections.push_back(
+          fieldChangeText(*row, e.value, field->text, stages, FieldNaming::Script));
     }
   }
   for (const auto& line : corrections) std::cerr << line << "\n";

@@ -94,6 +94,8 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   window_->observeNotes(
       [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
+  // A script reads a field by its control and its name, in ASCII.
+  window_->profile().setFieldNaming(FieldNaming::Script);
   // --fast is the window's "Fast exchanges", ticked before anything is asked.
   if (fast_) window_->form().setChecked({Ctl::ChkFast}, true);
   return *window_;

@@ -78,7 +78,8 @@ struct ProfileField {
   std::string key;
   std::string meaning;
   std::string unit;
-  /// The name a person reads: "Stage 1 charging voltage".
+  /// The name a person reads, as the window's captions say it: "Stage 1 charging voltage",
+  /// "Stage 2 to 3, time above" (FieldText says it for the stages shown).
   std::string name;
 };
 

@@ -11,7 +11,7 @@ constexpr int kNone = 0;
 ProfileFindings ProfileEditor::findings() const {
   return findProfileConflicts(c_,
                               {q_.VoltMargin, q_.CondVoltMin, q_.CondVoltMax, charger_.RatedCurrent,
-                               !charger_.ModelCode.empty(), charger_.profilesIncomplete});
+                               !charger_.ModelCode.empty(), charger_.profilesIncomplete, naming_});
 }
 
 // Runs after every change of a checked field or list, hundreds of times while a profile is

@@ -1,6 +1,7 @@
 #include "profile/ProfileEditor.h"
 
 #include "link/NumberText.h"
+#include "link/Val.h"
 
 namespace qlx {
 
@@ -100,6 +101,10 @@ void ProfileEditor::emptyProfileFields() {
   for (int s = 0; s < 7; ++s) {
     if (!c_.Cmb4SN[s].entries.empty()) form_.selectEntry({Ctl::Cmb4SN, s}, 0);
   }
+}
+
+int ProfileEditor::shownStages() const {
+  return c_.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c_.Cmb2Total.text()));
 }
 
 }  // namespace qlx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form/ChargerIdentity.h"
+#include "form/FieldText.h"
 #include "form/Form.h"
 #include "form/ProfileFields.h"
 #include "form/ProfileStore.h"
@@ -46,7 +47,8 @@ class ProfileEditor {
     bool loaded = false;
     /// Why nothing was loaded (empty when the user said No to another model's file).
     std::string refusal;
-    /// Every value a limit changed, "Txt2(0): 99 -> 16", in the order they were entered.
+    /// Every value a limit changed, "Stage 1 charging voltage: 99 → 16 V", in the order
+    /// they were entered.
     std::vector<std::string> corrections;
   };
 
@@ -67,6 +69,9 @@ class ProfileEditor {
     clearHeldMarks();
   }
   void setLoading(bool loading) { q_.Loading = loading; }
+  /// How the editor's messages, corrections and read-back differences name a field.
+  void setFieldNaming(FieldNaming naming) { naming_ = naming; }
+  FieldNaming fieldNaming() const { return naming_; }
   /// What identifying the charger says of the nominal voltage: the entry its model gives
   /// (selected when there is one, -1 selecting none), and whether the model fixes it, which
   /// locks the list.
@@ -168,6 +173,8 @@ class ProfileEditor {
   bool writeAllPages(bool general);
   std::vector<CtlId> writeHeldControls() const;
   std::string profileName() const { return "Profile " + c_.CmbPN.text(); }
+  /// The number of stages shown, 0 for none: the last transition's name depends on it.
+  int shownStages() const;
   /// Tells the user about values of the shown profile that cannot be written back.
   void tellNotEncodable();
   bool acknowledged(const FrameBuild& build, std::string_view ack);
@@ -199,6 +206,7 @@ class ProfileEditor {
   const Calendar& calendar_;
   ProfileStore store_ = ProfileStore::initial();
   Quantities q_;
+  FieldNaming naming_ = FieldNaming::Window;
   std::vector<CtlId> heldByOthers_;
   std::vector<HeldMark> heldMarks_;
   ProfileWriter writer_;

@@ -27,11 +27,6 @@ CtlId combinerOf(CtlId value) {
   return {value.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, value.index};
 }
 
-std::string shown(const std::string& text, bool list) {
-  if (!text.empty()) return text;
-  return list ? "none" : "(empty)";
-}
-
 }  // namespace
 
 ProfileFile ProfileEditor::profileFile(int p) const {
@@ -140,8 +135,7 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
     const TextField* field = findTextField(c_, key.id);
     const std::string now = field ? field->text : findListBox(c_, key.id)->text();
     if (!sameValue(wanted, now)) {
-      out.corrections.push_back(controlName(key.id) + ": " + shown(wanted, !field) + " -> " +
-                                shown(now, !field));
+      out.corrections.push_back(fieldChangeText(f, wanted, now, shownStages(), naming_));
     }
   }
   out.loaded = true;

@@ -14,7 +14,8 @@ namespace qlx {
 struct WriteReport {
   std::string profile;                 ///< the profile written: "Profile 1"
   std::vector<int> pagesAcknowledged;  ///< the pages (1 to 5) the charger acknowledged, in order
-  /// Every written value the charger holds otherwise: "Txt2(0): sent 14.4, held 14.3".
+  /// Every written value the charger holds otherwise: "Stage 1 charging voltage: sent 14.4 V,
+  /// held 14.3 V" (with the control first in qlxctl).
   std::vector<std::string> readBackDifferences;
   /// Where the profile as read before the write is kept; empty when nothing went out.
   std::string copyPath;

@@ -13,7 +13,7 @@ namespace {
 
 class Comparison {
  public:
-  explicit Comparison(const ReadBackScope& scope) : scope_(scope) {}
+  Comparison(const ReadBackScope& scope, int stages) : scope_(scope), stages_(stages) {}
 
   /// A field's text against the element that holds it; only the low byte of a one-byte field
   /// goes out.
@@ -42,10 +42,13 @@ class Comparison {
   }
   void differ(CtlId id, const std::string& sent, const std::string& held) {
     fields.push_back(id);
-    lines.push_back(controlName(id) + ": sent " + sent + ", held " + held);
+    const ProfileField* field = profileField(id);
+    lines.push_back(field ? fieldDifferenceText(*field, sent, held, stages_, scope_.naming)
+                          : controlName(id) + ": sent " + sent + ", held " + held);
   }
 
   const ReadBackScope& scope_;
+  int stages_;
 };
 
 std::string combinerText(int index) {
@@ -72,9 +75,9 @@ void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<Lis
 std::vector<std::string> readBackDifferences(const Controls& c, const ProfileStore& held,
                                              const ReadBackScope& scope,
                                              std::vector<CtlId>* fields) {
-  Comparison cmp(scope);
   const int p = scope.profile;
   const int n = static_cast<int>(Val(c.Cmb2Total.text()));
+  Comparison cmp(scope, n);
   for (const ProfileGroup group :
        {ProfileGroup::General, ProfileGroup::Protection, ProfileGroup::Stages}) {
     if (group == ProfileGroup::General && !scope.generalWritten) continue;

@@ -191,8 +191,8 @@ void ProfileEditor::CmdOK_Click() {
   if (written) {
     writer_.readBackAgrees([&](const ProfileStore& store) {
       held = store;
-      return readBackDifferences(c_, store, {profileIndex(), general, !charger_.ModelCode.empty()},
-                                 &differing);
+      return readBackDifferences(
+          c_, store, {profileIndex(), general, !charger_.ModelCode.empty(), naming_}, &differing);
     });
   }
   form_.releaseHeld(holds);

@@ -158,7 +158,7 @@ TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHe
   EXPECT_EQ(write.exitCode, 1) << write.err;
   EXPECT_EQ(splitCopyLine(write.out).rest,
             "Fail !\nProfile 1: the charger holds other values than were sent:\n"
-            "Txt2(0): sent 14.4, held 14.3\n");
+            "Txt2(0) Stage 1 charging voltage: sent 14.4 V, held 14.3 V\n");
   expectCopy(write.out, "1");
 }
 

@@ -160,12 +160,17 @@ TEST(ProfileFiles, EveryCorrectedValueIsListedAndTheCheckJudgesTheRest) {
   rig.window.form().userPress({Ctl::CmdLoadProfile});
   EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/f.json loaded into Profile 1.\n"
                                                            "Corrected to this charger's limits:\n"
-                                                           "Txt1(4): 99 -> 24\n"
-                                                           "Txt2(0): 99 -> 16\n"
-                                                           "Txt2(3): 7.26 -> 7.3\n"
-                                                           "Cmb3Type(3): or -> none\n"
-                                                           "Txt3(3): 5 -> (empty)\n"
-                                                           "Txt3(12): 0.5 -> 1"});
+                                                           "Maximum total charging time: 99 → "
+                                                           "24 h\n"
+                                                           "Stage 1 charging voltage: 99 → 16 V\n"
+                                                           "Stage 2 charging current: 7.26 → 7.3 "
+                                                           "A\n"
+                                                           "Stage 1 to 2, temperature rise above, "
+                                                           "combiner: or → none\n"
+                                                           "Stage 1 to 2, temperature rise above: "
+                                                           "5 °C → (empty)\n"
+                                                           "Stage 2 to 3, current below: 0.5 → 1 "
+                                                           "A"});
   EXPECT_EQ(rig.c().Txt2[0].text, "16");
   EXPECT_EQ(rig.window.profile().store().ProfStages[0][1], "16") << "stored as typed";
   EXPECT_EQ(rig.writeFrames(), 0) << "loading writes nothing";
@@ -194,7 +199,8 @@ TEST(ProfileFiles, AnotherModelOfTheSameVoltageLoadsOnlyWhenTheUserSaysYes) {
   rig.window.form().userPress({Ctl::CmdLoadProfile});
   EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/big.json loaded into Profile 1.\n"
                                                            "Corrected to this charger's limits:\n"
-                                                           "Txt2(1): 18 -> 10"});
+                                                           "Stage 1 charging current: 18 → 10 "
+                                                           "A"});
 }
 
 TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {

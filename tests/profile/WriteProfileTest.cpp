@@ -304,9 +304,9 @@ TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
   window.profile().CmdOK_Click();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nTxt0(1): 40000 "
-                                     "cannot be written back to the charger (outside the "
-                                     "range of its field)"});
+            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nNominal battery "
+                                     "capacity: 40000 Ah cannot be written back to the "
+                                     "charger (outside the range of its field)"});
 }
 
 TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
@@ -412,7 +412,8 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
   EXPECT_EQ(frames(), kAllBut1) << "every page went out";
   EXPECT_EQ(dialogs.messages,
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
-                                     "were sent:\nTxt3(5): sent 240, held 239" +
+                                     "were sent:\nStage 1 to 2, time above: sent 240 min, "
+                                     "held 239 min" +
                                      kCopyLine});
   EXPECT_FALSE(window.lastWrite().succeeded);
 }
@@ -493,7 +494,8 @@ TEST_F(WriteFixture, AWriteEndsInOneReport) {
   late.window.profile().CmdOK_Click();
   const WriteReport& differs = late.window.profile().lastWrite();
   EXPECT_FALSE(differs.succeeded);
-  EXPECT_EQ(differs.readBackDifferences, std::vector<std::string>{"Txt3(5): sent 240, held 239"});
+  EXPECT_EQ(differs.readBackDifferences,
+            std::vector<std::string>{"Stage 1 to 2, time above: sent 240 min, held 239 min"});
   EXPECT_EQ(differs.text, late.dialogs.messages.back());
 
   WriteRig refused;
