@@ -127,6 +127,29 @@ TEST(SharedLine, AUucpLockFileOfALiveProgramRefusesTheDeviceAndNamesIt) {
   lock.remove();
 }
 
+// Programs that try a missing device at the same moment each hold its lock file for that
+// moment: none of them may call the device in use.
+TEST(SharedLine, AMissingDeviceIsMissingWhileAnotherProgramHoldsItsLockFile) {
+  const QFileInfo folder(QStringLiteral("/var/lock"));
+  if (!folder.isDir() || !folder.isWritable()) GTEST_SKIP() << "no writable /var/lock";
+  QProcess holder;
+  holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(holder.waitForStarted(kBoundMs));
+  const std::string name = "qlx-missing-" + std::to_string(holder.processId());
+  QFile lock(QStringLiteral("/var/lock/LCK..") + QString::fromStdString(name));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << lock.fileName().toStdString();
+  lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n");
+  lock.close();
+  const Outcome missing = runQlxctl({"--port", "/dev/" + name, "runtime"}, "", "");
+  lock.remove();
+  holder.kill();
+  holder.waitForFinished(kBoundMs);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("/dev/" + name + ": no such device"), std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.err.find("in use"), std::string::npos) << missing.err;
+}
+
 TEST(SharedLine, ADownloadKeepsOtherProgramsOutAndAKilledOneLeavesTheDeviceFree) {
   QTemporaryDir folder;
   SimulatedCharger charger({"--records", "144", "--hold-time"});
