@@ -241,6 +241,11 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   }
   const WriteReport& report = window.lastWrite();
   std::cout << report.text << std::endl;
+  // The window offers "Write the copy back" here; the command line names the command.
+  if (report.partWay) {
+    std::cout << "To write it back: qlxctl write-profile --profile " << profile << " --from "
+              << report.copyPath << std::endl;
+  }
   if (report.stopped) return kExitOnSignal + stopSignals::received();
   return report.succeeded ? kExitOk : kExitNoAnswer;
 }

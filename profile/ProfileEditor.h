@@ -146,6 +146,11 @@ class ProfileEditor {
   bool writing() const { return writer_.writing(); }
   /// How the last write of all pages ended, or why it sent nothing.
   const WriteReport& lastWrite() const { return writer_.report(); }
+  /// "Write the copy back": enters the copy at `path`, taken before an earlier write, into
+  /// its profile as loading a profile file does, and writes it as "OK" does, without a copy
+  /// of its own (the copy is the one written). Reports like any write; when it fails, the
+  /// message says where the copy still is.
+  void writeCopyBack(const std::string& path);
   /// Ends a write of all pages after the frame on the wire (ProfileWriter::stop).
   void stopWrite() { writer_.stop(); }
 
@@ -171,6 +176,14 @@ class ProfileEditor {
   bool writeConditionRows(bool anyStage);
   /// Pages 1 (when general) to 5; false when one failed, the reason in the writer's report.
   bool writeAllPages(bool general);
+  /// Why a write of the shown profile would send nothing; nothing when it may go out.
+  std::optional<std::string> whyNothingGoesOut(const ProfileFindings& found) const;
+  /// Writes all pages, the copy before the write at copyPath (the copy written back, with
+  /// copyBack), reads the charger back and tells the outcome with the notes.
+  void writeWithCopy(const std::string& copyPath, bool copyBack,
+                     const std::vector<std::string>& notes);
+  /// The one message of a write; a write that ended part-way offers its copy back.
+  void tellWrite(const WriteReport& report);
   std::vector<CtlId> writeHeldControls() const;
   std::string profileName() const { return "Profile " + c_.CmbPN.text(); }
   /// The number of stages shown, 0 for none: the last transition's name depends on it.

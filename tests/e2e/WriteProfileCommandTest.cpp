@@ -95,8 +95,11 @@ TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
       charger.device());
   EXPECT_EQ(write.exitCode, 1);
-  EXPECT_EQ(splitCopyLine(write.out).rest,
-            "Fail !\nProfile 1: protection conditions were not acknowledged.\n");
+  const CopyLine copy = splitCopyLine(write.out);
+  EXPECT_EQ(copy.rest,
+            "Fail !\nProfile 1: protection conditions were not acknowledged. The charger "
+            "acknowledged: no page.\nTo write it back: qlxctl write-profile --profile 1 --from " +
+                copy.path + "\n");
   expectCopy(write.out, "1");
   const Outcome read = profiles(charger);
   EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");

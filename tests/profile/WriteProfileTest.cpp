@@ -1,3 +1,4 @@
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -175,7 +176,9 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
   };
   const std::string ack2 = std::string(kAckProtect);
   const std::string page2 =
-      "Fail !\nProfile 1: protection conditions were not acknowledged." + kCopyLine;
+      "Fail !\nProfile 1: protection conditions were not acknowledged. The charger "
+      "acknowledged: no page." +
+      kCopyLine;
   const Case cases[] = {
       {"page 2 silent", "850C52", "", {kPage2}, page2},
       {"page 2 refused", "850C52", "85036200650D", {kPage2}, page2},
@@ -185,7 +188,9 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
        "851053",
        "85036300660D",
        {kPage2, kPage3},
-       "Fail !\nProfile 1: charge stages were not acknowledged." + kCopyLine},
+       "Fail !\nProfile 1: charge stages were not acknowledged. The charger acknowledged: "
+       "protection conditions." +
+           kCopyLine},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -196,6 +201,7 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     EXPECT_EQ(r.frames(), cs.expected);
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{cs.message});
     EXPECT_EQ(r.window.profile().WriteMessage(), "Fail !");
+    EXPECT_EQ(r.dialogs.offers, std::vector<std::string>{"Write the copy back"});
     EXPECT_TRUE(r.c().CmdOK.enabled);
   }
 }
@@ -215,13 +221,17 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
       {"page 4 stage 2 never: the other stages still go, page 5 does not",
        "851D540001",
        -1,
-       "Fail !\nProfile 1: stage conditions were not acknowledged." + kCopyLine,
+       "Fail !\nProfile 1: stage conditions were not acknowledged. The charger acknowledged: "
+       "protection conditions, charge stages." +
+           kCopyLine,
        {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
       {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, kWritten,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1,
-       "Fail !\nProfile 1: any-stage conditions were not acknowledged." + kCopyLine,
+       "Fail !\nProfile 1: any-stage conditions were not acknowledged. The charger "
+       "acknowledged: protection conditions, charge stages, stage conditions." +
+           kCopyLine,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
   };
@@ -287,8 +297,10 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     r.dialogs.messages.clear();
     r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
-    EXPECT_EQ(r.dialogs.messages,
-              std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why + kCopyLine});
+    EXPECT_EQ(
+        r.dialogs.messages,
+        std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why +
+                                 " The charger acknowledged: protection conditions." + kCopyLine});
     EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
   }
 }
@@ -471,6 +483,82 @@ TEST_F(WriteFixture, AfterTheWriteTheFieldsShowWhatTheChargerHoldsTheDifferences
     EXPECT_EQ(r.c().Txt2[4].fore == Colour::Red, cs.redAfter);
     if (r.c().CmbPN.index == 1) {
       EXPECT_EQ(r.c().Txt1[4].text, "20");
+    }
+  }
+}
+
+// A write that ends part-way offers the copy taken before it. Written back page by page, the
+// charger holds the profile as before again (as an unchanged profile's write leaves it: the
+// any-stage rows go out cleared); when that write fails or the copy cannot be read, the
+// message says so and where the copy is, and the copy stays on offer.
+TEST_F(WriteFixture, APartWayWriteOffersItsCopyAndWritingItBackPutsTheProfileBack) {
+  const std::string copy = "/data/qlx/6801-profile1-20261217-143005.json";
+  const std::string partWay =
+      "Fail !\nProfile 1: charge stages were not acknowledged. The charger acknowledged: "
+      "protection conditions." +
+      kCopyLine;
+  const std::string anyStage =
+      "\nThe copy's any-stage conditions were not written back: every write sends them cleared.";
+  struct Case {
+    const char* what;
+    int refusals;  ///< of page 3
+    std::deque<bool> take;
+    std::string readError;
+    std::vector<std::string> messages;
+    bool asBefore;
+  };
+  const Case cases[] = {
+      {"written back",
+       1,
+       {true},
+       "",
+       {partWay, "OK !\nProfile 1 written back from the copy and read back." + anyStage +
+                     "\nThe copy is in " + copy},
+       true},
+      {"written back part-way too, and on offer again",
+       -1,
+       {true, false},
+       "",
+       {partWay,
+        "Fail !\nProfile 1: the copy could not be written back: charge stages were not "
+        "acknowledged. The charger acknowledged: protection conditions." +
+            anyStage + "\nThe copy is still in " + copy},
+       false},
+      {"the copy cannot be read",
+       1,
+       {true},
+       "cannot open " + copy + ": No such file or directory",
+       {partWay, "Fail !\nProfile 1: the copy could not be written back: cannot open " + copy +
+                     ": No such file or directory."},
+       false},
+      {"not taken", 1, {false}, "", {partWay}, false},
+  };
+  WriteRig clean;
+  clean.connect();
+  clean.window.profile().CmdOK_Click();
+  ASSERT_TRUE(clean.window.lastWrite().succeeded);
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.refusals = {{"851053", {cs.refusals, "85036300660D"}}};
+    r.connect();
+    r.window.form().setText({Ctl::Txt1, 4}, "20");
+    r.window.form().setText({Ctl::Txt2, 0}, "14.6");
+    if (!cs.readError.empty()) r.fake.profileFiles.readErrors[copy] = cs.readError;
+    r.dialogs.takeOffers = cs.take;
+    r.window.form().userPress({Ctl::CmdOK});
+    EXPECT_EQ(r.dialogs.messages, cs.messages);
+    EXPECT_EQ(r.dialogs.offers.size(), cs.take.size());
+    EXPECT_EQ(r.fake.profileFiles.copies.size(), 1u) << "the copy is written back, not copied";
+    EXPECT_EQ(r.held->profile == clean.held->profile, cs.asBefore);
+    if (cs.asBefore) {
+      const std::vector<std::string> frames = r.frames();
+      ASSERT_EQ(frames.size(), 2 + kAllBut1.size());
+      EXPECT_EQ(std::vector<std::string>(frames.begin() + 2, frames.end()), kAllBut1)
+          << "the copy goes out as the profile was";
+      EXPECT_EQ(r.c().Txt1[4].text, "10");
+      EXPECT_EQ(r.c().Txt2[0].text, "14.4");
+      EXPECT_TRUE(r.window.lastWrite().succeeded);
     }
   }
 }
