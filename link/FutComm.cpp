@@ -65,9 +65,16 @@ std::string ChargerLink::FutComm(std::string_view request) {
   const auto reply = watch.finish(take);
   std::string text;
   text.reserve(reply.size() * 2);
+  // Events run between the bytes, as often as the clock moves on by a pass's worth: a reply
+  // converts in microseconds, and asking the system for events after each of its hundreds of
+  // bytes would cost a system call apiece without running anything sooner.
+  double lastPass = pump_.now() - kEventPassSeconds;
   for (auto b : reply) {
     appendHexByte(text, b);
-    pump_.processEvents();
+    if (const double now = pump_.now(); now - lastPass >= kEventPassSeconds) {
+      pump_.processEvents();
+      lastPass = now;
+    }
   }
   return answered(std::move(text));
 }

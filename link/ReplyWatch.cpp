@@ -9,21 +9,26 @@ ReplyWatch::ReplyWatch(std::vector<std::uint8_t> request, bool fast, double star
     : request_(std::move(request)),
       fast_(fast),
       started_(started),
-      quietFromLastByte_(line == LineKind::Network) {}
+      quietFromLastByte_(line == LineKind::Network),
+      replyBytes_(replyBytesOf(request_)) {}
 
 bool ReplyWatch::poll(int waiting, const TakeBytes& take, double now) {
-  // The bytes are taken off the line as they come: a line that closes or fails after the
-  // reply arrived loses nothing of it, and fast exchanges see whether the reply is complete.
-  // They count as waiting bytes for the quiet polls all the same.
+  // Bytes taken off the line count as waiting bytes for the quiet polls all the same.
   const int seen = static_cast<int>(reply_.size()) + waiting;
-  if (seen > highWater_) {
+  const bool news = seen > highWater_;
+  if (news) {
     highWater_ = seen;
     if (quietFromLastByte_) idle_ = 1;
+  } else {
+    ++idle_;
+  }
+  // The bytes are taken off the line once the whole reply can be there or the line has paused,
+  // not at every poll: bytes left in the driver wake nothing, while a line that closes or fails
+  // after a whole reply loses none of it, and fast exchanges see whether the reply is complete.
+  if (waiting > 0 && (!news || (replyBytes_ && static_cast<std::size_t>(seen) >= *replyBytes_))) {
     const auto more = take();
     reply_.insert(reply_.end(), more.begin(), more.end());
     if (fast_ && isCompleteReply(request_, reply_)) return true;
-  } else {
-    ++idle_;
   }
   if (idle_ > ChargerLink::kIdleLimitPolls) return true;
   return static_cast<std::size_t>(highWater_) >= ChargerLink::kMaxReplyBytes ||

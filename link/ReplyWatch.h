@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/SerialLink.h"
@@ -34,6 +35,7 @@ class ReplyWatch {
   bool fast_ = false;
   double started_ = 0.0;
   bool quietFromLastByte_ = false;
+  std::optional<std::size_t> replyBytes_;  // the whole reply's size, when the request fixes it
   std::vector<std::uint8_t> reply_;
   int idle_ = 1;
   int highWater_ = 0;
