@@ -1,9 +1,17 @@
 #include "link/ReplyWatch.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "link/FutComm.h"
 #include "link/ReplyLength.h"
 
 namespace qlx {
+
+namespace {
+// Times a whole number of polls apart may come out a rounding error over it.
+constexpr double kSlack = 1e-9;
+}  // namespace
 
 ReplyWatch::ReplyWatch(std::vector<std::uint8_t> request, bool fast, double started, LineKind line)
     : request_(std::move(request)),
@@ -16,6 +24,7 @@ bool ReplyWatch::poll(int waiting, const TakeBytes& take, double now) {
   // Bytes taken off the line count as waiting bytes for the quiet polls all the same.
   const int seen = static_cast<int>(reply_.size()) + waiting;
   const bool news = seen > highWater_;
+  quiet_ = !news;
   if (news) {
     highWater_ = seen;
     if (quietFromLastByte_) idle_ = 1;
@@ -40,6 +49,24 @@ std::vector<std::uint8_t> ReplyWatch::finish(const TakeBytes& take) {
   reply_.insert(reply_.end(), rest.begin(), rest.end());
   if (reply_.size() > ChargerLink::kMaxReplyBytes) reply_.resize(ChargerLink::kMaxReplyBytes);
   return std::move(reply_);
+}
+
+double ReplyWatch::quietEnd(double polled) const {
+  constexpr double kPoll = ChargerLink::kPollIntervalSeconds;
+  // The poll that takes the idle count past its limit, or the first at or after the time bound.
+  int polls = ChargerLink::kIdleLimitPolls + 1 - idle_;
+  const double bound = started_ + ChargerLink::kMaxExchangeSeconds;
+  const int toBound = static_cast<int>(std::ceil((bound - polled) / kPoll - kSlack));
+  polls = std::max(1, std::min(polls, toBound));
+  return polled + polls * kPoll;
+}
+
+double ReplyWatch::skipQuietPolls(double polled, double until) {
+  constexpr double kPoll = ChargerLink::kPollIntervalSeconds;
+  // The polls strictly before `until` found nothing; the one at or after it is the next.
+  const int next = std::max(1, static_cast<int>(std::ceil((until - polled) / kPoll - kSlack)));
+  idle_ += next - 1;
+  return polled + next * kPoll;
 }
 
 }  // namespace qlx

@@ -21,6 +21,10 @@ double QtEventPump::now() const {
 }
 
 void QtEventPump::waitUntil(double time) {
+  waitFor(time, [] { return false; });
+}
+
+void QtEventPump::waitFor(double time, const std::function<bool()>& done) {
   const double remaining = time - now();
   if (remaining <= 0) {
     processEvents();
@@ -34,7 +38,8 @@ void QtEventPump::waitUntil(double time) {
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
   timer.start(wait);
-  while (timer.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (timer.isActive() && !done())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace qlx
