@@ -151,15 +151,13 @@ int cmdLog(Context& context, const Arguments& args) {
   }
 
   if (options->desc) {
-    window.form().setText({Ctl::TxtGetDesc}, *options->desc);
-    window.form().userLeave({Ctl::TxtGetDesc});
+    window.form().userType({Ctl::TxtGetDesc}, *options->desc);
   }
   const std::pair<int, const std::optional<std::string>*> range[] = {{0, &options->from},
                                                                      {1, &options->to}};
   for (const auto& [index, value] : range) {
     if (!*value) continue;
-    window.form().setText({Ctl::TxtRow, index}, **value);
-    window.form().userLeave({Ctl::TxtRow, index});
+    window.form().userType({Ctl::TxtRow, index}, **value);
   }
   const std::size_t before = context.dialogs().messages().size();
   context.dialogs().setFileName(target.path());

@@ -11,7 +11,8 @@
 #include "cli/DataWindow.h"
 #include "cli/StreamFile.h"
 #include "form/ControlTable.h"
-#include "form/Keys.h"
+#include "form/FieldText.h"
+#include "link/Val.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/StopNotice.h"
@@ -116,18 +117,13 @@ std::optional<std::string> enter(Form& w, const Entry& e) {
     w.selectEntry(e.id, static_cast<int>(at - list->entries.begin()));
     return std::nullopt;
   }
-  if (!w.setFocus(e.id)) {
+  const TextField* field = findTextField(c, e.id);
+  if (field == nullptr || !field->visible || !field->enabled) {
     return e.name +
            " cannot be entered now: it is hidden or disabled (check Cmb2Total and "
            "the condition's combiner)";
   }
-  w.userFocus(e.id);
-  w.setText(e.id, e.value);
-  // One key release after the typing: the last character's key, or Backspace for emptying.
-  const int key =
-      e.value.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(e.value.back()));
-  w.userKeyUp(e.id, key);
-  w.userLeave(e.id);
+  w.userType(e.id, e.value);
   return std::nullopt;
 }
 
@@ -201,9 +197,11 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   for (const auto& e : *entries) {
     if (auto refused = enter(form, e)) return fail(kExitUsage, "write-profile: " + *refused);
     const TextField* field = findTextField(c, e.id);
-    if (field != nullptr && !sameValue(e.value, field->text)) {
-      corrections.push_back(e.name + ": " + e.value + " -> " +
-                            (field->text.empty() ? "(empty)" : field->text));
+    const ProfileField* row = profileField(e.id);
+    if (field != nullptr && row != nullptr && !sameValue(e.value, field->text)) {
+      const int stages = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
+      corrections.push_back(
+          fieldChangeText(*row, e.value, field->text, stages, FieldNaming::Script));
     }
   }
   for (const auto& line : corrections) std::cerr << line << "\n";
@@ -213,6 +211,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   }
 
   const bool consistent = c.CmdOK.enabled;
+  const auto& messages = context.dialogs().messages();
+  const std::size_t entered = messages.size();
   if (consistent) {
     // Ctrl-C, SIGTERM or SIGHUP during the write: the frame on the wire finishes, no further
     // page goes out, and the message says what the charger acknowledged and where the copy is.
@@ -221,8 +221,8 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     form.setFocus({Ctl::CmdOK});
     form.userPress({Ctl::CmdOK});
   }
-  const auto& messages = context.dialogs().messages();
-  for (const auto& m : messages) std::cout << m << "\n";
+  // What entering the values said; the write's own outcome is its report.
+  for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";
   if (!consistent) {
     std::string names;
     for (const Finding& wrong : window.profile().findings().wrong()) {
@@ -232,9 +232,15 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }
-  std::cout.flush();
-  if (window.profile().lastWrite().stopped) return kExitOnSignal + stopSignals::received();
-  return window.lastWriteSucceeded() ? kExitOk : kExitNoAnswer;
+  const WriteReport& report = window.lastWrite();
+  std::cout << report.text << std::endl;
+  // The window offers "Write the copy back" here; the command line names the command.
+  if (report.partWay) {
+    std::cout << "To write it back: qlxctl write-profile --profile " << profile << " --from "
+              << report.copyPath << std::endl;
+  }
+  if (report.stopped) return kExitOnSignal + stopSignals::received();
+  return report.succeeded ? kExitOk : kExitNoAnswer;
 }
 
 }  // namespace qlx

@@ -4,8 +4,8 @@
 #include "connection/Rating.h"
 #include "link/FutComm.h"
 #include "link/Requests.h"
-#include "link/Val.h"
 #include "platform/Dialogs.h"
+#include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 
 namespace qlx {
@@ -17,14 +17,11 @@ constexpr const char* kNominalWarning =
 
 }  // namespace
 
-ConnectionPage::ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs,
-                               ProfilesRead profilesRead)
-    : form_(form), link_(link), dialogs_(dialogs), profilesRead_(std::move(profilesRead)) {
+ConnectionPage::ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs, Doors doors)
+    : form_(form), link_(link), dialogs_(dialogs), doors_(std::move(doors)) {
   form_.setText({Ctl::Label0, 0}, "COM Ports :");
   form_.setText({Ctl::Label0, 1}, "No Connection");
   form_.setFore({Ctl::Label0, 1}, Colour::Red);
-  form_.setFore({Ctl::PortNotice}, Colour::Red);
-  form_.setVisible({Ctl::PortNotice}, false);
   form_.setText({Ctl::Label1}, kNominalWarning);
   form_.setFore({Ctl::Label1}, Colour::Red);
   form_.bind(Ctl::CboPort, {.change = [this](int) { CboPort_Click(); }});
@@ -40,20 +37,21 @@ void ConnectionPage::CboPort_Click() {
   SerialLink& serial = link_.serial();
   if (serial.isOpen()) serial.close();
   const std::string entry = form_.controls().CboPort.text();
-  serial.selectPort(static_cast<int>(Val(entry.size() > 3 ? entry.substr(3) : "")));
+  serial.selectPort(PortMap::portNumber(entry).value_or(0));
 
   charger_.ModelCode.clear();
   // The model code sets the rating and so every current limit: it is taken only from the
   // model reply whole, with its checksum matching or sent twice alike. Noise, a flood, another
   // request's frame or one corrupted byte would otherwise identify a model that is not there.
   const Answer model = link_.ask(kModelRequest);
+  std::optional<int> nominal;
   if (model.counts()) {
     charger_.ModelCode = modelCodeOf(model.text);
-    form_.selectEntry({Ctl::Cmb0NV}, nominalEntryOf(charger_.ModelCode));
+    nominal = nominalEntryOf(charger_.ModelCode);
   }
 
   // A known charger fixes the nominal voltage; without a model code the user must choose it.
-  form_.setEnabled({Ctl::Cmb0NV}, charger_.ModelCode.empty());
+  doors_.nominalFound(nominal, !charger_.ModelCode.empty());
   if (form_.controls().Cmb0NV.enabled) {
     form_.setText({Ctl::Label1}, kNominalWarning);
     form_.setFore({Ctl::Label1}, Colour::Red);
@@ -65,6 +63,11 @@ void ConnectionPage::CboPort_Click() {
   readProfiles();
   showLineTrouble(!connected_);
   dialogs_.setBusy(false);
+}
+
+void ConnectionPage::showLookingForCharger() {
+  form_.setText({Ctl::Label0, 1}, "Looking for the charger…");
+  form_.setFore({Ctl::Label0, 1}, Colour::ButtonText);
 }
 
 std::string ConnectionPage::FutRating() {
@@ -88,7 +91,7 @@ void ConnectionPage::readProfiles() {
   ProfileStore store;
   readProfileReply(reply, !charger_.ModelCode.empty(), store);
   // The editor shows the selected profile and derives its limits from the nominal voltage.
-  profilesRead_(std::move(store));
+  doors_.profilesRead(std::move(store));
 }
 
 void ConnectionPage::exchangeEnded(bool answered) {
@@ -105,8 +108,7 @@ void ConnectionPage::showLineTrouble(bool failing) {
   const std::string trouble = failing ? link_.serial().lineTrouble() : std::string{};
   if (trouble.empty() && !troubleShown_) return;
   troubleShown_ = !trouble.empty();
-  form_.setText({Ctl::PortNotice}, trouble);
-  form_.setVisible({Ctl::PortNotice}, troubleShown_);
+  doors_.lineTrouble(trouble);
 }
 
 std::optional<ProfileStore> ConnectionPage::readProfilesBack() {

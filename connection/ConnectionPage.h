@@ -14,15 +14,32 @@ class ChargerLink;
 class Dialogs;
 
 /// The port strip and the connection procedure: choosing a port identifies the charger,
-/// locks the nominal voltage to its model, shows its rating and reads both profiles.
+/// locks the nominal voltage to its model, shows its rating and reads both profiles. The page
+/// owns the connection label Label0(1) and the rating line Label1.
 class ConnectionPage {
  public:
   /// Takes both profiles as the connection procedure read them.
   using ProfilesRead = std::function<void(ProfileStore)>;
+  /// Takes what identifying the charger says of the nominal voltage, whose list the editor
+  /// owns: the entry a model reply gave (-1 for none the list knows; nothing without a model
+  /// reply), and whether the charger's model fixes it.
+  using NominalFound = std::function<void(std::optional<int> entry, bool fixed)>;
+  /// Shows why the line fails in the port strip's notice, which the window owns; the empty
+  /// text takes the notice down.
+  using LineTrouble = std::function<void(const std::string& trouble)>;
+  /// What the page hands to the window, which gives it to the owners of the controls.
+  struct Doors {
+    ProfilesRead profilesRead;
+    NominalFound nominalFound;
+    LineTrouble lineTrouble;
+  };
 
-  ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs, ProfilesRead profilesRead);
+  ConnectionPage(Form& form, ChargerLink& link, Dialogs& dialogs, Doors doors);
 
   void CboPort_Click();
+  /// Start-up's detection is asking the ports; the connection that follows sets the label
+  /// again.
+  void showLookingForCharger();
   /// The rating text of the identified model; sets RatedCurrent.
   std::string FutRating();
 
@@ -44,7 +61,7 @@ class ConnectionPage {
 
  private:
   void readProfiles();
-  // Names in the port strip's notice why the line fails, where the platform knows (a network
+  // Has the port strip's notice name why the line fails, where the platform knows (a network
   // port: refused, no route, name not found, timed out, in use, closed by the server); takes
   // the notice down again once the line works.
   void showLineTrouble(bool failing);
@@ -52,7 +69,7 @@ class ConnectionPage {
   Form& form_;
   ChargerLink& link_;
   Dialogs& dialogs_;
-  ProfilesRead profilesRead_;
+  Doors doors_;
   ChargerIdentity charger_;
   bool connected_ = false;
   bool silent_ = false;

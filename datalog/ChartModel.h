@@ -38,7 +38,7 @@ int lastMinuteOfDay(std::string_view timeStamp);
 inline constexpr int kMinutesPerRecord = 10;
 /// Minutes from record k (0 to records - 1) of a log to its last record.
 long long minutesBeforeLast(int records, int k);
-/// The time of day of record k, as the chart's time axis shows it: MinutesBeforeLast before
+/// The time of day of record k, as the chart's time axis shows it: minutesBeforeLast before
 /// the last record's time of day, within the day.
 int recordMinuteOfDay(int lastMinuteOfDay, int records, int k);
 

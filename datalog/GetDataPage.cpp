@@ -91,10 +91,9 @@ void GetDataPage::CmdGetOK_Click(int index) {
     form_.setText({Ctl::TxtRow, 0}, "");
     form_.setText({Ctl::TxtRow, 1}, "");
     const auto lockDownload = [this](bool enabled) {
-      form_.setEnabled({Ctl::CboPort}, enabled);
-      for (int i = 0; i < 5; ++i) form_.setEnabled({Ctl::CmdOKPage, i}, enabled);
       for (int i = 0; i < 3; ++i) form_.setEnabled({Ctl::CmdGetOK, i}, enabled);
     };
+    form_.holdDisabled(heldByOthers_);
     lockDownload(false);
     downloading_ = true;
     stopRequested_ = false;
@@ -105,6 +104,7 @@ void GetDataPage::CmdGetOK_Click(int index) {
     form_.setText({Ctl::CmdGetOK, 2}, kDataLogCaption);
     // Every way out of the download comes back here, so the port list and the buttons can
     // never stay locked after a failed download.
+    form_.releaseHeld(heldByOthers_);
     lockDownload(true);
   }
 

@@ -56,6 +56,10 @@ class GetDataPage {
   /// `tab1` is the outer tab's place, which the window owns; the chart boxes follow it.
   GetDataPage(Form& form, ChargerLink& link, Dialogs& dialogs, Devices devices, const Twips& tab1);
 
+  /// Controls of other pages that a download holds disabled (Form::holdDisabled); the
+  /// window names them.
+  void holdDuringDownload(std::vector<CtlId> ids) { heldByOthers_ = std::move(ids); }
+
   void CmdGetOK_Click(int index);
   void DownloadLog();
   void FutCommLog_Old_Ver();
@@ -186,6 +190,7 @@ class GetDataPage {
   std::optional<ArchiveTip> tip_;
   std::optional<IncrementalPlan> incremental_;
   ArchiveReport archiveReport_;
+  std::vector<CtlId> heldByOthers_;
   bool stopRequested_ = false;
   double cmdPrintLeftMm_ = 0.0;
   int chartLayouts_ = 0;

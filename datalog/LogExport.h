@@ -19,7 +19,7 @@ struct ExportRow {
   double bat1Volts = 0;
   double bat2Volts = 0;
   double ampHours = 0;     ///< from the first record up to this one, as the chart draws them
-  std::string_view phase;  ///< as PhaseOfRecord gives it; empty outside any phase
+  std::string_view phase;  ///< as phaseOfRecord gives it; empty outside any phase
 };
 
 /// Every record of the log, oldest first. Nothing when its time stamp holds no date.

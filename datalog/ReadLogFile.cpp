@@ -17,6 +17,9 @@ constexpr std::size_t kFieldsPerRecord = 5;
 constexpr const char* kPastEnd = "Input past end of file";
 constexpr const char* kNotALog =
     "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated log's header.";
+constexpr const char* kFileTypeError = "File Type Error!";
+constexpr std::string_view kTimeLead = "Time:";
+constexpr std::string_view kDescLead = "Desc:";
 
 /// The text up to the end of its first line, and the rest after the line end.
 std::pair<std::string_view, std::string_view> splitLine(std::string_view text) {
@@ -37,6 +40,27 @@ std::string wholeLine(std::string_view line) {
   const auto last = line.find_last_not_of(" \t");
   return first == std::string_view::npos ? std::string{}
                                          : std::string(line.substr(first, last - first + 1));
+}
+
+/// The 1-based number of the text's last line that holds more than blanks, 0 for none.
+std::size_t lastFilledLine(std::string_view text) {
+  std::size_t line = 1;
+  std::size_t filled = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+    } else if (text[i] != '\r' && text[i] != ' ' && text[i] != '\t') {
+      filled = line;
+    }
+  }
+  return filled;
+}
+
+/// What "Open" says of a file whose last record stops short of its fields.
+std::string shortRecord(std::string_view text, std::size_t have, std::size_t fields) {
+  return std::string(kPastEnd) + ": the last record, ending on line " +
+         std::to_string(lastFilledLine(text)) + ", has " + std::to_string(have) + " of its " +
+         std::to_string(fields) + " fields.";
 }
 
 /// The 1-based line of the text where an opening quote has no closing one, or 0.
@@ -84,7 +108,7 @@ bool isDatedHeader(const std::vector<std::string>& fields) {
 
 /// A log saved with each record's date and time: the records after the header line, and the
 /// time label of the last one ("Time: 2026-05-04 14:30"), which carries no description.
-LoadedLog parseDatedLog(std::string_view records) {
+LoadedLog parseDatedLog(std::string_view text, std::string_view records) {
   constexpr std::size_t kDatedFields = kDatedColumns.size();
   // "2026-05-04T14:30:00": the date, and the time of day from character 11 on.
   constexpr std::size_t kDateLength = 10;
@@ -96,8 +120,7 @@ LoadedLog parseDatedLog(std::string_view records) {
   std::string lastTime;
   for (std::size_t f = 0; f < body.size(); f += kDatedFields) {
     if (body.size() - f < kDatedFields) {
-      log.error = std::string(kPastEnd) + ": the last record has fewer than " +
-                  std::to_string(kDatedFields) + " fields.";
+      log.error = shortRecord(text, body.size() - f, kDatedFields);
       return log;
     }
     const float number = Val(body[f + 1]);
@@ -124,13 +147,17 @@ LoadedLog parseLogFile(std::string_view text) {
     log.error = "A quote opened on line " + std::to_string(line) + " is never closed.";
     return log;
   }
-  const auto [line1, afterFirst] = splitLine(text);
-  std::vector<std::string> fields = csvFields(line1);
-  if (fields.empty()) {
-    log.error = kPastEnd;
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    log.error = std::string(kPastEnd) + ": the file is empty.";
     return log;
   }
-  if (isDatedHeader(fields)) return parseDatedLog(afterFirst);
+  const auto [line1, afterFirst] = splitLine(text);
+  std::vector<std::string> fields = csvFields(line1);
+  if (isDatedHeader(fields)) return parseDatedLog(text, afterFirst);
+  if (fields.empty()) {
+    log.error = kNotALog;
+    return log;
+  }
   if (!fields[0].ends_with(kFileTypeTail)) {
     log.error = kNotALog;
     return log;
@@ -138,22 +165,37 @@ LoadedLog parseLogFile(std::string_view text) {
   log.reached = LoadedLog::Reached::FileType;
   // Line 1 may hold more fields than its file type; they count as the lines after it do.
   std::vector<std::string> head(fields.begin() + 1, fields.end());
+  // The line each of the time and the description stands on, for what a refusal says.
+  std::vector<std::size_t> headLine(head.size(), 1);
+  std::size_t lineNumber = 1;
   std::string_view rest = afterFirst;
   while (head.size() < 2 && !rest.empty()) {
     const auto [line, after] = splitLine(rest);
     rest = after;
+    ++lineNumber;
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (head.empty()) {
       for (auto& f : csvFields(line)) head.push_back(std::move(f));
     } else {
       head.push_back(wholeLine(line));
     }
+    headLine.resize(head.size(), lineNumber);
   }
   if (head.size() < 2) {
     log.error = std::string(kPastEnd) + (head.empty() ? ": line 2, the time, is missing."
                                                       : ": line 3, the description, is missing.");
     return log;
   }
+  // A saved log's time and description lines begin with their names; a file without them is
+  // of another kind, and nothing of it is taken.
+  const auto notA = [&](std::size_t at, const char* what, std::string_view lead) {
+    log.reached = LoadedLog::Reached::Nothing;
+    log.error = std::string(kFileTypeError) + " Line " + std::to_string(headLine[at]) + " is not " +
+                what + " line: it does not begin with \"" + std::string(lead) + "\".";
+    return log;
+  };
+  if (!head[0].starts_with(kTimeLead)) return notA(0, "a time", kTimeLead);
+  if (!head[1].starts_with(kDescLead)) return notA(1, "a description", kDescLead);
   log.reached = LoadedLog::Reached::HeaderLines;
   log.timeLabel = head[0];
   if (head[1].size() > kDescPrefix.size()) log.description = head[1].substr(kDescPrefix.size());
@@ -164,8 +206,7 @@ LoadedLog parseLogFile(std::string_view text) {
   log.table.resetToHeader();
   for (std::size_t f = 0; f < body.size(); f += kFieldsPerRecord) {
     if (body.size() - f < kFieldsPerRecord) {
-      log.error = std::string(kPastEnd) + ": the last record has fewer than " +
-                  std::to_string(kFieldsPerRecord) + " fields.";
+      log.error = shortRecord(text, body.size() - f, kFieldsPerRecord);
       return log;
     }
     const float number = Val(body[f]);

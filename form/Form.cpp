@@ -1,7 +1,10 @@
 #include "form/Form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
+
+#include "form/Keys.h"
 
 namespace qlx {
 
@@ -86,10 +89,14 @@ void Form::setEnabled(CtlId id, bool enabled) {
 void Form::holdDisabled(const std::vector<CtlId>& ids) {
   for (const CtlId id : ids) {
     bool* flag = enabledFlag(id);
-    const bool heldAlready =
-        std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.id == id; });
-    if (flag == nullptr || heldAlready) continue;
-    held_.push_back({id, *flag});
+    if (flag == nullptr) continue;
+    const auto held =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == id; });
+    if (held != held_.end()) {
+      ++held->holds;
+      continue;
+    }
+    held_.push_back({id, *flag, 1});
     if (*flag) {
       *flag = false;
       notify(id, Prop::Enabled);
@@ -97,9 +104,15 @@ void Form::holdDisabled(const std::vector<CtlId>& ids) {
   }
 }
 
-void Form::releaseHeld() {
-  const std::vector<Held> held = std::exchange(held_, {});
-  for (const Held& h : held) setEnabled(h.id, h.enabled);
+void Form::releaseHeld(const std::vector<CtlId>& ids) {
+  for (const CtlId id : ids) {
+    const auto held =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.id == id; });
+    if (held == held_.end() || --held->holds > 0) continue;
+    const bool enabled = held->enabled;
+    held_.erase(held);
+    setEnabled(id, enabled);
+  }
 }
 
 void Form::setChecked(CtlId id, bool checked) {
@@ -179,6 +192,16 @@ void Form::addLogRow(std::string_view tabSeparated) {
 void Form::userFocus(CtlId id) {
   if (const auto& gotFocus = handlersOf(id.ctl).gotFocus) return gotFocus(id.index);
   setFocus(id);
+}
+
+void Form::userType(CtlId id, std::string text) {
+  setFocus(id);
+  userFocus(id);
+  const int key =
+      text.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(text.back()));
+  setText(id, std::move(text));
+  userKeyUp(id, key);
+  userLeave(id);
 }
 
 void Form::userKeyUp(CtlId id, int keyCode) {

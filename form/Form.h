@@ -55,10 +55,12 @@ class Form {
   /// caret while the user types.
   void setSelection(CtlId id, int start, int length);
   /// Holds controls disabled, for an operation that they must not disturb: each shows
-  /// disabled until releaseHeld, and a setEnabled on a held control meanwhile is remembered
-  /// instead, so that at the release each comes back as it was or as the program set it since.
+  /// disabled until every operation that holds it has released it, and a setEnabled on a held
+  /// control meanwhile is remembered instead, so that at the last release each comes back as
+  /// it was or as the program set it since.
   void holdDisabled(const std::vector<CtlId>& ids);
-  void releaseHeld();
+  /// Ends one hold of each control, as holdDisabled took them.
+  void releaseHeld(const std::vector<CtlId>& ids);
   /// Moves the focus to a control; false (and nothing happens) when it is hidden or disabled.
   bool setFocus(CtlId id);
   /// The control that has the focus.
@@ -70,7 +72,11 @@ class Form {
   void addLogRow(std::string_view tabSeparated);
 
   // The user's other actions, by control: each runs that control's handler, if it has one.
-  // Typing is setText and picking an entry is selectEntry.
+  // A keystroke is setText and picking an entry is selectEntry.
+  /// Typing a whole text into a field as a user does: entering it (the focus when the field
+  /// can take it, and its got-focus handler), the text, the release of the last key
+  /// (Backspace for an empty text), leaving it.
+  void userType(CtlId id, std::string text);
   /// Entering a control: its got-focus handler, or just the focus when it has none.
   void userFocus(CtlId id);
   void userKeyUp(CtlId id, int keyCode);
@@ -89,7 +95,8 @@ class Form {
 
   struct Held {
     CtlId id;
-    bool enabled;
+    bool enabled;  ///< what the control comes back as
+    int holds;     ///< the operations that hold it
   };
 
   Controls c_;

@@ -36,29 +36,28 @@ struct ConditionKind {
   int decimals;
   /// What holds it in a next-stage transition; the window shows the held kinds.
   FieldLimit limit;
+  /// The editor shows its controls in a transition in use.
+  bool editorShows;
 };
 
 constexpr ConditionKind kKinds[kConditionKinds] = {
-    {"voltage_above_V", "battery voltage above", "V", "charging voltage above",
-     FieldScale::Hundredths, 1, FieldLimit::VoltageCondition},
+    {"voltage_above_V", "battery voltage above", "V", "voltage above", FieldScale::Hundredths, 1,
+     FieldLimit::VoltageCondition, true},
     {"voltage_rise_in_5_min", "battery voltage rise within 5 minutes", "",
-     "voltage rise in 5 minutes", FieldScale::Tenths, 0, FieldLimit::UnusedCondition},
+     "voltage rise in 5 minutes", FieldScale::Tenths, 0, FieldLimit::UnusedCondition, false},
     {"temperature_above_C", "battery temperature above", "°C", "temperature above",
-     FieldScale::KelvinFromZero, 0, FieldLimit::UnusedCondition},
+     FieldScale::KelvinFromZero, 0, FieldLimit::UnusedCondition, true},
     {"temperature_rise_C", "battery temperature rise above", "°C", "temperature rise above",
-     FieldScale::Tenths, 0, FieldLimit::UnusedCondition},
-    {"current_below_A", "charging current below", "A", "charging current below",
-     FieldScale::CurrentCondition, 1, FieldLimit::CurrentCondition},
-    {"time_in_stage_above_min", "time in the stage above", "min", "charging time above",
-     FieldScale::Whole, 0, FieldLimit::TimeCondition},
-    {"charge_in_stage_above_Ah", "charge delivered in the stage above", "Ah",
-     "charge in the stage above", FieldScale::Whole, 0, FieldLimit::UnusedCondition},
+     FieldScale::Tenths, 0, FieldLimit::UnusedCondition, false},
+    {"current_below_A", "charging current below", "A", "current below",
+     FieldScale::CurrentCondition, 1, FieldLimit::CurrentCondition, true},
+    {"time_in_stage_above_min", "time in the stage above", "min", "time above", FieldScale::Whole,
+     0, FieldLimit::TimeCondition, true},
+    {"charge_in_stage_above_Ah", "charge delivered in the stage above", "Ah", "charge above",
+     FieldScale::Whole, 0, FieldLimit::UnusedCondition, false},
     {"charge_in_stage_percent", "charge in the stage, percent of the nominal capacity", "%",
-     "charge in the stage, percent of capacity", FieldScale::Whole, 0, FieldLimit::UnusedCondition},
+     "charge in percent of capacity", FieldScale::Whole, 0, FieldLimit::UnusedCondition, false},
 };
-
-/// Stages and transitions the window offers: the entries of Cmb2Total.
-constexpr int kShownStages = 4;
 
 ProfileField field(CtlId id, ProfileGroup group, int element, std::size_t byte, std::size_t size,
                    FieldScale scale, int decimals, bool shown, FieldLimit limit, std::string key,
@@ -153,10 +152,10 @@ std::vector<ProfileField> makeFields() {
               next && kind.limit == L::UnusedCondition ? L::UnusedCondition : L::None,
               path + "." + kind.key + ".combiner",
               meaning + ": " + kind.meaning + ", combiner (none, and, or)", "",
-              name + ": " + kind.name + ", combiner");
+              name + ", " + kind.name + ", combiner");
     ProfileField value = field({next ? Ctl::Txt3 : Ctl::Txt4, e}, group, e, at + 1, 2, kind.scale,
                                kind.decimals, shown, limit, path + "." + kind.key + ".value",
-                               meaning + ": " + kind.meaning, kind.unit, name + ": " + kind.name);
+                               meaning + ": " + kind.meaning, kind.unit, name + ", " + kind.name);
     combiner.stage = value.stage = row;
     combiner.kind = value.kind = c;
     f.push_back(std::move(combiner));
@@ -164,10 +163,13 @@ std::vector<ProfileField> makeFields() {
   };
   for (int k = 0; k < kStageRows; ++k) {
     const std::string from = std::to_string(k + 1);
+    // As the window's column captions read with every stage shown; the last goes back to
+    // stage 1 (fieldName says it for fewer stages).
+    const std::string to = std::to_string(k + 1 < kStageRows ? k + 2 : 1);
     const std::size_t rowByte = kNextStart + kConditionRowBytes * static_cast<std::size_t>(k);
     for (int c = 0; c < kConditionKinds; ++c) {
       condition(true, k, c, rowByte, "conditions.stage" + from + "_to_next",
-                "leaving stage " + from + " for the next", "Stage " + from + " to next");
+                "leaving stage " + from + " for the next", "Stage " + from + " to " + to);
     }
   }
   for (int s = 0; s < kStageRows; ++s) {
@@ -177,7 +179,7 @@ std::vector<ProfileField> makeFields() {
     const std::size_t rowByte = kAnyStart + kConditionRowBytes * static_cast<std::size_t>(s);
     ProfileField target = field({Ctl::Cmb4SN, s}, G::AnyConditions, s, rowByte, 1, S::Target, 0,
                                 false, L::AnyStage, "any_stage.stage" + from + ".target_stage",
-                                meaning + ": the stage it goes to", "", name + ": target stage");
+                                meaning + ": the stage it goes to", "", name + ", target stage");
     target.stage = s;
     f.push_back(std::move(target));
     for (int c = 0; c < kConditionKinds; ++c) {
@@ -235,13 +237,21 @@ auto& slotOf(Store& store, int p, const ProfileField& field) {
 
 }  // namespace
 
-std::string& storeText(ProfileStore& store, int p, const ProfileField& field) {
+template <std::size_t Profiles>
+std::string& storeText(ProfileTexts<Profiles>& store, int p, const ProfileField& field) {
   return slotOf(store, p, field);
 }
 
-const std::string& storeText(const ProfileStore& store, int p, const ProfileField& field) {
+template <std::size_t Profiles>
+const std::string& storeText(const ProfileTexts<Profiles>& store, int p,
+                             const ProfileField& field) {
   return slotOf(store, p, field);
 }
+
+template std::string& storeText(ProfileTexts<1>&, int, const ProfileField&);
+template std::string& storeText(ProfileTexts<2>&, int, const ProfileField&);
+template const std::string& storeText(const ProfileTexts<1>&, int, const ProfileField&);
+template const std::string& storeText(const ProfileTexts<2>&, int, const ProfileField&);
 
 std::size_t secondProfileOffset(ProfileGroup group) {
   // The settings of profile 2 follow those of profile 1 within each part.
@@ -268,6 +278,10 @@ int conditionKind(FieldLimit limit) {
 
 bool usableConditionKind(int kind) {
   return kind >= 0 && kind < kConditionKinds && kKinds[kind].limit != FieldLimit::UnusedCondition;
+}
+
+bool editorShowsConditionKind(int kind) {
+  return kind >= 0 && kind < kConditionKinds && kKinds[kind].editorShows;
 }
 
 int storedCombiner(std::string_view stored) {

@@ -78,7 +78,8 @@ struct ProfileField {
   std::string key;
   std::string meaning;
   std::string unit;
-  /// The name a person reads: "Stage 1 charging voltage".
+  /// The name a person reads, as the window's captions say it: "Stage 1 charging voltage",
+  /// "Stage 2 to 3, time above" (FieldText says it for the stages shown).
   std::string name;
 };
 
@@ -91,9 +92,12 @@ const ProfileField* profileField(CtlId id);
 /// The fields of one group, in the order its write page carries them.
 std::vector<const ProfileField*> groupFields(ProfileGroup group);
 
-/// The element of profile p (0 or 1) of the store that holds a field.
-std::string& storeText(ProfileStore& store, int p, const ProfileField& field);
-const std::string& storeText(const ProfileStore& store, int p, const ProfileField& field);
+/// The element of profile p of the store, or of a profile as the store holds it (p = 0), that
+/// holds a field. Every element of ProfileTexts is the place of some row.
+template <std::size_t Profiles>
+std::string& storeText(ProfileTexts<Profiles>& store, int p, const ProfileField& field);
+template <std::size_t Profiles>
+const std::string& storeText(const ProfileTexts<Profiles>& store, int p, const ProfileField& field);
 
 // The reply to the profile request.
 /// Its size is kProfileReplyBytes (link/Requests.h); the bytes read from it are 0 to 799.
@@ -103,6 +107,8 @@ std::size_t secondProfileOffset(ProfileGroup group);
 /// Stage and condition rows: 7 of each, 8 condition kinds in a row.
 inline constexpr int kStageRows = 7;
 inline constexpr int kConditionKinds = 8;
+/// Stages and transitions the window offers: the entries of Cmb2Total.
+inline constexpr int kShownStages = 4;
 /// A condition row in the reply: lead byte, then a combiner byte and a two-byte value per kind.
 inline constexpr std::size_t kConditionRowBytes = 25;
 /// Stages of a profile whose voltage is at least this are counted as its stages.
@@ -113,6 +119,9 @@ inline constexpr double kLowestStageVolts = 5.0;
 int conditionKind(FieldLimit limit);
 /// True for the kinds a transition may move on by: voltage, current and time.
 bool usableConditionKind(int kind);
+/// True for the kinds whose controls the editor shows in a transition in use: the usable ones
+/// and the temperature, whose controls stand only on the undisplayed group page.
+bool editorShowsConditionKind(int kind);
 /// A condition of a row: {Txt3, 8k + c} and the like.
 inline CtlId conditionId(Ctl ctl, int row, int kind) {
   return {ctl, kConditionKinds * row + kind};

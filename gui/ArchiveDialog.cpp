@@ -81,7 +81,7 @@ ArchiveDialog::ArchiveDialog(FrmMain& model, QWidget* parent)
   }
   if (!chargers || chargers->empty()) {
     summary_->setText(archive ? (chargers ? QStringLiteral("The archive holds no charger yet.")
-                                          : QString::fromStdString(error))
+                                          : QString::fromStdString(error).toHtmlEscaped())
                               : QStringLiteral("There is no archive."));
   }
   for (QPushButton* b : {show, save, print}) b->setEnabled(charger_->count() > 0);
@@ -135,13 +135,14 @@ bool ArchiveDialog::showPeriod() {
   }
   std::string error;
   const auto records = archive->period(chargerId, from, to, error);
+  // The summary is rich text: names and reasons go in escaped, shown as they are.
   if (!records) {
-    summary_->setText(QString::fromStdString(error));
+    summary_->setText(QString::fromStdString(error).toHtmlEscaped());
     return false;
   }
   if (records->empty()) {
-    summary_->setText(
-        QStringLiteral("%1 holds no record in this period.").arg(charger_->currentText()));
+    summary_->setText(QStringLiteral("%1 holds no record in this period.")
+                          .arg(charger_->currentText().toHtmlEscaped()));
     return false;
   }
   model_.getData().showArchived(*records, charger_->currentText().toStdString());

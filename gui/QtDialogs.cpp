@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <utility>
@@ -65,6 +66,16 @@ void QtDialogs::warning(const std::string& text) {
 
 void QtDialogs::note(const std::string& text) {
   message(text);
+}
+
+bool QtDialogs::offer(const std::string& text, const std::string& action) {
+  QMessageBox box(QMessageBox::Warning, title(parent_), QString::fromStdString(text),
+                  QMessageBox::Ok, parent_);
+  QPushButton* chosen =
+      box.addButton(QStringLiteral("&") + QString::fromStdString(action), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == chosen;
 }
 
 bool QtDialogs::ask(const std::string& text) {

@@ -38,6 +38,9 @@ class QtDialogs : public Dialogs {
   void warning(const std::string& text) override;
   /// A message box with one OK button and the information icon.
   void note(const std::string& text) override;
+  /// A message box with the warning icon, a button for the action (its first letter its key)
+  /// and OK, which is the default; true when the action was chosen.
+  bool offer(const std::string& text, const std::string& action) override;
   /// A message box with Yes and No; true for Yes.
   bool ask(const std::string& text) override;
   /// The save dialog for a CSV file, in startFolder(); the caller asks before overwriting.

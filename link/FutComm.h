@@ -58,7 +58,7 @@ class ChargerLink {
   /// True while an exchange waits for its reply.
   bool busy() const { return busy_; }
   /// With fast exchanges on, an exchange ends at the poll that finds the reply complete (see
-  /// IsCompleteReply) instead of waiting out the quiet polls; a reply that does not check still
+  /// isCompleteReply) instead of waiting out the quiet polls; a reply that does not check still
   /// ends by the quiet polls. Off at start.
   void setFastExchanges(bool on) { fastExchanges_ = on; }
   /// Told after every exchange whether the charger answered; a nested exchange refused at

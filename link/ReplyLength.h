@@ -21,7 +21,7 @@ std::optional<std::size_t> replyBytesOf(std::span<const std::uint8_t> request);
 bool knowsReplyTo(std::span<const std::uint8_t> request);
 
 /// True when `received` is exactly one complete reply to `request`: as many bytes as
-/// ExpectedReplyBytes says, beginning with the start byte 0x85, carrying the command byte of
+/// expectedReplyBytes says, beginning with the start byte 0x85, carrying the command byte of
 /// the request's reply (the request's command plus 0x10; the log status has none) and ending
 /// with 0x0D. The checksum is not looked at here.
 bool isCompleteReply(std::span<const std::uint8_t> request, std::span<const std::uint8_t> received);

@@ -16,6 +16,12 @@ class Dialogs {
   virtual void warning(const std::string& text) { message(text); }
   /// A plain note of what was done ("Saved as bench.csv"); by default a message.
   virtual void note(const std::string& text) { message(text); }
+  /// A failure message that offers one action on a button of its own beside OK ("Write the
+  /// copy back"); true when the user chose the action. By default a warning, and no.
+  virtual bool offer(const std::string& text, [[maybe_unused]] const std::string& action) {
+    warning(text);
+    return false;
+  }
   /// A message box with Yes and No; true for Yes.
   virtual bool ask(const std::string& text) = 0;
   /// The save dialog for a CSV file; empty when cancelled.

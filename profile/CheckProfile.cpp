@@ -11,7 +11,7 @@ constexpr int kNone = 0;
 ProfileFindings ProfileEditor::findings() const {
   return findProfileConflicts(c_,
                               {q_.VoltMargin, q_.CondVoltMin, q_.CondVoltMax, charger_.RatedCurrent,
-                               !charger_.ModelCode.empty(), charger_.profilesIncomplete});
+                               !charger_.ModelCode.empty(), charger_.profilesIncomplete, naming_});
 }
 
 // Runs after every change of a checked field or list, hundreds of times while a profile is
@@ -22,9 +22,11 @@ ProfileFindings ProfileEditor::findings() const {
 void ProfileEditor::CheckProfile() {
   const ProfileFindings findings = this->findings();
   for (const int e : findings.combinerResets) form_.selectEntry({Ctl::Cmb3Type, e}, kNone);
-  // The red marks are the findings; a control checked and found right gets its normal colour.
+  // The red marks are the findings and the values the charger held otherwise after a write; a
+  // control checked and found right gets its normal colour.
   for (const Checked& checked : findings.checked) {
-    const bool wrong = findings.marks(checked);
+    const bool wrong = findings.marks(checked) ||
+                       (checked.rule != ProfileRule::StageCount && heldOtherwise(checked.field));
     switch (checked.rule) {
       case ProfileRule::StageCount:
         form_.setBack(checked.field, wrong ? Colour::Red : Colour::WindowBackground);
@@ -38,6 +40,7 @@ void ProfileEditor::CheckProfile() {
         break;
     }
   }
+  for (const HeldMark& mark : heldMarks_) form_.setFore(mark.id, Colour::Red);
   // A write of all pages keeps "OK" disabled until it ends, whatever is edited meanwhile.
   form_.setEnabled({Ctl::CmdOK}, findings.consistent() && !writer_.writing());
 }

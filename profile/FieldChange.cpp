@@ -15,20 +15,24 @@ void ProfileEditor::storeFieldText(CtlId id) {
 }
 
 void ProfileEditor::Txt0_Change(int i) {
+  unmarkHeld({Ctl::Txt0, i});
   storeFieldText({Ctl::Txt0, i});
 }
 
 void ProfileEditor::Txt1_Change(int i) {
+  unmarkHeld({Ctl::Txt1, i});
   storeFieldText({Ctl::Txt1, i});
   CheckProfile();
 }
 
 void ProfileEditor::Txt2_Change(int i) {
+  unmarkHeld({Ctl::Txt2, i});
   storeFieldText({Ctl::Txt2, i});
   CheckProfile();
 }
 
 void ProfileEditor::Txt3_Change(int i) {
+  unmarkHeld({Ctl::Txt3, i});
   const int p = profileIndex();
   if (!q_.Loading && p >= 0) {
     store_.ProfNext[p][i] = std::to_string(c_.Cmb3Type[i].index) + c_.Txt3[i].text;
@@ -37,6 +41,7 @@ void ProfileEditor::Txt3_Change(int i) {
 }
 
 void ProfileEditor::Txt4_Change(int i) {
+  unmarkHeld({Ctl::Txt4, i});
   const int p = profileIndex();
   if (!q_.Loading && p >= 0) {
     store_.ProfAny[p][i] = std::to_string(c_.Cmb4Type[i].index) + c_.Txt4[i].text;

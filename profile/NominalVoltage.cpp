@@ -9,7 +9,13 @@ void ProfileEditor::selectNominal(float volts) {
   }
 }
 
+void ProfileEditor::takeNominal(std::optional<int> entry, bool fixed) {
+  if (entry) form_.selectEntry({Ctl::Cmb0NV}, *entry);
+  form_.setEnabled({Ctl::Cmb0NV}, !fixed);
+}
+
 void ProfileEditor::Cmb0NV_Click() {
+  unmarkHeld({Ctl::Cmb0NV});
   const int i = c_.Cmb0NV.index;
   form_.setText({Ctl::Txt1, 1}, numberText(protectionVolts(i)));
   // Single-precision quantities, as the window keeps them.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form/ChargerIdentity.h"
+#include "form/FieldText.h"
 #include "form/Form.h"
 #include "form/ProfileFields.h"
 #include "form/ProfileStore.h"
@@ -46,7 +47,8 @@ class ProfileEditor {
     bool loaded = false;
     /// Why nothing was loaded (empty when the user said No to another model's file).
     std::string refusal;
-    /// Every value a limit changed, "Txt2(0): 99 -> 16", in the order they were entered.
+    /// Every value a limit changed, "Stage 1 charging voltage: 99 → 16 V", in the order
+    /// they were entered.
     std::vector<std::string> corrections;
   };
 
@@ -64,8 +66,16 @@ class ProfileEditor {
   void replaceStore(ProfileStore store) {
     store_ = std::move(store);
     writer_.setLastRead(store_);
+    clearHeldMarks();
   }
   void setLoading(bool loading) { q_.Loading = loading; }
+  /// How the editor's messages, corrections and read-back differences name a field.
+  void setFieldNaming(FieldNaming naming) { naming_ = naming; }
+  FieldNaming fieldNaming() const { return naming_; }
+  /// What identifying the charger says of the nominal voltage: the entry its model gives
+  /// (selected when there is one, -1 selecting none), and whether the model fixes it, which
+  /// locks the list.
+  void takeNominal(std::optional<int> entry, bool fixed);
   /// Empties every field and puts every combiner and target list back to its first entry.
   void emptyProfileFields();
 
@@ -134,10 +144,13 @@ class ProfileEditor {
   const std::string& WriteMessage() const { return writer_.WriteMessage(); }
   /// True while "OK" writes all pages.
   bool writing() const { return writer_.writing(); }
-  /// True when the last write of all pages ended with every page acknowledged.
-  bool lastWriteSucceeded() const { return writer_.report().succeeded; }
   /// How the last write of all pages ended, or why it sent nothing.
   const WriteReport& lastWrite() const { return writer_.report(); }
+  /// "Write the copy back": enters the copy at `path`, taken before an earlier write, into
+  /// its profile as loading a profile file does, and writes it as "OK" does, without a copy
+  /// of its own (the copy is the one written). Reports like any write; when it fails, the
+  /// message says where the copy still is.
+  void writeCopyBack(const std::string& path);
   /// Ends a write of all pages after the frame on the wire (ProfileWriter::stop).
   void stopWrite() { writer_.stop(); }
 
@@ -163,16 +176,39 @@ class ProfileEditor {
   bool writeConditionRows(bool anyStage);
   /// Pages 1 (when general) to 5; false when one failed, the reason in the writer's report.
   bool writeAllPages(bool general);
+  /// Why a write of the shown profile would send nothing; nothing when it may go out.
+  std::optional<std::string> whyNothingGoesOut(const ProfileFindings& found) const;
+  /// Writes all pages, the copy before the write at copyPath (the copy written back, with
+  /// copyBack), reads the charger back and tells the outcome with the notes.
+  void writeWithCopy(const std::string& copyPath, bool copyBack,
+                     const std::vector<std::string>& notes);
+  /// The one message of a write; a write that ended part-way offers its copy back.
+  void tellWrite(const WriteReport& report);
   std::vector<CtlId> writeHeldControls() const;
   std::string profileName() const { return "Profile " + c_.CmbPN.text(); }
+  /// The number of stages shown, 0 for none: the last transition's name depends on it.
+  int shownStages() const;
   /// Tells the user about values of the shown profile that cannot be written back.
   void tellNotEncodable();
   bool acknowledged(const FrameBuild& build, std::string_view ack);
   /// Saves the shown profile as last read into the data folder; its path, or nothing and
   /// the reason in why.
   std::optional<std::string> saveCopyBeforeWrite(std::string& why);
-  /// Enters one text as typing does: into the field, a key, out of it.
-  void typeInto(CtlId id, const std::string& text);
+  /// After a write's read-back: the written profile as the charger holds it goes into the
+  /// store and the fields, as a profile read puts it there, and each control it holds
+  /// otherwise than was sent stays red until it changes or a profile is read again.
+  void showHeld(const ProfileStore& held, const std::vector<CtlId>& differing);
+  /// True while a control is marked as held otherwise than was sent.
+  bool heldOtherwise(CtlId id) const;
+  /// Drops a control's mark once it changes, giving back the colour it had before it.
+  void unmarkHeld(CtlId id);
+  void clearHeldMarks();
+
+  /// A control the charger held otherwise, and its colour before it was marked.
+  struct HeldMark {
+    CtlId id;
+    Colour before;
+  };
 
   Form& form_;
   const Controls& c_;
@@ -183,7 +219,9 @@ class ProfileEditor {
   const Calendar& calendar_;
   ProfileStore store_ = ProfileStore::initial();
   Quantities q_;
+  FieldNaming naming_ = FieldNaming::Window;
   std::vector<CtlId> heldByOthers_;
+  std::vector<HeldMark> heldMarks_;
   ProfileWriter writer_;
 };
 

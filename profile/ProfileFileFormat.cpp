@@ -45,34 +45,12 @@ const char* kindName(DocumentValue::Kind kind) {
 
 }  // namespace
 
-namespace {
-
-template <typename Profile>
-auto& slotOf(Profile& p, const ProfileField& f) {
-  const auto e = static_cast<std::size_t>(f.element);
-  switch (f.group) {
-    case ProfileGroup::General:
-      return p.general[e];
-    case ProfileGroup::Protection:
-      return p.protect[e];
-    case ProfileGroup::Stages:
-      return p.stages[e];
-    case ProfileGroup::NextConditions:
-      return p.next[e];
-    case ProfileGroup::AnyConditions:
-      break;
-  }
-  return f.scale == FieldScale::Target ? p.target[e] : p.any[e];
-}
-
-}  // namespace
-
 std::string& storedText(StoredProfile& p, const ProfileField& f) {
-  return slotOf(p, f);
+  return storeText(p, 0, f);
 }
 
 const std::string& storedText(const StoredProfile& p, const ProfileField& f) {
-  return slotOf(p, f);
+  return storeText(p, 0, f);
 }
 
 std::string fileEntryText(const StoredProfile& p, const ProfileField& f) {
@@ -88,8 +66,10 @@ std::string fileEntryText(const StoredProfile& p, const ProfileField& f) {
 }
 
 StoredProfile StoredProfile::of(const ProfileStore& store, int p) {
-  return {store.ProfGeneral[p], store.ProfProtect[p], store.ProfStages[p],
-          store.ProfNext[p],    store.ProfAny[p],     store.ProfTarget[p]};
+  // Every element of the store is the place of a row, so the rows copy the whole profile.
+  StoredProfile profile;
+  for (const ProfileField& f : profileFields()) storedText(profile, f) = storeText(store, p, f);
+  return profile;
 }
 
 const std::vector<ProfileFileKey>& profileFileKeys() {

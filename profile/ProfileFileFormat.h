@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,19 +12,11 @@
 
 namespace qlx {
 
-/// One profile as the store holds it: the texts of its fields, each condition as its
-/// combiner digit followed by its value, the targets 0-based.
-struct StoredProfile {
-  std::array<std::string, 6> general;  ///< 0 nominal voltage, 1-5 Txt0(1)-Txt0(5)
-  std::array<std::string, 5> protect;  ///< Txt1(0)-Txt1(4)
-  std::array<std::string, 15> stages;  ///< 0 number of stages, e holds Txt2(e - 1)
-  std::array<std::string, 56> next;
-  std::array<std::string, 56> any;
-  std::array<std::string, 7> target;
-
+/// One profile as the store holds it, as its profile 0: the texts of its fields, each
+/// condition as its combiner digit followed by its value, the targets 0-based.
+struct StoredProfile : ProfileTexts<1> {
   /// Profile p (0 or 1) of the store.
   static StoredProfile of(const ProfileStore& store, int p);
-  bool operator==(const StoredProfile&) const = default;
 };
 
 /// What a profile file holds: the charger it was saved from and one profile.
@@ -33,7 +24,7 @@ struct ProfileFile {
   std::string model;      ///< model code, empty for a charger that sent none
   std::string nominal;    ///< nominal battery voltage as a number text: "12", "24", "48"
   int profileNumber = 1;  ///< the profile it was saved from, 1 or 2
-  StoredProfile profile;  ///< general[0] is the nominal voltage again
+  StoredProfile profile;  ///< its ProfGeneral holds the nominal voltage again
 };
 
 /// One entry of a profile file: the control it belongs to, its key path, its meaning and

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-#include "form/Keys.h"
 #include "link/NumberText.h"
 #include "link/Val.h"
 #include "platform/Calendar.h"
@@ -29,29 +27,7 @@ CtlId combinerOf(CtlId value) {
   return {value.ctl == Ctl::Txt3 ? Ctl::Cmb3Type : Ctl::Cmb4Type, value.index};
 }
 
-std::string shown(const std::string& text, bool list) {
-  if (!text.empty()) return text;
-  return list ? "none" : "(empty)";
-}
-
 }  // namespace
-
-void ProfileEditor::typeInto(CtlId id, const std::string& text) {
-  // A field of a stage or transition beyond the number of stages is out of the user's reach
-  // and never sent: it keeps the file's text as the store would give it, and the check
-  // judges it once the stage count shows it. A disabled field still gets its corrections.
-  if (!findTextField(c_, id)->visible) {
-    form_.setText(id, text);
-    return;
-  }
-  form_.setFocus(id);
-  form_.userFocus(id);
-  form_.setText(id, text);
-  const int key =
-      text.empty() ? kKeyBackspace : std::toupper(static_cast<unsigned char>(text.back()));
-  form_.userKeyUp(id, key);
-  form_.userLeave(id);
-}
 
 ProfileFile ProfileEditor::profileFile(int p) const {
   ProfileFile file{charger_.ModelCode, store_.ProfGeneral[p][0], p + 1,
@@ -59,10 +35,10 @@ ProfileFile ProfileEditor::profileFile(int p) const {
   if (p == profileIndex()) {
     // The shown profile as its lists show it: the targets are stored only when read.
     file.nominal = c_.Cmb0NV.index < 0 ? "" : numberText(Val(c_.Cmb0NV.text()));
-    file.profile.general[0] = file.nominal;
+    file.profile.ProfGeneral[0][0] = file.nominal;
     for (int s = 0; s < 7; ++s) {
       const ListBox& target = c_.Cmb4SN[s];
-      file.profile.target[s] = target.index < 0 ? "" : numberText(Val(target.text()) - 1);
+      file.profile.ProfTarget[0][s] = target.index < 0 ? "" : numberText(Val(target.text()) - 1);
     }
   }
   return file;
@@ -96,6 +72,16 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
   }
 
   const StoredProfile& p = file.profile;
+  // A field of a stage or transition beyond the number of stages is out of the user's reach
+  // and never sent: it keeps the file's text as the store would give it, and the check
+  // judges it once the stage count shows it. A disabled field still gets its corrections.
+  const auto typeInto = [this](CtlId id, const std::string& text) {
+    if (findTextField(c_, id)->visible) {
+      form_.userType(id, text);
+    } else {
+      form_.setText(id, text);
+    }
+  };
   // Every condition is cleared first, so that a time sum is never judged on a mix of the
   // old profile's times and the file's.
   for (int e = 0; e < static_cast<int>(c_.Cmb3Type.size()); ++e) {
@@ -149,8 +135,7 @@ ProfileEditor::LoadOutcome ProfileEditor::enterProfileFile(const ProfileFile& fi
     const TextField* field = findTextField(c_, key.id);
     const std::string now = field ? field->text : findListBox(c_, key.id)->text();
     if (!sameValue(wanted, now)) {
-      out.corrections.push_back(controlName(key.id) + ": " + shown(wanted, !field) + " -> " +
-                                shown(now, !field));
+      out.corrections.push_back(fieldChangeText(f, wanted, now, shownStages(), naming_));
     }
   }
   out.loaded = true;

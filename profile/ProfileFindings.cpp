@@ -74,16 +74,17 @@ namespace {
 /// Every value the write of all pages would send that its field's encoding cannot carry. It
 /// comes after the other rules, so that its red is the colour that stays.
 void judgeEncoding(const Controls& c, const CheckLimits& limits, ProfileFindings& f) {
-  const auto check = [&](CtlId id) {
-    const std::string& text = findTextField(c, id)->text;
-    if (encodedValue(id, text, limits.modelCodeKnown)) return;
-    f.checked.push_back({id, ProfileRule::NotEncodable});
-    f.found.push_back({id, ProfileRule::NotEncodable, Severity::RefusesWrite,
-                       controlName(id) + ": " + text +
+  const int n = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
+  const auto check = [&](const ProfileField& field) {
+    const std::string& text = findTextField(c, field.id)->text;
+    if (encodedValue(field.id, text, limits.modelCodeKnown)) return;
+    f.checked.push_back({field.id, ProfileRule::NotEncodable});
+    f.found.push_back({field.id, ProfileRule::NotEncodable, Severity::RefusesWrite,
+                       fieldLabel(field, n, limits.naming) + ": " +
+                           fieldValueText(field, text, limits.naming) +
                            " cannot be written back to the charger (outside the range of "
                            "its field)"});
   };
-  const int n = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
   for (const ProfileField& field : profileFields()) {
     if (findTextField(c, field.id) == nullptr || field.scale == FieldScale::NotSent) continue;
     // The general settings go out only while the nominal voltage is free to choose; the
@@ -94,14 +95,15 @@ void judgeEncoding(const Controls& c, const CheckLimits& limits, ProfileFindings
         (c.Cmb2Total.index < 0 || field.stage >= n)) {
       continue;
     }
-    check(field.id);
+    check(field);
   }
 }
 
-/// What a finding says: the control, the field's name and the rule.
-std::string findingText(const Controls& c, CtlId id, ProfileRule rule) {
+/// What a finding says: the field as the naming names it, and the rule.
+std::string findingText(const Controls& c, CtlId id, ProfileRule rule, FieldNaming naming) {
   const ProfileField* field = profileField(id);
-  std::string text = controlName(id) + (field ? " (" + field->name + ")" : std::string{}) + ": ";
+  const int n = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
+  std::string text = (field ? fieldLabel(*field, n, naming) : controlName(id)) + ": ";
   const TextField* entry = findTextField(c, id);
   const std::string value = entry ? entry->text : std::string{};
   switch (rule) {
@@ -115,7 +117,8 @@ std::string findingText(const Controls& c, CtlId id, ProfileRule rule) {
     case ProfileRule::TimeSum:
       return text + "the times of all stages add up to more than the maximum total time";
     default:
-      return text + value + " is outside its limits";
+      return text + (field ? fieldValueText(*field, value, naming) : value) +
+             " is outside its limits";
   }
 }
 
@@ -159,7 +162,8 @@ void judgeRules(const Controls& c, const CheckLimits& limits, ProfileFindings& f
   f.nominalSelected = c.Cmb0NV.index >= 0;
   const auto judge = [&](CtlId id, bool wrong, ProfileRule rule) {
     f.checked.push_back({id, rule});
-    if (wrong) f.found.push_back({id, rule, Severity::BlocksOk, findingText(c, id, rule)});
+    if (wrong)
+      f.found.push_back({id, rule, Severity::BlocksOk, findingText(c, id, rule, limits.naming)});
   };
   const auto judgeRange = [&](const ProfileField& field) {
     const double v = Val(findTextField(c, field.id)->text);

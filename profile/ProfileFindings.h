@@ -5,6 +5,7 @@
 
 #include "form/ControlId.h"
 #include "form/Controls.h"
+#include "form/FieldText.h"
 
 namespace qlx {
 
@@ -80,6 +81,8 @@ struct CheckLimits {
   /// A known model code: the current condition goes out in tenths of an ampere.
   bool modelCodeKnown = true;
   bool profilesIncomplete = false;
+  /// How the findings' texts name a field.
+  FieldNaming naming = FieldNaming::Window;
 };
 
 /// Judges the shown profile rule by rule. It changes nothing: CheckProfile applies it.

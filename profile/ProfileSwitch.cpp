@@ -10,6 +10,8 @@ namespace qlx {
 void ProfileEditor::CmbPN_Click() {
   const int p = profileIndex();
   if (p < 0) return;
+  // The marks of a read-back belong to the profile that was shown.
+  clearHeldMarks();
   form_.setText({Ctl::Image1}, std::to_string(p + 1));
 
   // A known charger fixes the nominal voltage; otherwise the profile's own one is shown.

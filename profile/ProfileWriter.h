@@ -14,14 +14,20 @@ namespace qlx {
 struct WriteReport {
   std::string profile;                 ///< the profile written: "Profile 1"
   std::vector<int> pagesAcknowledged;  ///< the pages (1 to 5) the charger acknowledged, in order
-  /// Every written value the charger holds otherwise: "Txt2(0): sent 14.4, held 14.3".
+  /// Every written value the charger holds otherwise: "Stage 1 charging voltage: sent 14.4 V,
+  /// held 14.3 V" (with the control first in qlxctl).
   std::vector<std::string> readBackDifferences;
   /// Where the profile as read before the write is kept; empty when nothing went out.
   std::string copyPath;
   std::string failure;  ///< what went wrong; empty when the write succeeded
   bool succeeded = false;
   bool stopped = false;  ///< stopped (a signal, the user) before its last page
-  std::string text;      ///< the one message shown for the write
+  /// Ended before the read-back, a page refused, unanswered or not sent: the charger may hold
+  /// part of what was written, and the copy is the way back.
+  bool partWay = false;
+  /// The write was of the copy at copyPath, taken before an earlier write, back to the charger.
+  bool copyBack = false;
+  std::string text;  ///< the one message shown for the write
 };
 
 /// The state of writing the profile, beside the editor: the write under way, the pages the
@@ -51,8 +57,11 @@ class ProfileWriter {
   /// True once a stop was asked for during the write under way.
   bool stopRequested() const { return stopRequested_; }
 
-  /// A write of all pages begins, the copy of the profile as last read kept at copyPath.
-  void begin(std::string profile, std::string copyPath);
+  /// A write of all pages begins, the copy of the profile as last read kept at copyPath; with
+  /// copyBack, the write is of that copy, back to the charger.
+  void begin(std::string profile, std::string copyPath, bool copyBack = false);
+  /// A line the message of the write under way carries whatever its outcome.
+  void note(std::string line) { notes_.push_back(std::move(line)); }
   /// The charger acknowledged a page.
   void acknowledged(int page);
   /// A page was not acknowledged, or not sent for the reason given; the first reason stays.
@@ -75,6 +84,8 @@ class ProfileWriter {
   ProfileStore lastRead_ = ProfileStore::initial();
   bool writing_ = false;
   bool stopRequested_ = false;
+  bool readBackTried_ = false;
+  std::vector<std::string> notes_;
   std::string WriteMessage_;
   WriteReport report_;
 };

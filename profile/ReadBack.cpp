@@ -13,7 +13,7 @@ namespace {
 
 class Comparison {
  public:
-  explicit Comparison(const ReadBackScope& scope) : scope_(scope) {}
+  Comparison(const ReadBackScope& scope, int stages) : scope_(scope), stages_(stages) {}
 
   /// A field's text against the element that holds it; only the low byte of a one-byte field
   /// goes out.
@@ -33,6 +33,7 @@ class Comparison {
   }
 
   std::vector<std::string> lines;
+  std::vector<CtlId> fields;
 
  private:
   std::optional<int> encoded(CtlId id, const std::string& text) const {
@@ -40,10 +41,14 @@ class Comparison {
     return value ? std::optional<int>(*value) : std::nullopt;
   }
   void differ(CtlId id, const std::string& sent, const std::string& held) {
-    lines.push_back(controlName(id) + ": sent " + sent + ", held " + held);
+    fields.push_back(id);
+    const ProfileField* field = profileField(id);
+    lines.push_back(field ? fieldDifferenceText(*field, sent, held, stages_, scope_.naming)
+                          : controlName(id) + ": sent " + sent + ", held " + held);
   }
 
   const ReadBackScope& scope_;
+  int stages_;
 };
 
 std::string combinerText(int index) {
@@ -68,10 +73,11 @@ void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<Lis
 }  // namespace
 
 std::vector<std::string> readBackDifferences(const Controls& c, const ProfileStore& held,
-                                             const ReadBackScope& scope) {
-  Comparison cmp(scope);
+                                             const ReadBackScope& scope,
+                                             std::vector<CtlId>* fields) {
   const int p = scope.profile;
   const int n = static_cast<int>(Val(c.Cmb2Total.text()));
+  Comparison cmp(scope, n);
   for (const ProfileGroup group :
        {ProfileGroup::General, ProfileGroup::Protection, ProfileGroup::Stages}) {
     if (group == ProfileGroup::General && !scope.generalWritten) continue;
@@ -99,6 +105,7 @@ std::vector<std::string> readBackDifferences(const Controls& c, const ProfileSto
               held.ProfTarget[p][s]);
   }
   conditions(cmp, Ctl::Cmb4Type, Ctl::Txt4, c.Cmb4Type, c.Txt4, held.ProfAny[p], n);
+  if (fields != nullptr) *fields = std::move(cmp.fields);
   return std::move(cmp.lines);
 }
 

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/Delay.h"
 #include "link/FutComm.h"
@@ -14,6 +16,7 @@ namespace qlx {
 namespace {
 
 constexpr const char* kFail = "Fail !";
+constexpr const char* kWriteCopyBack = "Write the copy back";
 /// The charger needs a pause between the frames of a condition table.
 constexpr double kRowPauseSeconds = 0.1;
 constexpr int kRowAttempts = 3;
@@ -145,19 +148,24 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
   return allAcknowledged;
 }
 
+std::optional<std::string> ProfileEditor::whyNothingGoesOut(const ProfileFindings& found) const {
+  if (!found.writeRefused()) return std::nullopt;
+  // What would be written is not the charger's profile or not the fields.
+  std::string why = found.profilesIncomplete
+                        ? "the profiles read from the charger are incomplete (Profile read "
+                          "incomplete); choose the port again to read them again."
+                        : "nothing was written:";
+  for (const Finding& j : found.notEncodable()) why += "\n" + j.text;
+  return why;
+}
+
 void ProfileEditor::CmdOK_Click() {
   // The button is disabled for the whole write; only a direct call could arrive here twice.
   if (writer_.writing()) return;
-  const ProfileFindings found = findings();
-  if (found.writeRefused()) {
-    // Nothing goes out: what would be written is not the charger's profile or not the fields.
-    std::string why = found.profilesIncomplete
-                          ? "the profiles read from the charger are incomplete (Profile read "
-                            "incomplete); choose the port again to read them again."
-                          : "nothing was written:";
-    for (const Finding& j : found.notEncodable()) why += "\n" + j.text;
+  if (const std::optional<std::string> why = whyNothingGoesOut(findings())) {
     dialogs_.warning(
-        writer_.refuse(profileName(), std::string(kFail) + "\n" + profileName() + ": " + why).text);
+        writer_.refuse(profileName(), std::string(kFail) + "\n" + profileName() + ": " + *why)
+            .text);
     return;
   }
   // The charger's profile as it was comes first: without a copy to go back to, nothing goes
@@ -174,30 +182,59 @@ void ProfileEditor::CmdOK_Click() {
             .text);
     return;
   }
-  writer_.begin(profileName(), *copy);
+  writeWithCopy(*copy, false, {});
+}
+
+void ProfileEditor::writeWithCopy(const std::string& copyPath, bool copyBack,
+                                  const std::vector<std::string>& notes) {
+  writer_.begin(profileName(), copyPath, copyBack);
+  for (const std::string& line : notes) writer_.note(line);
+  // The marks of an earlier read-back say nothing of what the charger holds from now on.
+  clearHeldMarks();
   form_.setEnabled({Ctl::CmdOK}, false);
   dialogs_.setBusy(true);
   // Nothing the user can reach may change what is being written, or start an exchange of its
   // own between the frames; each control comes back as it was.
   // Decided before the list is held disabled with the rest.
   const bool general = c_.Cmb0NV.enabled;
-  form_.holdDisabled(writeHeldControls());
+  const std::vector<CtlId> holds = writeHeldControls();
+  form_.holdDisabled(holds);
   const bool written = writeAllPages(general) && !writer_.stopRequested();
+  std::optional<ProfileStore> held;
+  std::vector<CtlId> differing;
   if (written) {
-    writer_.readBackAgrees([&](const ProfileStore& held) {
-      return readBackDifferences(c_, held, {profileIndex(), general, !charger_.ModelCode.empty()});
+    writer_.readBackAgrees([&](const ProfileStore& store) {
+      held = store;
+      return readBackDifferences(
+          c_, store, {profileIndex(), general, !charger_.ModelCode.empty(), naming_}, &differing);
     });
   }
-  form_.releaseHeld();
+  form_.releaseHeld(holds);
   const WriteReport& report = writer_.finish();
-  // "OK" comes back as the check judges the fields now.
-  CheckProfile();
+  // The fields show what the charger holds now, not what was sent; "OK" comes back as the
+  // check judges them.
+  if (held) {
+    showHeld(*held, differing);
+  } else {
+    CheckProfile();
+  }
   dialogs_.setBusy(false);
+  tellWrite(report);
+}
+
+void ProfileEditor::tellWrite(const WriteReport& report) {
   if (report.succeeded) {
     dialogs_.message(report.text);
-  } else {
-    dialogs_.warning(report.text);
+    return;
   }
+  if (!report.partWay || files_ == nullptr) {
+    dialogs_.warning(report.text);
+    return;
+  }
+  // The charger may hold part of what was sent: the copy taken before is the way back, and
+  // it stays on offer while writing it back ends part-way too.
+  const std::string copy = report.copyPath;
+  if (dialogs_.offer(report.text, kWriteCopyBack)) writeCopyBack(copy);
 }
 
 std::vector<CtlId> ProfileEditor::writeHeldControls() const {

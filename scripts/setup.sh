@@ -14,10 +14,10 @@ packages=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           libinih-dev libmosquitto-dev
           xvfb xauth)
-# The tests print a real page through a PDF printer, run the fleet service against a broker,
-# and build the decimal-comma locales they run under from the locale sources where the system
-# has none.
-[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf mosquitto mosquitto-clients
+# The tests print a real page through a PDF printer, run the fleet service against a broker
+# (over TLS too, with certificates openssl makes), and build the decimal-comma locales they run
+# under from the locale sources where the system has none.
+[[ "$mode" == test ]] && packages+=(cups printer-driver-cups-pdf mosquitto mosquitto-clients openssl
                                     locales)
 # The tests reach a simulated charger through a real serial device server.
 [[ "$mode" == test ]] && packages+=(ser2net)

@@ -58,6 +58,14 @@ void MqttClient::onPublish(mosquitto*, void* object, int mid) {
       client, [client, mid] { client->unacknowledged_.erase(mid); }, Qt::QueuedConnection);
 }
 
+void MqttClient::onLog(mosquitto*, void* object, int level, const char* text) {
+  if ((level & MOSQ_LOG_ERR) == 0 || text == nullptr) return;
+  auto* client = static_cast<MqttClient*>(object);
+  QMetaObject::invokeMethod(
+      client, [client, error = std::string(text)] { client->libraryError(error); },
+      Qt::QueuedConnection);
+}
+
 bool MqttClient::start(std::string* error) {
   initLibrary();
   const auto failed = [&](const std::string& what, int rc) {
@@ -88,6 +96,7 @@ bool MqttClient::start(std::string* error) {
   mosquitto_connect_callback_set(mosq_, &MqttClient::onConnect);
   mosquitto_disconnect_callback_set(mosq_, &MqttClient::onDisconnect);
   mosquitto_publish_callback_set(mosq_, &MqttClient::onPublish);
+  mosquitto_log_callback_set(mosq_, &MqttClient::onLog);
   mosquitto_reconnect_delay_set(mosq_, kReconnectMinSeconds, kReconnectMaxSeconds, true);
   rc = mosquitto_loop_start(mosq_);
   if (rc != MOSQ_ERR_SUCCESS) return failed("MQTT network thread", rc);
@@ -112,11 +121,11 @@ void MqttClient::firstConnect() {
 
 void MqttClient::connectedEvent(int result) {
   if (result != 0) {
-    std::cerr << "qlxd: broker " << broker_.host << ":" << broker_.port
-              << " refused the connection: " << mosquitto_connack_string(result) << std::endl;
+    attemptFailed(std::string("refused the connection: ") + mosquitto_connack_string(result));
     return;
   }
   connected_ = true;
+  saidFailure_.clear();
   ++connections_;
   std::cerr << "qlxd: connected to broker " << broker_.host << ":" << broker_.port << std::endl;
   publish(serviceTopic(broker_), kOnline);
@@ -127,8 +136,26 @@ void MqttClient::disconnectedEvent(int result) {
   if (connected_ && result != 0) {
     std::cerr << "qlxd: lost broker " << broker_.host << ":" << broker_.port << "; reconnecting"
               << std::endl;
+  } else if (!connected_ && result != 0) {
+    // An attempt that ended before the broker accepted it.
+    attemptFailed(std::string("cannot connect: ") + mosquitto_strerror(result));
   }
   connected_ = false;
+}
+
+// A TLS handshake that fails (a certificate not trusted, say) is told only here: the library
+// tries again without a disconnection of its own.
+void MqttClient::libraryError(const std::string& text) {
+  if (!connected_) attemptFailed("cannot connect: " + text);
+}
+
+void MqttClient::attemptFailed(std::string reason) {
+  // The library's texts end with a full stop; ours go on after them.
+  while (!reason.empty() && reason.back() == '.') reason.pop_back();
+  if (reason == saidFailure_) return;
+  saidFailure_ = reason;
+  std::cerr << "qlxd: broker " << broker_.host << ":" << broker_.port << " " << reason
+            << "; trying again" << std::endl;
 }
 
 void MqttClient::publish(const std::string& topic, const std::string& payload) {

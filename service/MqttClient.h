@@ -50,8 +50,12 @@ class MqttClient : public QObject {
   static void onConnect(mosquitto* mosq, void* object, int result);
   static void onDisconnect(mosquitto* mosq, void* object, int result);
   static void onPublish(mosquitto* mosq, void* object, int mid);
+  static void onLog(mosquitto* mosq, void* object, int level, const char* text);
   void connectedEvent(int result);
   void disconnectedEvent(int result);
+  void libraryError(const std::string& text);
+  /// Says why an attempt to connect failed, once for each new reason.
+  void attemptFailed(std::string reason);
   void publish(const std::string& topic, const std::string& payload);
   void firstConnect();
 
@@ -64,6 +68,8 @@ class MqttClient : public QObject {
   // those attempts are repeated here, with the same growing delay.
   unsigned firstConnectDelaySeconds_ = kReconnectMinSeconds;
   int connections_ = 0;
+  // The last reason said for a failed attempt, so that retries do not repeat it.
+  std::string saidFailure_;
   std::map<std::string, std::string> latest_;
   std::set<int> unacknowledged_;
 };

@@ -60,8 +60,6 @@ class FrmMain {
 
   /// True when the connection procedure last read the profiles of a charger.
   bool connected() const { return connection_.connected(); }
-  /// True when the last "OK" had every page acknowledged.
-  bool lastWriteSucceeded() const { return profile_.lastWriteSucceeded(); }
   /// How the last "OK" ended: pages acknowledged, read-back differences, the copy, the text.
   const WriteReport& lastWrite() const { return profile_.lastWrite(); }
   /// The port scan of start-up alone: lists the ports that can be opened, and names a device
@@ -95,6 +93,8 @@ class FrmMain {
   /// and tells the note observer.
   void note(const std::string& text);
   void showPortNotice();
+  /// Why the connected line fails, from the connection page; empty once it works.
+  void showLineTrouble(const std::string& trouble);
   void profilesRead(ProfileStore store);
   void loadLanguageList();
   void detectCharger();

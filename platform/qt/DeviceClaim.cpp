@@ -136,8 +136,11 @@ std::unique_ptr<DeviceClaim> DeviceClaim::open(QSerialPort& port, const std::str
     return nullptr;
   };
   // Qt takes over a lock file older than half a minute that no lock of its own kind guards;
-  // a live holder that wrote it is refused here first.
-  if (const auto holder = lockFileHolder(lockFileOf(real)); holder && holder->pid != ::getpid()) {
+  // a live holder that wrote it is refused here first. A device that is not there is missing,
+  // whoever tries it at the same time: its lock file is theirs for that moment only.
+  const bool present = ::access(realPath.c_str(), F_OK) == 0;
+  if (const auto holder = lockFileHolder(lockFileOf(real));
+      present && holder && holder->pid != ::getpid()) {
     return busy(describe(holder));
   }
   port.setPortName(real);

@@ -269,7 +269,7 @@ TEST(OpenLog, FileCases) {
        "d"},
       {"ends inside a record: the rows so far stay",
        head + "1,1,2,3,4\r\n2,1,2\r\n",
-       {"Input past end of file: the last record has fewer than 5 fields."},
+       {"Input past end of file: the last record, ending on line 6, has 3 of its 5 fields."},
        2,
        false,
        false,
@@ -355,6 +355,87 @@ TEST(OpenLog, AWrongFileTypeLeavesTheTableAsItWas) {
   EXPECT_EQ(rig.dialogs.messages.back(), "No such file or directory");
   EXPECT_EQ(rig.table(), before);
 }
+
+// A file "Open" refuses says which line or part is wrong, in one warning; a file of another
+// kind leaves the log as it was.
+struct RefusedFile {
+  const char* name;
+  std::string content;
+  std::string warning;
+  bool keepsTheLog;  ///< refused before anything of it is taken
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OpenRefuses : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(OpenRefuses, AndSaysWhy) {
+  const RefusedFile& c = GetParam();
+  LoggedRig rig(5, 14, 30);
+  const auto before = rig.table();
+  rig.logs.files["in.csv"] = c.content;
+  rig.dialogs.fileNames.push_back("in.csv");
+  rig.window.getData().CmdGetOpen_Click();
+  EXPECT_EQ(rig.dialogs.warnings, std::vector<std::string>{c.warning});
+  if (c.keepsTheLog) {
+    EXPECT_EQ(rig.table(), before);
+    EXPECT_EQ(rig.c().LabTime.caption, "Time: 17.12.2026 14:30");
+  }
+}
+
+const std::string kDatedHeader =
+    "time,record,charger_volts,current_amps,bat1_volts,bat2_volts,amp_hours,phase";
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFiles, OpenRefuses,
+    ::testing::Values(
+        RefusedFile{"Empty", "", "Input past end of file: the file is empty.", true},
+        RefusedFile{"OnlyBlankLines", "\r\n  \r\n", "Input past end of file: the file is empty.",
+                    true},
+        RefusedFile{"AnotherKind", "a,b,c\r\n",
+                    "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated "
+                    "log's header.",
+                    true},
+        RefusedFile{"BlankFirstLine", "\r\nFileType: QLX-Log\r\n",
+                    "File Type Error! Line 1 is neither \"FileType: QLX-Log\" nor a dated "
+                    "log's header.",
+                    true},
+        RefusedFile{"NoTimeLine",
+                    "FileType: QLX-Log\r\nDesc: d\r\n" + kHeader + "\r\n1,1,2,3,4\r\n",
+                    "File Type Error! Line 2 is not a time line: it does not begin with "
+                    "\"Time:\".",
+                    true},
+        RefusedFile{"NoDescriptionLine",
+                    "FileType: QLX-Log\r\nTime: 1 10:00\r\n" + kHeader + "\r\n1,1,2,3,4\r\n",
+                    "File Type Error! Line 3 is not a description line: it does not begin "
+                    "with \"Desc:\".",
+                    true},
+        RefusedFile{"DescriptionAfterABlankLine",
+                    "FileType: QLX-Log\r\nTime: 1 10:00\r\n\r\n1,1,2,3,4\r\n",
+                    "File Type Error! Line 4 is not a description line: it does not begin "
+                    "with \"Desc:\".",
+                    true},
+        RefusedFile{"TimeMissing", "FileType: QLX-Log\r\n",
+                    "Input past end of file: line 2, the time, is missing.", false},
+        RefusedFile{"DescriptionMissing", "FileType: QLX-Log\r\nTime: 1 10:00\r\n",
+                    "Input past end of file: line 3, the description, is missing.", false},
+        RefusedFile{"ARecordCutShort",
+                    "FileType: QLX-Log\r\nTime: 1 10:00\r\nDesc: d\r\n" + kHeader +
+                        "\r\n1,1,2,3,4\r\n2,1\r\n\r\n",
+                    "Input past end of file: the last record, ending on line 6, has 2 of its "
+                    "5 fields.",
+                    false},
+        RefusedFile{"ADatedRecordCutShort",
+                    kDatedHeader + "\r\n2026-05-04T14:20:00,1,13.50,2.30\r\n",
+                    "Input past end of file: the last record, ending on line 2, has 4 of its "
+                    "8 fields.",
+                    false},
+        RefusedFile{"AnUnclosedQuote",
+                    "FileType: QLX-Log\r\nTime: 1 10:00\r\nDesc: d\r\n\"1,1,2,3,4\r\n",
+                    "A quote opened on line 4 is never closed.", true}),
+    [](const ::testing::TestParamInfo<RefusedFile>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qlx::test

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ std::string savedLog(const std::string& name, int first, int last, const std::st
       << "record,chr volt,curr,bat1 volt,bat2 volt\r\n";
   for (int k = first; k <= last; ++k) out << recordLine(k - first + 1, k) << "\r\n";
   return path;
+}
+
+/// The one value a query of the archive gives.
+std::string singleValue(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << sql;
+  const unsigned char* text = sqlite3_column_text(s, 0);
+  const std::string value = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+  sqlite3_finalize(s);
+  return value;
 }
 
 std::vector<std::string> exported(const std::vector<std::string>& extra) {
@@ -179,14 +191,7 @@ TEST(ArchiveCommands, AMergeKilledMidWayLeavesTheArchiveWithWholeFilesOnly) {
       "/qlx/archive.sqlite";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  const auto single = [db](const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sql;
-    EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << sql;
-    const std::string value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return value;
-  };
+  const auto single = [db](const char* sql) { return singleValue(db, sql); };
   EXPECT_EQ(single("PRAGMA integrity_check"), "ok");
   // Every import in the archive is whole: its records are all there, and no record is there
   // without its import.
@@ -206,6 +211,73 @@ TEST(ArchiveCommands, AMergeKilledMidWayLeavesTheArchiveWithWholeFilesOnly) {
   const Outcome again =
       runQlxctl({"archive", "import", "--charger", "killed", files.back()}, "", "");
   EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+/// A small file system of its own for the data folder, so that it fills up; mounting needs
+/// root, so without it the tests that need one are skipped.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char* size) {
+    mounted_ =
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"),
+                           folder_.path()}) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) QProcess::execute(QStringLiteral("umount"), {folder_.path()});
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  QString path() const { return folder_.path(); }
+
+ private:
+  QTemporaryDir folder_;
+  bool mounted_ = false;
+};
+
+TEST(ArchiveCommands, AFullDiskEndsTheMergeWithItsReasonAndTheArchiveStaysAsItWas) {
+  SmallDisk disk("768k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), disk.path());
+  const auto import = [&](const std::vector<std::string>& files) {
+    QStringList args{QStringLiteral("archive"), QStringLiteral("import"),
+                     QStringLiteral("--charger"), QStringLiteral("full")};
+    for (const auto& f : files) args << QString::fromStdString(f);
+    return runProgram("qlxctl", args, env);
+  };
+  const Outcome first = import({savedLog("small.csv", 0, 99, "2027-01-02 12:00")});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+
+  std::vector<std::string> big;
+  for (int f = 1; f <= 12; ++f) {
+    big.push_back(savedLog("big" + std::to_string(f) + ".csv", f * 4320, f * 4320 + 4319,
+                           "2027-02-" + std::to_string(10 + f) + " 12:00"));
+  }
+  const Outcome full = import(big);
+  EXPECT_NE(full.exitCode, 0) << full.err;
+  EXPECT_NE(full.err.find("full"), std::string::npos) << full.err;
+
+  const std::string path = disk.path().toStdString() + "/qlx/archive.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const auto single = [db](const char* sql) { return singleValue(db, sql); };
+  EXPECT_EQ(single("PRAGMA integrity_check"), "ok");
+  // The first import is there whole, and each later one is whole or absent.
+  EXPECT_EQ(single("SELECT count(*) FROM downloads WHERE added = 100"), "1");
+  EXPECT_EQ(single("SELECT count(*) FROM downloads d WHERE d.added <> "
+                   "(SELECT count(*) FROM records r WHERE r.download_id = d.id)"),
+            "0");
+  sqlite3_close(db);
+
+  // The archive is still the same file and still answers.
+  const Outcome list =
+      runProgram("qlxctl", {QStringLiteral("archive"), QStringLiteral("list")}, env);
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("full"), std::string::npos) << list.out;
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(CommaLocale, AWriteSendsTheSameFramesAndSaysTheSame) {
   ASSERT_EQ(expected.exitCode, 0) << expected.err;
   EXPECT_NE(expected.out.find("\"14.2\""), std::string::npos) << expected.out;
   EXPECT_NE(expected.out.find("\"7.3\""), std::string::npos) << expected.out;
-  EXPECT_EQ(expected.err, "Txt2(1): 7.25 -> 7.3\n");
+  EXPECT_EQ(expected.err, "Txt2(1) Stage 1 charging current: 7.25 -> 7.3 A\n");
   ASSERT_FALSE(expectedFrames.empty());
   for (const char* locale : test::kCommaLocales) {
     std::vector<std::string> frames;

@@ -137,8 +137,9 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
   EXPECT_EQ(strict.exitCode, 2);
   EXPECT_EQ(strict.out, "");
   EXPECT_EQ(strict.err,
-            "Txt1(4): 99 -> 24\nTxt2(1): 99 -> 10\nqlxctl: write-profile: --strict: 2 value(s) "
-            "were corrected, so nothing was written\n");
+            "Txt1(4) Maximum total charging time: 99 -> 24 h\n"
+            "Txt2(1) Stage 1 charging current: 99 -> 10 A\n"
+            "qlxctl: write-profile: --strict: 2 value(s) were corrected, so nothing was written\n");
   EXPECT_NE(profileGet(charger, "1").out.find("\"total_time_max_h\": 16"), std::string::npos);
 
   // Without --strict the same values go out as corrected.
@@ -146,7 +147,9 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "--from", file, "Txt2(1)=99"}, "",
       charger.device());
   EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
-  EXPECT_EQ(lenient.err, "Txt1(4): 99 -> 24\nTxt2(1): 99 -> 10\n");
+  EXPECT_EQ(lenient.err,
+            "Txt1(4) Maximum total charging time: 99 -> 24 h\n"
+            "Txt2(1) Stage 1 charging current: 99 -> 10 A\n");
   EXPECT_NE(profileGet(charger, "1").out.find("\"total_time_max_h\": 24"), std::string::npos);
 }
 
@@ -168,7 +171,8 @@ TEST(ProfileFileCommands, AFileOfAnotherModelNeedsOtherModel) {
   accepting.push_back("--other-model");
   const Outcome loaded = runQlxctl(accepting, "", small.device());
   EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
-  EXPECT_NE(loaded.err.find("Txt2(1): 18 -> 10"), std::string::npos) << loaded.err;
+  EXPECT_NE(loaded.err.find("Txt2(1) Stage 1 charging current: 18 -> 10 A"), std::string::npos)
+      << loaded.err;
 }
 
 TEST(ProfileFileCommands, FieldsNamesEveryFieldWithItsUnitAndTheChargersLimits) {

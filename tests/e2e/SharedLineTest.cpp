@@ -103,6 +103,9 @@ TEST(SharedLine, AUucpLockFileOfALiveProgramRefusesTheDeviceAndNamesIt) {
   QString name = QString::fromStdString(charger.device()).mid(5);
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
   QFile lock(QStringLiteral("/var/lock/LCK..") + name);
+  // The terminal was just made for this test, so a lock file by its name is one a program
+  // ended by a signal left behind.
+  QFile::remove(lock.fileName());
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
       << lock.fileName().toStdString();
   lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n");
@@ -122,6 +125,29 @@ TEST(SharedLine, AUucpLockFileOfALiveProgramRefusesTheDeviceAndNamesIt) {
   const Outcome opened = runQlxctl({"--port", "{pty}", "runtime"}, "", charger.device());
   EXPECT_EQ(opened.exitCode, 0) << opened.err;
   lock.remove();
+}
+
+// Programs that try a missing device at the same moment each hold its lock file for that
+// moment: none of them may call the device in use.
+TEST(SharedLine, AMissingDeviceIsMissingWhileAnotherProgramHoldsItsLockFile) {
+  const QFileInfo folder(QStringLiteral("/var/lock"));
+  if (!folder.isDir() || !folder.isWritable()) GTEST_SKIP() << "no writable /var/lock";
+  QProcess holder;
+  holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(holder.waitForStarted(kBoundMs));
+  const std::string name = "qlx-missing-" + std::to_string(holder.processId());
+  QFile lock(QStringLiteral("/var/lock/LCK..") + QString::fromStdString(name));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << lock.fileName().toStdString();
+  lock.write(QByteArray::number(holder.processId()).rightJustified(10, ' ') + "\n");
+  lock.close();
+  const Outcome missing = runQlxctl({"--port", "/dev/" + name, "runtime"}, "", "");
+  lock.remove();
+  holder.kill();
+  holder.waitForFinished(kBoundMs);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("/dev/" + name + ": no such device"), std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.err.find("in use"), std::string::npos) << missing.err;
 }
 
 TEST(SharedLine, ADownloadKeepsOtherProgramsOutAndAKilledOneLeavesTheDeviceFree) {

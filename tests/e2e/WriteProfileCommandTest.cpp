@@ -95,8 +95,11 @@ TEST(WriteProfileCommand, ARefusedPageSaysFailAndStopsTheWrite) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "Txt1(4)=20", "Txt2(0)=14.6"}, "",
       charger.device());
   EXPECT_EQ(write.exitCode, 1);
-  EXPECT_EQ(splitCopyLine(write.out).rest,
-            "Fail !\nProfile 1: protection conditions were not acknowledged.\n");
+  const CopyLine copy = splitCopyLine(write.out);
+  EXPECT_EQ(copy.rest,
+            "Fail !\nProfile 1: protection conditions were not acknowledged. The charger "
+            "acknowledged: no page.\nTo write it back: qlxctl write-profile --profile 1 --from " +
+                copy.path + "\n");
   expectCopy(write.out, "1");
   const Outcome read = profiles(charger);
   EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
@@ -158,7 +161,7 @@ TEST(WriteProfileCommand, AValueStoredOtherwiseIsNamedWithWhatWasSentAndWhatIsHe
   EXPECT_EQ(write.exitCode, 1) << write.err;
   EXPECT_EQ(splitCopyLine(write.out).rest,
             "Fail !\nProfile 1: the charger holds other values than were sent:\n"
-            "Txt2(0): sent 14.4, held 14.3\n");
+            "Txt2(0) Stage 1 charging voltage: sent 14.4 V, held 14.3 V\n");
   expectCopy(write.out, "1");
 }
 

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,8 +87,8 @@ TEST(KeyboardTest, AWholeSessionByKeyboardAgainstTheSimulatedCharger) {
   QtTextFiles logFiles;
   SystemCalendar calendar;
   QtImageSurface chart;
-  // The copy taken before a write goes to the test's own data folder.
-  QStandardPaths::setTestModeEnabled(true);
+  // The copy taken before a write goes to the test program's own data folder (main's
+  // PrivateHome).
   QtProfileFiles profileFiles;
   FrmMain model({.serial = serial,
                  .pump = pump,
@@ -198,7 +197,6 @@ TEST(KeyboardTest, AWholeSessionByKeyboardAgainstTheSimulatedCharger) {
 
   window.close();
   EXPECT_FALSE(serial.isOpen());
-  QStandardPaths::setTestModeEnabled(false);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "form/ProfileFields.h"
 #include "gui/Geometry.h"
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
@@ -93,6 +94,21 @@ TEST_F(MirrorTest, BuildsWidgetsForTheDisplayedControlsOnly) {
   for (const CtlId id : undisplayed) {
     EXPECT_EQ(w(id), nullptr) << "control " << static_cast<int>(id.ctl) << "(" << id.index << ")";
   }
+}
+
+TEST_F(MirrorTest, AProfileFieldHasAWidgetExactlyWhenTheFieldTableShowsIt) {
+  for (const ProfileField& f : profileFields()) {
+    EXPECT_EQ(w(f.id) != nullptr, f.shown) << f.name;
+  }
+}
+
+TEST_F(MirrorTest, TheTotalTimeNamesItsLimits) {
+  EXPECT_EQ(w({Ctl::Txt1, 4})->accessibleDescription(), "From 4 to 24 hours");
+  bool captioned = false;
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    captioned = captioned || label->text() == "H  (4 - 24)";
+  }
+  EXPECT_TRUE(captioned);
 }
 
 TEST_F(MirrorTest, ShowsTheModelsStateFromTheStart) {
@@ -349,8 +365,9 @@ TEST_F(MirrorTest, TheTitleIsTheCaptionExactly) {
       << "a display name of its own would be appended to the caption";
 }
 
+// The remembered folders live in this test program's own config folder (main's PrivateHome),
+// never in one that test programs running side by side share.
 TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
-  QStandardPaths::setTestModeEnabled(true);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QTemporaryDir used;
   ASSERT_TRUE(used.isValid());
@@ -360,11 +377,9 @@ TEST(FileDialogFolders, StartInTheLastFolderUsedElseTheDocuments) {
   EXPECT_EQ(startFolder(), used.path()) << "a cancelled dialog changes nothing";
   rememberFolder(QStringLiteral("/no/such/folder/x.csv"));
   EXPECT_EQ(startFolder(), documents) << "a folder that is gone";
-  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(FileDialogFolders, EachKindOfFileRemembersItsOwnFolder) {
-  QStandardPaths::setTestModeEnabled(true);
   QTemporaryDir logs;
   QTemporaryDir pdfs;
   QTemporaryDir profiles;
@@ -374,7 +389,6 @@ TEST(FileDialogFolders, EachKindOfFileRemembersItsOwnFolder) {
   EXPECT_EQ(startFolder(FileKind::Logs), logs.path());
   EXPECT_EQ(startFolder(FileKind::Pdfs), pdfs.path());
   EXPECT_EQ(startFolder(FileKind::Profiles), profiles.path());
-  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MirrorTest, ChoosingProfileTwoSwitchesTheModel) {

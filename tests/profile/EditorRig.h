@@ -27,12 +27,7 @@ struct ConnectedWindow : WindowRig {
   const Controls& c() const { return window.controls(); }
 
   /// What a user does to a field: enters it, types the text, releases a key, leaves it.
-  void type(CtlId id, const std::string& text, int keyCode = '0') {
-    gotFocus(id);
-    window.form().setText(id, text);
-    keyUp(id, keyCode);
-    lostFocus(id);
-  }
+  void type(CtlId id, const std::string& text) { window.form().userType(id, text); }
   void gotFocus(CtlId id) {
     window.form().setFocus(id);
     window.form().userFocus(id);

@@ -226,8 +226,12 @@ TEST(FieldEntry, AValueThatCannotBeEncodedIsNamedAndBlocksOk) {
   EXPECT_FALSE(w.c().CmdOK.enabled);
   ASSERT_FALSE(w.dialogs.messages.empty());
   const std::string& told = w.dialogs.messages.back();
-  EXPECT_NE(told.find("Txt0(1): 40000 cannot be written back"), std::string::npos) << told;
-  EXPECT_NE(told.find("Txt3(5): 37104 cannot be written back"), std::string::npos) << told;
+  EXPECT_NE(told.find("Nominal battery capacity: 40000 Ah cannot be written back"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("Stage 1 to 2, time above: 37104 min cannot be written back"),
+            std::string::npos)
+      << told;
 
   // Corrected on entry, the time is sendable; the hidden capacity still holds "OK".
   w.type({Ctl::Txt3, 5}, "120");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "connection/ProfileReply.h"
@@ -67,31 +68,31 @@ std::string replyWith(const ProfileField& f, int p, const std::string& hex) {
 
 /// The write frame that carries the field, built from profile p of the store.
 FrameBuild frameOf(const ProfileField& f, const ProfileStore& store, int p) {
-  const StoredProfile s = StoredProfile::of(store, p);
   switch (f.group) {
     case ProfileGroup::General: {
-      std::array<std::string, 6> txt0 = s.general;
-      return generalFrame(p, s.general[0] + "V", txt0);
+      std::array<std::string, 6> txt0 = store.ProfGeneral[p];
+      return generalFrame(p, store.ProfGeneral[p][0] + "V", txt0);
     }
     case ProfileGroup::Protection:
-      return protectFrame(p, s.protect);
+      return protectFrame(p, store.ProfProtect[p]);
     case ProfileGroup::Stages: {
       std::array<std::string, 14> txt2;
-      for (int i = 0; i < 14; ++i) txt2[i] = s.stages[i + 1];
+      for (int i = 0; i < 14; ++i) txt2[i] = store.ProfStages[p][i + 1];
       return stagesFrame(p, kStageRows, txt2);
     }
     default:
       break;
   }
   const bool next = f.group == ProfileGroup::NextConditions;
-  const auto& stored = next ? s.next : s.any;
+  const auto& stored = next ? store.ProfNext[p] : store.ProfAny[p];
   ConditionRow row;
   for (int c = 0; c < kConditionKinds; ++c) {
     const std::string& text = stored[kConditionKinds * f.stage + c];
     row.combiners[c] = storedCombiner(text);
     row.values[c] = storedConditionValue(text);
   }
-  const int lead = next || s.target[f.stage].empty() ? 0 : std::stoi(s.target[f.stage]);
+  const std::string& target = store.ProfTarget[p][f.stage];
+  const int lead = next || target.empty() ? 0 : std::stoi(target);
   return conditionFrame(next ? ConditionTable::Next : ConditionTable::Any, p, f.stage, lead, row,
                         true);
 }
@@ -165,6 +166,15 @@ std::string rowName(const ::testing::TestParamInfo<ProfileField>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryField, FieldRow, ::testing::ValuesIn(profileFields()), rowName);
+
+// A profile is copied, decoded and written by its rows, so an element of the store that no row
+// names would be lost on the way: every element is some row's place.
+TEST(FieldTable, NamesEveryElementOfTheStore) {
+  StoredProfile profile;
+  std::set<const std::string*> places;
+  for (const ProfileField& f : profileFields()) places.insert(&storedText(profile, f));
+  EXPECT_EQ(places.size(), sizeof(ProfileTexts<1>) / sizeof(std::string));
+}
 
 // Each held field's limit text names the value its correction sets at the boundary.
 struct LimitCase {

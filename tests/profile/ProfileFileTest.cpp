@@ -97,7 +97,7 @@ TEST(ProfileFileFormat, EveryStoredTextComesBackFromItsDocument) {
     EXPECT_EQ(back->profileNumber, p + 1);
     EXPECT_EQ(back->nominal, "12");
     StoredProfile expected = file.profile;
-    expected.protect[1] = "";  // the protection voltage follows the nominal voltage
+    expected.ProfProtect[0][1] = "";  // the protection voltage follows the nominal voltage
     EXPECT_EQ(back->profile, expected);
   }
 }
@@ -137,7 +137,7 @@ TEST(ProfileFiles, ASavedProfileLoadedOntoAnotherChargerIsWhatThatChargerHolds) 
             std::vector<std::string>{"/bench/a.json loaded into Profile 1."});
   ASSERT_TRUE(second.c().CmdOK.enabled);
   second.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(second.window.lastWriteSucceeded()) << second.dialogs.messages.back();
+  ASSERT_TRUE(second.window.lastWrite().succeeded) << second.dialogs.messages.back();
 
   second.readAgain();
   EXPECT_EQ(settings(second.shownDocument()), settings(first.shownDocument()));
@@ -160,12 +160,17 @@ TEST(ProfileFiles, EveryCorrectedValueIsListedAndTheCheckJudgesTheRest) {
   rig.window.form().userPress({Ctl::CmdLoadProfile});
   EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/f.json loaded into Profile 1.\n"
                                                            "Corrected to this charger's limits:\n"
-                                                           "Txt1(4): 99 -> 24\n"
-                                                           "Txt2(0): 99 -> 16\n"
-                                                           "Txt2(3): 7.26 -> 7.3\n"
-                                                           "Cmb3Type(3): or -> none\n"
-                                                           "Txt3(3): 5 -> (empty)\n"
-                                                           "Txt3(12): 0.5 -> 1"});
+                                                           "Maximum total charging time: 99 → "
+                                                           "24 h\n"
+                                                           "Stage 1 charging voltage: 99 → 16 V\n"
+                                                           "Stage 2 charging current: 7.26 → 7.3 "
+                                                           "A\n"
+                                                           "Stage 1 to 2, temperature rise above, "
+                                                           "combiner: or → none\n"
+                                                           "Stage 1 to 2, temperature rise above: "
+                                                           "5 °C → (empty)\n"
+                                                           "Stage 2 to 3, current below: 0.5 → 1 "
+                                                           "A"});
   EXPECT_EQ(rig.c().Txt2[0].text, "16");
   EXPECT_EQ(rig.window.profile().store().ProfStages[0][1], "16") << "stored as typed";
   EXPECT_EQ(rig.writeFrames(), 0) << "loading writes nothing";
@@ -194,7 +199,8 @@ TEST(ProfileFiles, AnotherModelOfTheSameVoltageLoadsOnlyWhenTheUserSaysYes) {
   rig.window.form().userPress({Ctl::CmdLoadProfile});
   EXPECT_EQ(rig.dialogs.messages, std::vector<std::string>{"/big.json loaded into Profile 1.\n"
                                                            "Corrected to this charger's limits:\n"
-                                                           "Txt2(1): 18 -> 10"});
+                                                           "Stage 1 charging current: 18 → 10 "
+                                                           "A"});
 }
 
 TEST(ProfileFiles, ABadFileGivesOneMessageAndChangesNothing) {
@@ -285,12 +291,12 @@ TEST(ProfileFiles, TheCopyBeforeAWriteHoldsTheProfileAsReadAndWithoutItNothingIs
             std::vector<std::string>{"Fail !\nProfile 1: nothing was written: the copy of the "
                                      "profile as last read could not be saved (No space left "
                                      "on device)."});
-  EXPECT_FALSE(rig.window.lastWriteSucceeded());
+  EXPECT_FALSE(rig.window.lastWrite().succeeded);
 
   rig.profileFiles.copyError.clear();
   rig.dialogs.messages.clear();
   rig.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(rig.window.lastWriteSucceeded());
+  ASSERT_TRUE(rig.window.lastWrite().succeeded);
   const std::string path = "/data/qlx/6801-profile1-20261217-143005.json";
   ASSERT_EQ(rig.profileFiles.copies.count(path), 1u);
   EXPECT_EQ(rig.profileFiles.copies[path].values, asRead.values);
@@ -401,7 +407,7 @@ TEST(ProfileFiles, AWriteRemovesTheCopiesBeyondTheKeptOnes) {
   }
   rig.window.form().setText({Ctl::Txt2, 0}, "14.6");
   rig.window.form().userPress({Ctl::CmdOK});
-  ASSERT_TRUE(rig.window.lastWriteSucceeded());
+  ASSERT_TRUE(rig.window.lastWrite().succeeded);
   std::vector<std::string> profile1;
   for (const auto& [path, document] : rig.profileFiles.copies) {
     if (path.find("-profile1-") != std::string::npos) profile1.push_back(path);

@@ -1,3 +1,4 @@
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,7 +132,10 @@ TEST_F(WriteFixture, OkWritesEveryPageInOrderAndSaysOk) {
   EXPECT_EQ(dialogs.busyDepth, 0);
   EXPECT_EQ(dialogs.busyShown, busyBefore + 1);
   EXPECT_EQ(c().Cmb4Type[3].index, 0) << "the any-stage conditions go out cleared";
-  for (const auto& target : c().Cmb4SN) EXPECT_EQ(target.index, -1);
+  // The targets show what the charger holds, as after a read: every row back to stage 1.
+  EXPECT_EQ(c().Cmb4SN[0].index, -1) << "stage 1 has no entry for itself";
+  EXPECT_EQ(c().Cmb4SN[1].text(), "1");
+  EXPECT_EQ(c().Cmb4SN[2].text(), "1");
 }
 
 TEST_F(WriteFixture, ConditionFramesWaitATenthOfASecondAndTheOthersDoNot) {
@@ -172,7 +176,9 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
   };
   const std::string ack2 = std::string(kAckProtect);
   const std::string page2 =
-      "Fail !\nProfile 1: protection conditions were not acknowledged." + kCopyLine;
+      "Fail !\nProfile 1: protection conditions were not acknowledged. The charger "
+      "acknowledged: no page." +
+      kCopyLine;
   const Case cases[] = {
       {"page 2 silent", "850C52", "", {kPage2}, page2},
       {"page 2 refused", "850C52", "85036200650D", {kPage2}, page2},
@@ -182,7 +188,9 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
        "851053",
        "85036300660D",
        {kPage2, kPage3},
-       "Fail !\nProfile 1: charge stages were not acknowledged." + kCopyLine},
+       "Fail !\nProfile 1: charge stages were not acknowledged. The charger acknowledged: "
+       "protection conditions." +
+           kCopyLine},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -193,6 +201,7 @@ TEST_F(WriteFixture, ARefusedPageEndsTheWriteWithOneFail) {
     EXPECT_EQ(r.frames(), cs.expected);
     EXPECT_EQ(r.dialogs.messages, std::vector<std::string>{cs.message});
     EXPECT_EQ(r.window.profile().WriteMessage(), "Fail !");
+    EXPECT_EQ(r.dialogs.offers, std::vector<std::string>{"Write the copy back"});
     EXPECT_TRUE(r.c().CmdOK.enabled);
   }
 }
@@ -212,13 +221,17 @@ TEST_F(WriteFixture, ConditionStagesAreRetriedTwice) {
       {"page 4 stage 2 never: the other stages still go, page 5 does not",
        "851D540001",
        -1,
-       "Fail !\nProfile 1: stage conditions were not acknowledged." + kCopyLine,
+       "Fail !\nProfile 1: stage conditions were not acknowledged. The charger acknowledged: "
+       "protection conditions, charge stages." +
+           kCopyLine,
        {kPage2, kPage3, kPage4[0], kPage4[1], kPage4[1], kPage4[1], kPage4[2]}},
       {"page 5 stage 1 acknowledged at the third attempt", "851D550000", 2, kWritten,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
       {"page 5 stage 1 never: reported, not taken as written", "851D550000", -1,
-       "Fail !\nProfile 1: any-stage conditions were not acknowledged." + kCopyLine,
+       "Fail !\nProfile 1: any-stage conditions were not acknowledged. The charger "
+       "acknowledged: protection conditions, charge stages, stage conditions." +
+           kCopyLine,
        join({{kPage2, kPage3, kPage4[0], kPage4[1], kPage4[2]},
              {kPage5[0], kPage5[0], kPage5[0], kPage5[1], kPage5[2]}})},
   };
@@ -284,8 +297,10 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
     r.dialogs.messages.clear();
     r.window.profile().CmdOK_Click();
     EXPECT_EQ(r.frames(), std::vector<std::string>{kPage2});
-    EXPECT_EQ(r.dialogs.messages,
-              std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why + kCopyLine});
+    EXPECT_EQ(
+        r.dialogs.messages,
+        std::vector<std::string>{"Fail !\nProfile 1: charge stages: " + cs.why +
+                                 " The charger acknowledged: protection conditions." + kCopyLine});
     EXPECT_FALSE(r.c().CmdOK.enabled) << "the profile is not consistent";
   }
 }
@@ -301,9 +316,9 @@ TEST_F(WriteFixture, AValueBeyondSixteenBitsFailsItsPageInsteadOfWrapping) {
   window.profile().CmdOK_Click();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nTxt0(1): 40000 "
-                                     "cannot be written back to the charger (outside the "
-                                     "range of its field)"});
+            std::vector<std::string>{"Fail !\nProfile 1: nothing was written:\nNominal battery "
+                                     "capacity: 40000 Ah cannot be written back to the "
+                                     "charger (outside the range of its field)"});
 }
 
 TEST_F(WriteFixture, EditsDuringTheWriteKeepOkDisabledUntilItEnds) {
@@ -349,7 +364,7 @@ TEST_F(WriteFixture, ACutProfileReadBlocksOkForBothProfilesUntilThePortIsChosenA
       dialogs.messages[0].starts_with("Fail !\nProfile 1: the profiles read from the "
                                       "charger are incomplete"))
       << dialogs.messages[0];
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
 
   // The charger answers whole again; choosing the same port reads again.
   held->profile = ChargerScript::defaultProfile();
@@ -409,9 +424,183 @@ TEST_F(WriteFixture, TheReadBackNamesEachFieldTheChargerHoldsOtherwise) {
   EXPECT_EQ(frames(), kAllBut1) << "every page went out";
   EXPECT_EQ(dialogs.messages,
             std::vector<std::string>{"Fail !\nProfile 1: the charger holds other values than "
-                                     "were sent:\nTxt3(5): sent 240, held 239" +
+                                     "were sent:\nStage 1 to 2, time above: sent 240 min, "
+                                     "held 239 min" +
                                      kCopyLine});
-  EXPECT_FALSE(window.lastWriteSucceeded());
+  EXPECT_FALSE(window.lastWrite().succeeded);
+}
+
+// After a write the fields are the read-back's, as a read fills them; a value held otherwise
+// than sent stays red until it is changed or the profiles are read again.
+TEST_F(WriteFixture, AfterTheWriteTheFieldsShowWhatTheChargerHoldsTheDifferencesInRed) {
+  struct Case {
+    const char* what;
+    std::function<void(WriteRig&)> after;
+    bool redAfter;
+    std::string textAfter;
+  };
+  const Case cases[] = {
+      {"left alone, and other fields edited",
+       [](WriteRig& r) {
+         r.window.form().setText({Ctl::Txt2, 0}, "14.6");
+         r.window.form().selectEntry({Ctl::Cmb3Type, 4}, 1);
+       },
+       true, "13.5"},
+      {"changed by the user",
+       [](WriteRig& r) {
+         r.window.form().setText({Ctl::Txt2, 4}, "13.6");
+       },
+       false, "13.6"},
+      {"read again", [](WriteRig& r) { r.window.form().userChoose({Ctl::CboPort}, 0); }, false,
+       "13.5"},
+      {"the other profile shown, its edit kept",
+       [](WriteRig& r) { r.window.form().selectEntry({Ctl::CmbPN}, 1); }, false, ""},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.connect();
+    // Profile 2 edited and not written: a write of profile 1 leaves its edit alone.
+    r.window.form().selectEntry({Ctl::CmbPN}, 1);
+    r.window.form().setText({Ctl::Txt1, 4}, "20");
+    r.window.form().selectEntry({Ctl::CmbPN}, 0);
+    // Stage 3's voltage, 13.6 V (0550), is kept a tenth lower (0546).
+    r.onWrite = [&](const std::string& hex) {
+      if (hex == kPage5[2]) r.held->profile[53] = 0x46;
+    };
+    r.window.form().setText({Ctl::Txt2, 0}, "14.40");
+    r.window.form().userPress({Ctl::CmdOK});
+    ASSERT_EQ(r.window.profile().lastWrite().readBackDifferences.size(), 1u);
+    EXPECT_EQ(r.c().Txt2[4].text, "13.5") << "the value the charger holds";
+    EXPECT_EQ(r.c().Txt2[4].fore, Colour::Red);
+    EXPECT_EQ(r.window.profile().store().ProfStages[0][5], "13.5");
+    EXPECT_EQ(r.c().Txt2[0].text, "14.4") << "as the charger holds it, not as typed";
+    EXPECT_EQ(r.c().Txt2[0].fore, Colour::ButtonText);
+    EXPECT_TRUE(r.c().CmdOK.enabled) << "a value held otherwise is no conflict";
+
+    cs.after(r);
+    EXPECT_EQ(r.c().Txt2[4].text, cs.textAfter);
+    EXPECT_EQ(r.c().Txt2[4].fore == Colour::Red, cs.redAfter);
+    if (r.c().CmbPN.index == 1) {
+      EXPECT_EQ(r.c().Txt1[4].text, "20");
+    }
+  }
+}
+
+// A field the check never judges (the capacity, written on page 1 for a charger without a model
+// code) is marked too, and gets its own colour back once it is changed.
+TEST_F(WriteFixture, AnUncheckedFieldHeldOtherwiseIsRedUntilChanged) {
+  connect(noModelCode(), kRated10A);
+  window.profile().CheckProfile();
+  ASSERT_TRUE(c().CmdOK.enabled);
+  onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) held->profile[7] = 0x63;  // 100 Ah kept as 99
+  };
+  window.form().userPress({Ctl::CmdOK});
+  ASSERT_EQ(window.lastWrite().readBackDifferences.size(), 1u);
+  EXPECT_EQ(c().Txt0[1].text, "99");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::Red);
+  window.form().setText({Ctl::Txt0, 1}, "100");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::ButtonText);
+  window.form().setText({Ctl::Txt0, 1}, "99");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::ButtonText) << "a mark, once dropped, stays dropped";
+}
+
+// A write that ends part-way offers the copy taken before it. Written back page by page, the
+// charger holds the profile as before again (as an unchanged profile's write leaves it: the
+// any-stage rows go out cleared); when that write fails or the copy cannot be read, the
+// message says so and where the copy is, and the copy stays on offer.
+TEST_F(WriteFixture, APartWayWriteOffersItsCopyAndWritingItBackPutsTheProfileBack) {
+  const std::string copy = "/data/qlx/6801-profile1-20261217-143005.json";
+  const std::string partWay =
+      "Fail !\nProfile 1: charge stages were not acknowledged. The charger acknowledged: "
+      "protection conditions." +
+      kCopyLine;
+  const std::string anyStage =
+      "\nThe copy's any-stage conditions were not written back: every write sends them cleared.";
+  struct Case {
+    const char* what;
+    int refusals;  ///< of page 3
+    std::deque<bool> take;
+    std::string readError;
+    std::vector<std::string> messages;
+    bool asBefore;
+  };
+  const Case cases[] = {
+      {"written back",
+       1,
+       {true},
+       "",
+       {partWay, "OK !\nProfile 1 written back from the copy and read back." + anyStage +
+                     "\nThe copy is in " + copy},
+       true},
+      {"written back part-way too, and on offer again",
+       -1,
+       {true, false},
+       "",
+       {partWay,
+        "Fail !\nProfile 1: the copy could not be written back: charge stages were not "
+        "acknowledged. The charger acknowledged: protection conditions." +
+            anyStage + "\nThe copy is still in " + copy},
+       false},
+      {"the copy cannot be read",
+       1,
+       {true},
+       "cannot open " + copy + ": No such file or directory",
+       {partWay, "Fail !\nProfile 1: the copy could not be written back: cannot open " + copy +
+                     ": No such file or directory."},
+       false},
+      {"not taken", 1, {false}, "", {partWay}, false},
+  };
+  WriteRig clean;
+  clean.connect();
+  clean.window.profile().CmdOK_Click();
+  ASSERT_TRUE(clean.window.lastWrite().succeeded);
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    WriteRig r;
+    r.refusals = {{"851053", {cs.refusals, "85036300660D"}}};
+    r.connect();
+    r.window.form().setText({Ctl::Txt1, 4}, "20");
+    r.window.form().setText({Ctl::Txt2, 0}, "14.6");
+    if (!cs.readError.empty()) r.fake.profileFiles.readErrors[copy] = cs.readError;
+    r.dialogs.takeOffers = cs.take;
+    r.window.form().userPress({Ctl::CmdOK});
+    EXPECT_EQ(r.dialogs.messages, cs.messages);
+    EXPECT_EQ(r.dialogs.offers.size(), cs.take.size());
+    EXPECT_EQ(r.fake.profileFiles.copies.size(), 1u) << "the copy is written back, not copied";
+    EXPECT_EQ(r.held->profile == clean.held->profile, cs.asBefore);
+    if (cs.asBefore) {
+      const std::vector<std::string> frames = r.frames();
+      ASSERT_EQ(frames.size(), 2 + kAllBut1.size());
+      EXPECT_EQ(std::vector<std::string>(frames.begin() + 2, frames.end()), kAllBut1)
+          << "the copy goes out as the profile was";
+      EXPECT_EQ(r.c().Txt1[4].text, "10");
+      EXPECT_EQ(r.c().Txt2[0].text, "14.4");
+      EXPECT_TRUE(r.window.lastWrite().succeeded);
+    }
+  }
+
+  // Every page of the copy acknowledged but one value kept otherwise: the message says so and
+  // names the copy; nothing more is offered, as nothing ended part-way.
+  WriteRig r;
+  r.refusals = {{"851053", {1, "85036300660D"}}};
+  r.connect();
+  r.onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) r.held->profile[118] = 0xEF;
+  };
+  r.dialogs.takeOffers = {true};
+  r.window.form().setText({Ctl::Txt1, 4}, "20");
+  r.window.form().userPress({Ctl::CmdOK});
+  const WriteReport& report = r.window.lastWrite();
+  ASSERT_EQ(report.readBackDifferences.size(), 1u);
+  EXPECT_TRUE(report.copyBack);
+  EXPECT_FALSE(report.partWay);
+  EXPECT_EQ(r.dialogs.messages.back(),
+            "Fail !\nProfile 1: the copy was written back, but the charger holds other values "
+            "than were sent:\n" +
+                report.readBackDifferences[0] + anyStage + "\nThe copy is still in " + copy);
+  EXPECT_EQ(r.dialogs.offers.size(), 1u);
 }
 
 // The one report of a write: what the message says, the window, qlxctl and the tests read.
@@ -433,7 +622,8 @@ TEST_F(WriteFixture, AWriteEndsInOneReport) {
   late.window.profile().CmdOK_Click();
   const WriteReport& differs = late.window.profile().lastWrite();
   EXPECT_FALSE(differs.succeeded);
-  EXPECT_EQ(differs.readBackDifferences, std::vector<std::string>{"Txt3(5): sent 240, held 239"});
+  EXPECT_EQ(differs.readBackDifferences,
+            std::vector<std::string>{"Stage 1 to 2, time above: sent 240 min, held 239 min"});
   EXPECT_EQ(differs.text, late.dialogs.messages.back());
 
   WriteRig refused;

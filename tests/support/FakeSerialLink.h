@@ -31,7 +31,7 @@ inline constexpr double kByteSeconds = 10.0 / 9600.0;
 /// The bytes as a 9600 baud line brings them: the first `turnaround` seconds after the
 /// request, each further one a byte time after the one before.
 std::vector<Chunk> atLineSpeed(const Bytes& bytes, double turnaround = 0.005);
-/// When the last of `bytes` arrives after the request, paced as AtLineSpeed paces them.
+/// When the last of `bytes` arrives after the request, paced as atLineSpeed paces them.
 double lastByteSeconds(const Bytes& bytes, double turnaround = 0.005);
 
 /// A scripted serial line on the virtual clock: a set of ports, each with a peer.

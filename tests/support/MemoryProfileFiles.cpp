@@ -16,12 +16,12 @@ std::optional<ProfileDocument> MemoryProfileFiles::read(const std::string& path,
     error = bad->second;
     return std::nullopt;
   }
-  const auto it = files.find(path);
-  if (it == files.end()) {
-    error = "cannot open " + path + ": No such file or directory";
-    return std::nullopt;
+  // A copy is a file at its path like any other.
+  for (const auto* folder : {&files, &copies}) {
+    if (const auto it = folder->find(path); it != folder->end()) return it->second;
   }
-  return it->second;
+  error = "cannot open " + path + ": No such file or directory";
+  return std::nullopt;
 }
 
 std::optional<std::string> MemoryProfileFiles::saveCopy(const std::string& fileName,

@@ -30,7 +30,7 @@ struct PolylineOp {
 
 /// A surface that records every drawing operation instead of drawing. A polyline is recorded
 /// as the lines between its points, as a line to each point would be, and once more whole. Texts
-/// measure `charWidthMm` per character (more when bold) and `textHeightMm` high.
+/// measure `kCharWidthMm` per character (more when bold) and `kTextHeightMm` high.
 class RecordingSurface : public PenSurface {
  public:
   explicit RecordingSurface(SizeMm size = {250, 150}) : size_(size) {}

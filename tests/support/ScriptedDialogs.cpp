@@ -2,6 +2,15 @@
 
 namespace qlx::test {
 
+bool ScriptedDialogs::offer(const std::string& text, const std::string& action) {
+  warning(text);
+  offers.push_back(action);
+  if (takeOffers.empty()) return false;
+  const bool taken = takeOffers.front();
+  takeOffers.pop_front();
+  return taken;
+}
+
 bool ScriptedDialogs::ask(const std::string& text) {
   questions.push_back(text);
   if (answers.empty()) return false;

@@ -18,6 +18,8 @@ class ScriptedDialogs : public Dialogs {
     warnings.push_back(text);
   }
   void note(const std::string& text) override { notes.push_back(text); }
+  /// A failure with an action offered: a warning, its action listed among the offers.
+  bool offer(const std::string& text, const std::string& action) override;
   bool ask(const std::string& text) override;
   std::string saveFileName(const std::string& suggestedName) override;
   LogSaveChoice saveLogFileName(const std::string& suggestedName) override;
@@ -31,6 +33,8 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> notes;     ///< plain notes of what was done
   std::vector<std::string> questions;
   std::deque<bool> answers;           ///< answers to ask(); No when empty
+  std::vector<std::string> offers;    ///< the actions offered, one per offer()
+  std::deque<bool> takeOffers;        ///< whether each offer is taken; not when empty
   bool exportWithTimes = false;       ///< the log's save dialog answers with the export's type
   std::deque<std::string> fileNames;  ///< answers to the file dialogs; cancel when empty
   std::vector<std::string> suggestedNames;  ///< what the save dialogs suggested
