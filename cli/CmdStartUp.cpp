@@ -5,6 +5,7 @@
 #include "cli/DataWindow.h"
 #include "cli/ProfilesJson.h"
 #include "datalog/JsonText.h"
+#include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 #include "shell/FrmMain.h"
 
@@ -29,7 +30,7 @@ std::string whyNoPort(Context& context) {
     const OpenResult opened = serial.open();
     serial.close();
     const std::string why = opened.ok() ? "opens now" : opened.reason;
-    reasons += (reasons.empty() ? "" : "; ") + ("Com" + std::to_string(n) + " " + why);
+    reasons += (reasons.empty() ? "" : "; ") + (PortMap::entryName(n) + " " + why);
   }
   return "no port can be opened: " + reasons;
 }

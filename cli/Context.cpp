@@ -6,16 +6,10 @@
 
 #include "cli/ConsoleDialogs.h"
 #include "cli/PortChoice.h"
-#include "platform/Calendar.h"
-#include "platform/qt/ArchiveLocation.h"
-#include "platform/qt/ProgramFiles.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtPortProbe.h"
-#include "platform/qt/QtProfileFiles.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSerialLink.h"
-#include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
-#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -30,31 +24,33 @@ std::unique_ptr<Context> Context::create(const GlobalOptions& options, std::stri
     if (!port) return nullptr;
   }
   std::unique_ptr<Context> context(new Context);
-  context->serial_ = std::make_unique<QtSerialLink>(std::move(*map));
-  context->pump_ = std::make_unique<QtEventPump>();
-  context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
+  // Start-up asks every port at once; QLX_SEQUENTIAL_DETECTION=1 asks them in turn, as before,
+  // for comparing the two in scripts/bench.sh.
+  const char* sequential = std::getenv("QLX_SEQUENTIAL_DETECTION");
+  context->qt_ = std::make_unique<QtPlatform>(
+      std::move(*map), QtPlatform::Options{.portsAtOnce = sequential == nullptr ||
+                                                          std::string_view(sequential) != "1"});
+  context->link_ = std::make_unique<ChargerLink>(context->serial(), context->pump());
   context->port_ = port;
   context->fast_ = options.fast;
   context->quiet_ = options.quiet;
   context->portByPath_ = options.port && !PortMap::portNumber(*options.port);
-  if (port) context->serial_->selectPort(*port);
-  context->serial_->applySettings();
+  if (port) context->serial().selectPort(*port);
+  context->serial().applySettings();
   return context;
 }
 
 std::unique_ptr<Context> Context::offline() {
   std::unique_ptr<Context> context(new Context);
-  context->serial_ = std::make_unique<QtSerialLink>(PortMap{});
-  context->pump_ = std::make_unique<QtEventPump>();
-  context->link_ = std::make_unique<ChargerLink>(*context->serial_, *context->pump_);
+  context->qt_ = std::make_unique<QtPlatform>(PortMap{});
+  context->link_ = std::make_unique<ChargerLink>(context->serial(), context->pump());
   return context;
 }
 
 Context::~Context() = default;
 
 QtProfileFiles& Context::profileFiles() {
-  if (!profileFiles_) profileFiles_ = std::make_unique<QtProfileFiles>();
-  return *profileFiles_;
+  return *qt_->profileFiles();
 }
 
 ConsoleDialogs& Context::dialogs() {
@@ -65,32 +61,11 @@ ConsoleDialogs& Context::dialogs() {
 FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
   if (window_) return *window_;
   if (port_) {
-    PortMap only;
-    only.set(*port_, serial_->deviceOf(*port_));
-    serial_ = std::make_unique<QtSerialLink>(std::move(only));
-    link_ = std::make_unique<ChargerLink>(*serial_, *pump_);
-  }
-  files_ = programFiles();
-  textFiles_ = std::make_unique<QtTextFiles>();
-  calendar_ = std::make_unique<SystemCalendar>();
-  // Start-up asks every port at once; QLX_SEQUENTIAL_DETECTION=1 asks them in turn, as before,
-  // for comparing the two in scripts/bench.sh.
-  const char* sequential = std::getenv("QLX_SEQUENTIAL_DETECTION");
-  if (sequential == nullptr || std::string_view(sequential) != "1") {
-    probe_ = std::make_unique<QtPortProbe>(*serial_);
+    qt_->confineToPort(*port_);
+    link_ = std::make_unique<ChargerLink>(serial(), pump());
   }
   window_ =
-      std::make_unique<FrmMain>(Platform{.serial = *serial_,
-                                         .pump = *pump_,
-                                         .dialogs = dialogs(),
-                                         .files = *files_,
-                                         .textFiles = *textFiles_,
-                                         .calendar = *calendar_,
-                                         .chartSurface = chartSurface,
-                                         .printer = printer,
-                                         .profileFiles = &profileFiles(),
-                                         .portProbe = probe_.get(),
-                                         .archive = &archive()},
+      std::make_unique<FrmMain>(qt_->platform(dialogs(), chartSurface, printer),
                                 Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   window_->observeNotes(
       [](const std::string& note) { std::cerr << "qlxctl: " << note << std::endl; });
@@ -102,26 +77,25 @@ FrmMain& Context::window(Surface* chartSurface, Printer* printer) {
 }
 
 SqliteArchive& Context::archive() {
-  if (!archive_) archive_ = std::make_unique<SqliteArchive>(archiveLocation());
-  return *archive_;
+  return qt_->archive();
 }
 
 const PortMap& Context::portMap() const {
-  return serial_->portMap();
+  return qt_->serial().portMap();
 }
 
 std::string Context::portName() const {
   if (!port_) return "no port";
-  if (portByPath_) return serial_->deviceOf(*port_);
-  return "Com" + std::to_string(*port_) + " (" + serial_->deviceOf(*port_) + ")";
+  if (portByPath_) return qt_->serial().deviceOf(*port_);
+  return PortMap::entryName(*port_) + " (" + qt_->serial().deviceOf(*port_) + ")";
 }
 
 SerialLink& Context::serial() {
-  return *serial_;
+  return qt_->serial();
 }
 
 EventPump& Context::pump() {
-  return *pump_;
+  return qt_->pump();
 }
 
 }  // namespace qlx

@@ -15,15 +15,10 @@ namespace qlx {
 class ConsoleDialogs;
 class FrmMain;
 class Printer;
-class SqliteArchive;
-class QtEventPump;
-class Files;
-class QtPortProbe;
+class QtPlatform;
 class QtProfileFiles;
-class QtSerialLink;
-class QtTextFiles;
+class SqliteArchive;
 class Surface;
-class SystemCalendar;
 
 /// What a command works with: the port map in force, the serial line with the --port
 /// selected, the event pump and the charger link over them.
@@ -71,16 +66,9 @@ class Context {
  private:
   Context() = default;
 
-  std::unique_ptr<QtSerialLink> serial_;
-  std::unique_ptr<QtEventPump> pump_;
+  std::unique_ptr<QtPlatform> qt_;
   std::unique_ptr<ChargerLink> link_;
   std::unique_ptr<ConsoleDialogs> dialogs_;
-  std::unique_ptr<Files> files_;
-  std::unique_ptr<QtTextFiles> textFiles_;
-  std::unique_ptr<QtProfileFiles> profileFiles_;
-  std::unique_ptr<SystemCalendar> calendar_;
-  std::unique_ptr<QtPortProbe> probe_;
-  std::unique_ptr<SqliteArchive> archive_;
   std::unique_ptr<FrmMain> window_;
   std::optional<int> port_;
   bool fast_ = false;

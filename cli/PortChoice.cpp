@@ -1,25 +1,8 @@
 #include "cli/PortChoice.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/NetworkAddress.h"
 
 namespace qlx {
-
-namespace {
-
-bool looksLikeEntry(std::string_view port) {
-  if (port.size() < 4) return false;
-  const std::string_view head = port.substr(0, 3);
-  const bool com = std::equal(head.begin(), head.end(), "com", [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-  return com && std::all_of(port.begin() + 3, port.end(),
-                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-}  // namespace
 
 std::optional<int> choosePort(PortMap& map, std::string_view port, std::string* error) {
   auto fail = [&](std::string message) -> std::optional<int> {
@@ -34,7 +17,7 @@ std::optional<int> choosePort(PortMap& map, std::string_view port, std::string* 
     return n;
   }
   // "Com0" or "Com33" is a list entry the window cannot have, not a device path.
-  if (looksLikeEntry(port)) {
+  if (PortMap::hasEntryForm(port)) {
     return fail("--port " + std::string(port) + ": the port list has only Com" +
                 std::to_string(PortMap::kFirstPort) + " to Com" +
                 std::to_string(PortMap::kLastPort));

@@ -4,8 +4,8 @@
 #include "connection/Rating.h"
 #include "link/FutComm.h"
 #include "link/Requests.h"
-#include "link/Val.h"
 #include "platform/Dialogs.h"
+#include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 
 namespace qlx {
@@ -37,7 +37,7 @@ void ConnectionPage::CboPort_Click() {
   SerialLink& serial = link_.serial();
   if (serial.isOpen()) serial.close();
   const std::string entry = form_.controls().CboPort.text();
-  serial.selectPort(static_cast<int>(Val(entry.size() > 3 ? entry.substr(3) : "")));
+  serial.selectPort(PortMap::portNumber(entry).value_or(0));
 
   charger_.ModelCode.clear();
   // The model code sets the rating and so every current limit: it is taken only from the

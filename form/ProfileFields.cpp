@@ -36,29 +36,28 @@ struct ConditionKind {
   int decimals;
   /// What holds it in a next-stage transition; the window shows the held kinds.
   FieldLimit limit;
+  /// The editor shows its controls in a transition in use.
+  bool editorShows;
 };
 
 constexpr ConditionKind kKinds[kConditionKinds] = {
     {"voltage_above_V", "battery voltage above", "V", "voltage above", FieldScale::Hundredths, 1,
-     FieldLimit::VoltageCondition},
+     FieldLimit::VoltageCondition, true},
     {"voltage_rise_in_5_min", "battery voltage rise within 5 minutes", "",
-     "voltage rise in 5 minutes", FieldScale::Tenths, 0, FieldLimit::UnusedCondition},
+     "voltage rise in 5 minutes", FieldScale::Tenths, 0, FieldLimit::UnusedCondition, false},
     {"temperature_above_C", "battery temperature above", "°C", "temperature above",
-     FieldScale::KelvinFromZero, 0, FieldLimit::UnusedCondition},
+     FieldScale::KelvinFromZero, 0, FieldLimit::UnusedCondition, true},
     {"temperature_rise_C", "battery temperature rise above", "°C", "temperature rise above",
-     FieldScale::Tenths, 0, FieldLimit::UnusedCondition},
+     FieldScale::Tenths, 0, FieldLimit::UnusedCondition, false},
     {"current_below_A", "charging current below", "A", "current below",
-     FieldScale::CurrentCondition, 1, FieldLimit::CurrentCondition},
+     FieldScale::CurrentCondition, 1, FieldLimit::CurrentCondition, true},
     {"time_in_stage_above_min", "time in the stage above", "min", "time above", FieldScale::Whole,
-     0, FieldLimit::TimeCondition},
+     0, FieldLimit::TimeCondition, true},
     {"charge_in_stage_above_Ah", "charge delivered in the stage above", "Ah", "charge above",
-     FieldScale::Whole, 0, FieldLimit::UnusedCondition},
+     FieldScale::Whole, 0, FieldLimit::UnusedCondition, false},
     {"charge_in_stage_percent", "charge in the stage, percent of the nominal capacity", "%",
-     "charge in percent of capacity", FieldScale::Whole, 0, FieldLimit::UnusedCondition},
+     "charge in percent of capacity", FieldScale::Whole, 0, FieldLimit::UnusedCondition, false},
 };
-
-/// Stages and transitions the window offers: the entries of Cmb2Total.
-constexpr int kShownStages = 4;
 
 ProfileField field(CtlId id, ProfileGroup group, int element, std::size_t byte, std::size_t size,
                    FieldScale scale, int decimals, bool shown, FieldLimit limit, std::string key,
@@ -279,6 +278,10 @@ int conditionKind(FieldLimit limit) {
 
 bool usableConditionKind(int kind) {
   return kind >= 0 && kind < kConditionKinds && kKinds[kind].limit != FieldLimit::UnusedCondition;
+}
+
+bool editorShowsConditionKind(int kind) {
+  return kind >= 0 && kind < kConditionKinds && kKinds[kind].editorShows;
 }
 
 int storedCombiner(std::string_view stored) {

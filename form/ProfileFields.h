@@ -107,6 +107,8 @@ std::size_t secondProfileOffset(ProfileGroup group);
 /// Stage and condition rows: 7 of each, 8 condition kinds in a row.
 inline constexpr int kStageRows = 7;
 inline constexpr int kConditionKinds = 8;
+/// Stages and transitions the window offers: the entries of Cmb2Total.
+inline constexpr int kShownStages = 4;
 /// A condition row in the reply: lead byte, then a combiner byte and a two-byte value per kind.
 inline constexpr std::size_t kConditionRowBytes = 25;
 /// Stages of a profile whose voltage is at least this are counted as its stages.
@@ -117,6 +119,9 @@ inline constexpr double kLowestStageVolts = 5.0;
 int conditionKind(FieldLimit limit);
 /// True for the kinds a transition may move on by: voltage, current and time.
 bool usableConditionKind(int kind);
+/// True for the kinds whose controls the editor shows in a transition in use: the usable ones
+/// and the temperature, whose controls stand only on the undisplayed group page.
+bool editorShowsConditionKind(int kind);
 /// A condition of a row: {Txt3, 8k + c} and the like.
 inline CtlId conditionId(Ctl ctl, int row, int kind) {
   return {ctl, kConditionKinds * row + kind};

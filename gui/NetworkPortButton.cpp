@@ -9,6 +9,7 @@
 
 #include "gui/Settings.h"
 #include "platform/NetworkAddress.h"
+#include "platform/PortMap.h"
 #include "shell/FrmMain.h"
 
 namespace qlx::gui {
@@ -49,7 +50,7 @@ void askAndConnect(QWidget* window, FrmMain& model, const PlaceDevice& place,
   // The scan lists it; choosing it connects there, as the user choosing it would.
   rescan->click();
   const auto& entries = model.controls().CboPort.entries;
-  const auto at = std::find(entries.begin(), entries.end(), "Com" + std::to_string(*n));
+  const auto at = std::find(entries.begin(), entries.end(), PortMap::entryName(*n));
   if (at != entries.end()) {
     model.form().userChoose({Ctl::CboPort}, static_cast<int>(at - entries.begin()));
   }

@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QString>
 
+#include "form/ProfileFields.h"
 #include "gui/Geometry.h"
 #include "gui/WidgetKit.h"
+#include "link/NumberText.h"
 
 namespace qlx::gui {
 
@@ -13,7 +15,6 @@ namespace {
 
 // The editor's own layout inside Frame1, in pixels. Stage s and the transition that leaves
 // it share a column, so a stage's set points stand above the conditions that end it.
-constexpr int kStages = 4;
 constexpr int kColumnLeft = 292;
 constexpr int kColumnWidth = 140;
 constexpr int kFieldWidth = 56;
@@ -23,18 +24,26 @@ constexpr int kTableTop = 174;
 constexpr int kRowTop = 48;
 constexpr int kRowPitch = 38;
 
-/// The displayed condition kinds c, in table order, with their row captions.
+/// The displayed conditions, by the limit that holds each, in table order, with their row
+/// captions.
 struct ConditionRow {
-  int kind;
+  FieldLimit limit;
   const char* caption;
   const char* quantity;  // the condition as a screen reader names it
   const char* unit;
+
+  int kind() const { return conditionKind(limit); }
 };
 constexpr ConditionRow kConditionRows[] = {
-    {0, "Charging voltage above (V)", "voltage", "volts"},
-    {4, "Charging current below (A)", "current", "amperes"},
-    {5, "Charging time of this section above (Minute)", "time", "minutes"},
+    {FieldLimit::VoltageCondition, "Charging voltage above (V)", "voltage", "volts"},
+    {FieldLimit::CurrentCondition, "Charging current below (A)", "current", "amperes"},
+    {FieldLimit::TimeCondition, "Charging time of this section above (Minute)", "time", "minutes"},
 };
+
+/// A number of the field table as the window writes it: "4".
+QString limitText(double value) {
+  return QString::fromStdString(numberText(value));
+}
 
 int columnLeft(int column) {
   return kColumnLeft + column * kColumnWidth;
@@ -56,16 +65,19 @@ void buildSettings(QWidget* frame, ControlWidgets& widgets) {
                               QStringLiteral("Maximum total charging time of all stages :"));
   auto* field = makeField(protection, QRect(maxTime->geometry().right() + 8, 22, 44, 0));
   maxTime->setBuddy(field);
+  const QString least = limitText(kMinTotalHours);
+  const QString most = limitText(kMaxTotalHours);
   describe(field, QStringLiteral("Maximum total charging time of all stages, hours"),
-           QStringLiteral("From 4 to 24 hours"));
+           QStringLiteral("From %1 to %2 hours").arg(least, most));
   widgets.add({Ctl::Txt1, 4}, field);
-  makeCaption(protection, {field->geometry().right() + 6, 26}, QStringLiteral("H  (4 - 24)"));
+  makeCaption(protection, {field->geometry().right() + 6, 26},
+              QStringLiteral("H  (%1 - %2)").arg(least, most));
 }
 
 void buildStages(QWidget* frame, ControlWidgets& widgets) {
   auto* voltages = makeCaption(frame, {24, kStageTop + 21}, QStringLiteral("Charging voltage :"));
   auto* currents = makeCaption(frame, {24, kStageTop + 47}, QStringLiteral("Charging current :"));
-  for (int s = 1; s <= kStages; ++s) {
+  for (int s = 1; s <= kShownStages; ++s) {
     const int left = columnLeft(s - 1);
     auto* voltage = makeField(frame, QRect(left, kStageTop + 18, kFieldWidth, 0));
     auto* current = makeField(frame, QRect(left, kStageTop + 44, kFieldWidth, 0));
@@ -93,15 +105,15 @@ void buildConditions(QWidget* frame, ControlWidgets& widgets) {
   // The table's columns line up with the stage columns of the frame.
   const int shift = table->x();
   makeCaption(table, {10, 24}, QStringLiteral("Conditions"));
-  for (int k = 0; k < kStages; ++k) {
+  for (int k = 0; k < kShownStages; ++k) {
     widgets.add({Ctl::LabNext, k}, makeLabel(table, QRect(columnLeft(k) - shift, 24, 120, 0)));
   }
   for (int row = 0; row < static_cast<int>(std::size(kConditionRows)); ++row) {
     const int top = kRowTop + row * kRowPitch;
     auto* caption =
         makeCaption(table, {10, top + 3}, QString::fromLatin1(kConditionRows[row].caption));
-    for (int k = 0; k < kStages; ++k) {
-      const int e = 8 * k + kConditionRows[row].kind;
+    for (int k = 0; k < kShownStages; ++k) {
+      const int e = conditionId(Ctl::Txt3, k, kConditionRows[row].kind()).index;
       const int left = columnLeft(k) - shift;
       // Made in screen order, combiner before value, so Tab visits them in that order.
       widgets.add({Ctl::Cmb3Type, e}, makeList(table, QRect(left, top, kCombinerWidth, 0)));
@@ -119,7 +131,7 @@ void nameTransition(const ControlWidgets& widgets, int k, const QString& caption
   const QString transition =
       caption.isEmpty() ? QStringLiteral("Stage %1 to next").arg(k + 1) : caption;
   for (const ConditionRow& row : kConditionRows) {
-    const int e = 8 * k + row.kind;
+    const int e = conditionId(Ctl::Txt3, k, row.kind()).index;
     const QString quantity = QString::fromLatin1(row.quantity);
     if (QWidget* combiner = widgets.find({Ctl::Cmb3Type, e})) {
       describe(combiner, transition + QStringLiteral(", %1 condition combiner").arg(quantity),
@@ -174,7 +186,7 @@ void buildProfilePage(QWidget* page, const PageContext& context) {
   buildSettings(frame, widgets);
   buildStages(frame, widgets);
   buildConditions(frame, widgets);
-  for (int k = 0; k < kStages; ++k) {
+  for (int k = 0; k < kShownStages; ++k) {
     nameTransition(widgets, k, {});
     widgets.addStep({Ctl::LabNext, k}, [&widgets, k](Prop prop) {
       const auto* caption = qobject_cast<const QLabel*>(widgets.find({Ctl::LabNext, k}));

@@ -40,6 +40,8 @@ constexpr const char* kKeys[] = {
     "Alt+E or Ctrl+O Open",
     "Alt+R or Ctrl+P Print",
     "Alt+A or Ctrl+Shift+P Save as PDF",
+    "Alt+H Archive",
+    "Alt+W Whole log",
     "Tab and Shift+Tab the next and previous control; arrow keys inside the log table",
 };
 

@@ -16,19 +16,12 @@
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
-#include "platform/Calendar.h"
 #include "platform/StopSignals.h"
-#include "platform/qt/ArchiveLocation.h"
-#include "platform/qt/ProgramFiles.h"
-#include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtPortProbe.h"
-#include "platform/qt/QtProfileFiles.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSerialLink.h"
-#include "platform/qt/QtTextFiles.h"
 #include "platform/qt/SystemPortMap.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 #include "platform/qt/drawing/QtPagePrinter.h"
-#include "platform/sqlite/SqliteArchive.h"
 #include "qlx/Version.h"
 #include "shell/FrmMain.h"
 
@@ -198,34 +191,16 @@ int main(int argc, char* argv[]) {
   }
 
   // A map read from the system takes in adapters plugged in later, at a rescan.
-  qlx::QtSerialLink serial(std::move(*map), qlx::portMapFollowsSystem(mapOption));
+  qlx::QtPlatform qt(std::move(*map), {.mapFollowsSystem = qlx::portMapFollowsSystem(mapOption)});
+  qlx::QtSerialLink& serial = qt.serial();
   // The network ports added in earlier runs take the next free numbers.
   for (const QString& port : qlx::gui::rememberedNetworkPorts()) {
     serial.placeDevice(port.toStdString());
   }
-  qlx::QtEventPump pump;
   qlx::QtDialogs dialogs;
-  // Installed, the language files come from the data folder and the choice goes to the
-  // user's config folder; nothing is written beside the program.
-  const std::unique_ptr<qlx::Files> files = qlx::programFiles();
-  qlx::QtTextFiles logFiles;
-  qlx::QtProfileFiles profileFiles;
-  qlx::SystemCalendar calendar;
   qlx::QtImageSurface chart;
   qlx::QtDefaultPrinter printer;
-  qlx::QtPortProbe probe(serial);
-  qlx::SqliteArchive archive(qlx::archiveLocation());
-  qlx::FrmMain model({.serial = serial,
-                      .pump = pump,
-                      .dialogs = dialogs,
-                      .files = *files,
-                      .textFiles = logFiles,
-                      .calendar = calendar,
-                      .chartSurface = &chart,
-                      .printer = &printer,
-                      .profileFiles = &profileFiles,
-                      .portProbe = &probe,
-                      .archive = &archive},
+  qlx::FrmMain model(qt.platform(dialogs, &chart, &printer),
                      qlx::Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   qlx::gui::MainWindow window(model, chart);
   qlx::gui::addNetworkPortButton(

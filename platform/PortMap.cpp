@@ -1,5 +1,6 @@
 #include "platform/PortMap.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/NetworkAddress.h"
@@ -26,22 +27,27 @@ PortMap PortMap::fromDevices(const std::vector<std::string>& devices) {
   return map;
 }
 
-std::optional<int> PortMap::portNumber(std::string_view entry) {
-  entry = trim(entry);
-  if (entry.size() < 4 || entry.size() > 5) return std::nullopt;
+bool PortMap::hasEntryForm(std::string_view text) {
+  if (text.size() < 4) return false;
   auto lower = [](char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   };
-  if (lower(entry[0]) != 'c' || lower(entry[1]) != 'o' || lower(entry[2]) != 'm') {
-    return std::nullopt;
-  }
+  if (lower(text[0]) != 'c' || lower(text[1]) != 'o' || lower(text[2]) != 'm') return false;
+  return std::all_of(text.begin() + 3, text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::optional<int> PortMap::portNumber(std::string_view entry) {
+  entry = trim(entry);
+  if (entry.size() > 5 || !hasEntryForm(entry)) return std::nullopt;
   int n = 0;
-  for (char c : entry.substr(3)) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
+  for (char c : entry.substr(3)) n = n * 10 + (c - '0');
   if (entry[3] == '0' || n < kFirstPort || n > kLastPort) return std::nullopt;
   return n;
+}
+
+std::string PortMap::entryName(int n) {
+  return "Com" + std::to_string(n);
 }
 
 std::optional<PortMap> PortMap::parse(std::string_view text, std::string* error) {
@@ -109,7 +115,7 @@ std::string PortMap::text() const {
   std::string out;
   for (const auto& [n, d] : entries_) {
     if (!out.empty()) out += ',';
-    out += "Com" + std::to_string(n) + "=" + d;
+    out += entryName(n) + "=" + d;
   }
   return out;
 }

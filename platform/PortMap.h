@@ -18,8 +18,16 @@ class PortMap {
   static PortMap fromDevices(const std::vector<std::string>& devices);
   /// Parses "Com3=/dev/pts/7,Com7=/dev/ttyUSB0"; on bad text gives nothing and sets error.
   static std::optional<PortMap> parse(std::string_view text, std::string* error = nullptr);
-  /// The port number of an entry text "ComN" (any letter case), or nothing.
+  /// The port number of an entry text "ComN" (any letter case, N from 1 to 32, spaces around
+  /// it ignored), or nothing. The one reading of a port entry: the port list's, --port's, a
+  /// port map's.
   static std::optional<int> portNumber(std::string_view entry);
+  /// True for a text that has the form of an entry ("Com" in any letter case and digits),
+  /// whether or not its number is one of the list's: "Com0" and "Com33" name entries that
+  /// cannot be, not devices.
+  static bool hasEntryForm(std::string_view text);
+  /// The entry text of port n: "Com3".
+  static std::string entryName(int n);
 
   /// The device behind port n; empty when none.
   std::string device(int n) const;

@@ -166,8 +166,11 @@ void ProfileEditor::Txt3_LostFocus(int i) {
       // A time goes out as an unsigned number of minutes.
       if (below(value(), range.floor)) form_.setText(id, numberText(range.floor));
       long sum = 0;
-      for (int j = 0; j < kStageRows && c_.Txt3[8 * j + 5].visible; ++j) {
-        sum += std::max(0L, wholeMinutes(c_.Txt3[8 * j + 5].text));
+      const int time = conditionKind(FieldLimit::TimeCondition);
+      for (int j = 0; j < kStageRows; ++j) {
+        const TextField& stageTime = c_.Txt3[conditionId(Ctl::Txt3, j, time).index];
+        if (!stageTime.visible) break;
+        sum += std::max(0L, wholeMinutes(stageTime.text));
       }
       // The value stays as entered: the check marks the times and keeps "OK" disabled.
       if (below(kMinutesPerHour * Val(c_.Txt1[4].text), static_cast<double>(sum))) {

@@ -22,19 +22,19 @@ ProfileEditor::ProfileEditor(Form& form, ChargerLink& link, Dialogs& dialogs,
   form_.setEntries({Ctl::Cmb0NV}, nominal);
   const std::vector<std::string> combiners(kCombinerNames.begin(), kCombinerNames.end());
   form_.setEntries({Ctl::CmbPN}, {"1", "2"});
-  form_.setEntries({Ctl::Cmb2Total}, {"1", "2", "3", "4"});
-  for (int e = 0; e < 56; ++e) {
+  std::vector<std::string> stageCounts;
+  for (int n = 1; n <= kShownStages; ++n) stageCounts.push_back(std::to_string(n));
+  form_.setEntries({Ctl::Cmb2Total}, stageCounts);
+  for (int e = 0; e < kStageRows * kConditionKinds; ++e) {
     form_.setEntries({Ctl::Cmb3Type, e}, combiners);
     form_.setEntries({Ctl::Cmb4Type, e}, combiners);
-    // Only the voltage, temperature, current and time conditions ever show.
-    const int kind = e % 8;
-    const bool shown = kind == 0 || kind == 2 || kind == 4 || kind == 5;
+    const bool shown = editorShowsConditionKind(e % kConditionKinds);
     form_.setVisible({Ctl::Cmb3Type, e}, shown);
     form_.setVisible({Ctl::Txt3, e}, shown);
   }
-  for (int s = 0; s < 7; ++s) {
-    form_.setText({Ctl::LabStage, s}, s < 4 ? "Stage " + std::to_string(s + 1)
-                                            : "Stage " + std::to_string(s + 1) + " :");
+  for (int s = 0; s < kStageRows; ++s) {
+    form_.setText({Ctl::LabStage, s}, s < kShownStages ? "Stage " + std::to_string(s + 1)
+                                                       : "Stage " + std::to_string(s + 1) + " :");
     form_.setText({Ctl::LabAny, s}, "For " + std::to_string(s + 1) + " to");
   }
   form_.setText({Ctl::Lab0, 0},

@@ -77,11 +77,15 @@ const WriteReport& ProfileWriter::finish() {
   if (report_.partWay)
     what += " The charger acknowledged: " + pageNames(report_.pagesAcknowledged) + ".";
   std::string text;
-  if (report_.copyBack) {
-    text = report_.succeeded ? std::string(kDone) + "\n" + report_.profile +
-                                   " written back from the copy and read back."
-                             : std::string(kFail) + "\n" + report_.profile +
-                                   ": the copy could not be written back: " + what;
+  if (report_.copyBack && report_.succeeded) {
+    text =
+        std::string(kDone) + "\n" + report_.profile + " written back from the copy and read back.";
+  } else if (report_.copyBack) {
+    // Every page of a copy that reads back otherwise did reach the charger.
+    text = std::string(kFail) + "\n" + report_.profile +
+           (report_.partWay ? ": the copy could not be written back: "
+                            : ": the copy was written back, but ") +
+           what;
   } else {
     text = report_.succeeded
                ? std::string(kDone) + "\n" + report_.profile + " written and read back."

@@ -34,15 +34,16 @@ void ProfileEditor::Cmb2Total_Click() {
       form_.setText({Ctl::LabNext, k},
                     "Stage " + std::to_string(k + 1) + " to " + std::to_string(to));
       form_.setVisible({Ctl::LabNext, k}, true);
-      for (int c : {0, 2, 4, 5}) {
-        form_.setVisible({Ctl::Cmb3Type, 8 * k + c}, true);
-        form_.setVisible({Ctl::Txt3, 8 * k + c}, true);
+      for (int c = 0; c < kConditionKinds; ++c) {
+        if (!editorShowsConditionKind(c)) continue;
+        form_.setVisible(conditionId(Ctl::Cmb3Type, k, c), true);
+        form_.setVisible(conditionId(Ctl::Txt3, k, c), true);
       }
     } else {
       form_.setVisible({Ctl::LabNext, k}, false);
-      for (int c = 0; c < 8; ++c) {
-        form_.setVisible({Ctl::Cmb3Type, 8 * k + c}, false);
-        form_.setVisible({Ctl::Txt3, 8 * k + c}, false);
+      for (int c = 0; c < kConditionKinds; ++c) {
+        form_.setVisible(conditionId(Ctl::Cmb3Type, k, c), false);
+        form_.setVisible(conditionId(Ctl::Txt3, k, c), false);
       }
     }
   }

@@ -6,13 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Calendar.h"
 #include "platform/PortMap.h"
 #include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtFiles.h"
-#include "platform/qt/QtSerialLink.h"
-#include "platform/qt/QtTextFiles.h"
-#include "platform/sqlite/SqliteArchive.h"
+#include "platform/qt/QtPlatform.h"
 #include "qlx/Version.h"
 #include "service/LogReportJson.h"
 #include "service/ServiceDialogs.h"
@@ -54,22 +50,16 @@ void ChargerThread::run() {
   // Everything of the charger is made, used and destroyed on this thread.
   PortMap map;
   map.set(kPort, config_.port);
-  QtSerialLink serial(std::move(map));
-  QtEventPump pump;
-  ServiceDialogs dialogs(config_.name);
-  QtFiles files;
-  QtTextFiles textFiles;
-  SystemCalendar calendar;
   // Each charger has an archive file of its own: the archive knows a charger by its port in
-  // the window's list, and every charger here is the only entry of its own list.
-  SqliteArchive archive(archivePath_);
-  FrmMain window(Platform{.serial = serial,
-                          .pump = pump,
-                          .dialogs = dialogs,
-                          .files = files,
-                          .textFiles = textFiles,
-                          .calendar = calendar,
-                          .archive = &archive},
+  // the window's list, and every charger here is the only entry of its own list. The service
+  // writes no profile, and its one port needs no asking together.
+  QtPlatform qt(std::move(map), {.portsAtOnce = false,
+                                 .profileFiles = false,
+                                 .installedFiles = false,
+                                 .archivePath = archivePath_});
+  QtEventPump& pump = qt.pump();
+  ServiceDialogs dialogs(config_.name);
+  FrmMain window(qt.platform(dialogs),
                  Version{QLX_VERSION_MAJOR, QLX_VERSION_MINOR, QLX_VERSION_PATCH});
   // A poll ends as soon as the reply is complete, so 32 lines cost little time and CPU.
   window.form().setChecked({Ctl::ChkFast}, true);

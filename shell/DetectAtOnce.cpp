@@ -6,8 +6,8 @@
 #include "link/HexText.h"
 #include "link/ReplyWatch.h"
 #include "link/Requests.h"
-#include "link/Val.h"
 #include "platform/EventPump.h"
+#include "platform/PortMap.h"
 #include "platform/PortProbe.h"
 #include "shell/DetectionChoice.h"
 #include "shell/FrmMain.h"
@@ -21,7 +21,7 @@ void FrmMain::detectAtOnce() {
   const Controls& c = form_.controls();
   std::vector<int> ports;
   for (const std::string& text : c.CboPort.entries) {
-    ports.push_back(static_cast<int>(Val(text.size() > 3 ? text.substr(3) : "")));
+    ports.push_back(PortMap::portNumber(text).value_or(0));
   }
   const std::vector<std::uint8_t> request = *ChargerLink::requestBytes(kRunTimeRequest);
   EventPump& pump = link_.pump();

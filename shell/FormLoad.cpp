@@ -2,7 +2,6 @@
 
 #include "link/Frame.h"
 #include "link/Requests.h"
-#include "link/Val.h"
 #include "platform/PortMap.h"
 #include "platform/SerialLink.h"
 #include "shell/Caption.h"
@@ -80,13 +79,13 @@ void FrmMain::scanPorts() {
     // A network port is listed without connecting: the scan would wait out the connect bound
     // of every unreachable server in turn, and the detection that follows asks them together.
     if (serial_.kindOf(n) == LineKind::Network) {
-      entries.push_back("Com" + std::to_string(n));
+      entries.push_back(PortMap::entryName(n));
       continue;
     }
     serial_.selectPort(n);
     const OpenResult result = serial_.open();
     if (result.ok()) {
-      entries.push_back("Com" + std::to_string(n));
+      entries.push_back(PortMap::entryName(n));
       serial_.close();
     } else if (result.error == OpenError::PermissionDenied) {
       refusedDevices_.push_back(result.device.empty() ? serial_.deviceOf(n) : result.device);
@@ -121,7 +120,7 @@ void FrmMain::detectInTurn() {
   const Controls& c = form_.controls();
   for (int entry = 0; entry < static_cast<int>(c.CboPort.entries.size()); ++entry) {
     const std::string& text = c.CboPort.entries[entry];
-    serial_.selectPort(static_cast<int>(Val(text.size() > 3 ? text.substr(3) : "")));
+    serial_.selectPort(PortMap::portNumber(text).value_or(0));
     if (!serial_.open().ok()) continue;
     const std::string reply = link_.FutComm(kRunTimeRequest);
     if (isRunTimeReply(reply)) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "form/ProfileFields.h"
 #include "gui/Geometry.h"
 #include "gui/MainWindow.h"
 #include "gui/QtDialogs.h"
@@ -93,6 +94,21 @@ TEST_F(MirrorTest, BuildsWidgetsForTheDisplayedControlsOnly) {
   for (const CtlId id : undisplayed) {
     EXPECT_EQ(w(id), nullptr) << "control " << static_cast<int>(id.ctl) << "(" << id.index << ")";
   }
+}
+
+TEST_F(MirrorTest, AProfileFieldHasAWidgetExactlyWhenTheFieldTableShowsIt) {
+  for (const ProfileField& f : profileFields()) {
+    EXPECT_EQ(w(f.id) != nullptr, f.shown) << f.name;
+  }
+}
+
+TEST_F(MirrorTest, TheTotalTimeNamesItsLimits) {
+  EXPECT_EQ(w({Ctl::Txt1, 4})->accessibleDescription(), "From 4 to 24 hours");
+  bool captioned = false;
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    captioned = captioned || label->text() == "H  (4 - 24)";
+  }
+  EXPECT_TRUE(captioned);
 }
 
 TEST_F(MirrorTest, ShowsTheModelsStateFromTheStart) {

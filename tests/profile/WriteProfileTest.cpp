@@ -487,6 +487,25 @@ TEST_F(WriteFixture, AfterTheWriteTheFieldsShowWhatTheChargerHoldsTheDifferences
   }
 }
 
+// A field the check never judges (the capacity, written on page 1 for a charger without a model
+// code) is marked too, and gets its own colour back once it is changed.
+TEST_F(WriteFixture, AnUncheckedFieldHeldOtherwiseIsRedUntilChanged) {
+  connect(noModelCode(), kRated10A);
+  window.profile().CheckProfile();
+  ASSERT_TRUE(c().CmdOK.enabled);
+  onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) held->profile[7] = 0x63;  // 100 Ah kept as 99
+  };
+  window.form().userPress({Ctl::CmdOK});
+  ASSERT_EQ(window.lastWrite().readBackDifferences.size(), 1u);
+  EXPECT_EQ(c().Txt0[1].text, "99");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::Red);
+  window.form().setText({Ctl::Txt0, 1}, "100");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::ButtonText);
+  window.form().setText({Ctl::Txt0, 1}, "99");
+  EXPECT_EQ(c().Txt0[1].fore, Colour::ButtonText) << "a mark, once dropped, stays dropped";
+}
+
 // A write that ends part-way offers the copy taken before it. Written back page by page, the
 // charger holds the profile as before again (as an unchanged profile's write leaves it: the
 // any-stage rows go out cleared); when that write fails or the copy cannot be read, the
@@ -561,6 +580,27 @@ TEST_F(WriteFixture, APartWayWriteOffersItsCopyAndWritingItBackPutsTheProfileBac
       EXPECT_TRUE(r.window.lastWrite().succeeded);
     }
   }
+
+  // Every page of the copy acknowledged but one value kept otherwise: the message says so and
+  // names the copy; nothing more is offered, as nothing ended part-way.
+  WriteRig r;
+  r.refusals = {{"851053", {1, "85036300660D"}}};
+  r.connect();
+  r.onWrite = [&](const std::string& hex) {
+    if (hex == kPage5[2]) r.held->profile[118] = 0xEF;
+  };
+  r.dialogs.takeOffers = {true};
+  r.window.form().setText({Ctl::Txt1, 4}, "20");
+  r.window.form().userPress({Ctl::CmdOK});
+  const WriteReport& report = r.window.lastWrite();
+  ASSERT_EQ(report.readBackDifferences.size(), 1u);
+  EXPECT_TRUE(report.copyBack);
+  EXPECT_FALSE(report.partWay);
+  EXPECT_EQ(r.dialogs.messages.back(),
+            "Fail !\nProfile 1: the copy was written back, but the charger holds other values "
+            "than were sent:\n" +
+                report.readBackDifferences[0] + anyStage + "\nThe copy is still in " + copy);
+  EXPECT_EQ(r.dialogs.offers.size(), 1u);
 }
 
 // The one report of a write: what the message says, the window, qlxctl and the tests read.
