@@ -6,6 +6,7 @@
 #include "connection/ProfileReply.h"
 #include "link/FutComm.h"
 #include "link/HexText.h"
+#include "link/Requests.h"
 #include "tests/support/FakeSerialLink.h"
 #include "tests/support/VirtualPump.h"
 
@@ -13,7 +14,7 @@ namespace qlx {
 namespace {
 
 std::string fullProfileReply() {
-  std::vector<std::uint8_t> bytes(802);
+  std::vector<std::uint8_t> bytes(kProfileReplyBytes);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   return toHexText(bytes);
 }

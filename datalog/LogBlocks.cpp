@@ -53,8 +53,8 @@ int plannedRecords(const std::vector<LogBlock>& plan) {
 }
 
 std::optional<std::vector<std::string>> blockRecords(std::string_view reply) {
-  constexpr std::size_t kLeading = 8;
-  constexpr std::size_t kClosing = 4;
+  constexpr std::size_t kLeading = 2 * kBlockLeadBytes;
+  constexpr std::size_t kClosing = 2 * kBlockCloseBytes;
   std::vector<std::string> records;
   if (reply.empty()) return records;
   // Start byte, the records whole, closing byte: a cut, padded or noisy reply is no block.

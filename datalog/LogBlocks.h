@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "link/Requests.h"
+
 namespace qlx {
 
 /// Record places of the charger's log ring.
 inline constexpr int kLogPlaces = 4320;
-/// Most records one block request asks for.
-inline constexpr int kRecordsPerBlock = 10;
-/// Hexadecimal digits of one log record (12 bytes).
-inline constexpr std::size_t kRecordDigits = 24;
+/// Hexadecimal digits of one log record.
+inline constexpr std::size_t kRecordDigits = 2 * kLogRecordBytes;
 
 // Log status reply (0x75): 85 04 Nhi Nlo wrap cs 0D. It counts as an answer when "0D" occurs
 // anywhere in its text; N is characters 5-8, the wrap flag characters 9-10 ("01": wrapped).
@@ -42,7 +42,7 @@ std::vector<LogBlock> logBlockPlan(int count, bool wrapped);
 /// that a complete download ends at 100 % (4319 when wrapped, N up to 4320 without).
 int plannedRecords(const std::vector<LogBlock>& plan);
 
-// Block reply (0x78): 4 leading bytes (85 L 88 k), k records of 12 bytes, checksum, 0D.
+// Block reply (0x78): its layout is in link/Requests.h.
 
 /// The records of a block reply, 24 digits each; nothing when the reply is not its framing
 /// around whole records (cut, padded, noise). An empty reply has no records.
@@ -68,7 +68,7 @@ std::optional<std::string> misplacedRecords(const std::vector<std::string>& reco
                                             const LogBlock& block, int firstIndex,
                                             const RecordNumbering& numbering);
 
-// Log record (12 bytes), each value 16 bits, most significant byte first, "FFFF" read as 0:
+// Log record (kLogRecordBytes), each value 16 bits, most significant byte first, "FFFF" read as 0:
 //
 //   chars  value
 //   1-4    record number (older generation)

@@ -22,7 +22,6 @@ constexpr double kSettleSeconds = 0.1;
 constexpr double kBytesPerSecond = 960.0;
 constexpr double kStreamGraceSeconds = 10.0;
 constexpr int kStreamHeadBytes = 15;
-constexpr int kRecordBytes = 12;
 
 }  // namespace
 
@@ -52,8 +51,9 @@ void GetDataPage::FutCommLog_Old_Ver() {
   form_.resetLog();
   if (!request || !link_.serial().write(*request)) return fail();
 
-  const double deadline = link_.pump().now() + kStreamGraceSeconds +
-                          2.0 * (kStreamHeadBytes + kRecordBytes * (m_ + 1)) / kBytesPerSecond;
+  const double deadline =
+      link_.pump().now() + kStreamGraceSeconds +
+      2.0 * (kStreamHeadBytes + static_cast<int>(kLogRecordBytes) * (m_ + 1)) / kBytesPerSecond;
   OldLogStream stream(m_);
   int idle = 0;
   for (;;) {

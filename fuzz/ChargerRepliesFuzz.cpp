@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qlx::decodeRunTime(reply);
   qlx::decodeReadings(reply);
   if (const auto records = qlx::blockRecords(reply)) {
-    if (records->size() * 24 > reply.size()) std::abort();
+    if (records->size() * qlx::kRecordDigits > reply.size()) std::abort();
     for (const auto& record : *records) qlx::logRecordRow(qlx::recordNumber(record), record);
   }
 

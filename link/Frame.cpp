@@ -32,8 +32,8 @@ bool isRunTimeReply(std::string_view hex) {
 }
 
 std::string logBlockRequest(int first, int last) {
-  return "850678AA" + Format00(static_cast<long>(first), 2) + Format00(static_cast<long>(last), 2) +
-         "0D";
+  return std::string(kLogBlockRequestHead) + Format00(static_cast<long>(first), 2) +
+         Format00(static_cast<long>(last), 2) + "0D";
 }
 
 bool isFramed(std::string_view hex) {

@@ -14,10 +14,6 @@ constexpr std::size_t kUncounted = 3;
 constexpr std::uint8_t kLongFrame = 0xFF;
 constexpr std::size_t kRunTimeReplyBytes = 9;
 constexpr std::size_t kWriteAckBytes = 6;
-// Block reply: 85 L 88 k, k records of 12 bytes, checksum, 0D.
-constexpr std::size_t kBlockFramingBytes = 6;
-constexpr std::size_t kRecordBytes = 12;
-constexpr int kMaxBlockRecords = 10;
 
 constexpr std::size_t kShortReadBytes = 7;  // model code, log status
 constexpr std::size_t kReadingsReplyBytes = 21;
@@ -61,10 +57,13 @@ Rule ruleFor(std::span<const std::uint8_t> request) {
     case 0x55:  // acknowledgement or refusal: 85 03 cmd+10 status cs 0D
       return {kWriteAckBytes, answer, true};
     case 0x78: {
-      if (request.size() != 9) return {};
-      const int records = word(request, 6) - word(request, 4) + 1;
-      if (records < 1 || records > kMaxBlockRecords) return {};
-      return {kBlockFramingBytes + kRecordBytes * static_cast<std::size_t>(records), answer, true};
+      if (request.size() != kLogBlockRequestBytes) return {};
+      const std::size_t first = kLogBlockRequestHead.size() / 2;
+      const int records = word(request, first + 2) - word(request, first) + 1;
+      if (records < 1 || records > kRecordsPerBlock) return {};
+      return {
+          kBlockLeadBytes + kLogRecordBytes * static_cast<std::size_t>(records) + kBlockCloseBytes,
+          answer, true};
     }
     default:
       return {};

@@ -3,17 +3,18 @@
 #include <memory>
 
 #include "link/HexText.h"
+#include "link/Requests.h"
 
 namespace qlx::test {
 
 std::vector<std::uint8_t> ChargerScript::defaultProfile() {
   // A whole frame as the charger sends it: start byte, the length byte a frame this long
   // carries (FF), the reply command, a header byte, the data, the checksum place and the end.
-  std::vector<std::uint8_t> b(802, 0);
+  std::vector<std::uint8_t> b(kProfileReplyBytes, 0);
   b[0] = 0x85;
   b[1] = 0xFF;
   b[2] = 0x69;
-  b[801] = 0x0D;
+  b.back() = 0x0D;
   auto put16 = [&](std::size_t at, int v) {
     b[at] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
@@ -88,10 +89,10 @@ Responder ChargerScript::responder() const {
   // The whole profile frame carries its checksum as the charger sends it, also after a write
   // has changed the data.
   std::vector<std::uint8_t> sent = profile;
-  if (sent.size() == 802 && sent.back() == 0x0D) {
+  if (sent.size() == kProfileReplyBytes && sent.back() == 0x0D) {
     unsigned sum = 0;
     for (std::size_t i = 1; i + 2 < sent.size(); ++i) sum += sent[i];
-    sent[800] = static_cast<std::uint8_t>(sum);
+    sent[sent.size() - 2] = static_cast<std::uint8_t>(sum);
   }
   return replyTable({{"850350AA000D", model},
                      {"850357AA000D", runTime},
