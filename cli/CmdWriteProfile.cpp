@@ -225,10 +225,11 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";
   if (!consistent) {
     std::string names;
-    for (const Finding& wrong : window.profile().findings().wrong()) {
-      names += (names.empty() ? "" : " ") + controlName(wrong.field);
-    }
+    const std::vector<Finding> wrong = window.profile().findings().wrong();
+    for (const Finding& f : wrong) names += (names.empty() ? "" : " ") + controlName(f.field);
     std::cout << "inconsistent: " << names << std::endl;
+    // Each red field with its name and what is wrong with it.
+    for (const Finding& f : wrong) std::cerr << f.text << "\n";
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }
