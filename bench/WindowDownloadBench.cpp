@@ -1,6 +1,7 @@
 // The window's cost during a log download: the real window (widgets mirroring the model, the
 // grid growing a row at a time) over the Qt serial line to qlx-sim at 9600 baud, pressing
-// "Data Log" as the user does. Prints "wall_s cpu_s records" on one line.
+// "Data Log" as the user does, with normal exchanges or, given "fast" after the record count,
+// with "Fast exchanges" ticked. Prints "wall_s cpu_s records" on one line.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
   model.Form_Load();
   window.show();
   model.form().selectEntry({qlx::Ctl::Tab1}, 1);
+  const bool fast = argc > 2 && QString::fromLatin1(argv[2]) == QStringLiteral("fast");
+  model.form().setChecked({qlx::Ctl::ChkFast}, fast);
 
   const double cpu = qlx::test::processCpuSeconds();
   QElapsedTimer wall;

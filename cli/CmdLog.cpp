@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QString>
-#include <QTimer>
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "datalog/CsvLog.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtTextFiles.h"
+#include "platform/qt/StopNotice.h"
 #include "shell/FrmMain.h"
 
 namespace qlx {
@@ -28,8 +28,6 @@ struct LogOptions {
   std::optional<std::string> to;
   bool direct = false;
 };
-
-constexpr int kInterruptPollMs = 50;
 
 bool isRecordNumber(const std::string& text) {
   return !text.empty() && text.size() <= 6 &&
@@ -114,12 +112,10 @@ int cmdLog(Context& context, const Arguments& args) {
   // exit status says which signal ended it. The handler only notes the signal; the event loop
   // the waits run acts on it, from the connection on.
   const stopSignals::Catch caught;
-  QTimer watch;
   FrmMain* shown = nullptr;
-  QObject::connect(&watch, &QTimer::timeout, [&shown] {
-    if (stopSignals::received() != 0 && shown != nullptr) shown->getData().stopDownload();
+  const StopNotice notice([&shown] {
+    if (shown != nullptr) shown->getData().stopDownload();
   });
-  watch.start(kInterruptPollMs);
   FrmMain& window = options->direct ? directWindow(context) : startedWindow(context);
   shown = &window;
   // On a terminal the progress overwrites itself on one line; in a file or a pipe each step
@@ -141,7 +137,6 @@ int cmdLog(Context& context, const Arguments& args) {
   });
   window.getData().setWholeLog(args.has("--full"));
   if (stopSignals::received() == 0) window.form().userPress({Ctl::CmdGetOK, 2});
-  watch.stop();
   if (shownWidth > 0) std::cerr << std::endl;
   reportArchiving(window.getData().archiveReport(), quiet);
   const int records = window.controls().FG1.rowCount() - 1;

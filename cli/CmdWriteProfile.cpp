@@ -1,4 +1,3 @@
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "link/Val.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
+#include "platform/qt/StopNotice.h"
 #include "profile/EditorControls.h"
 #include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
@@ -24,8 +24,6 @@
 namespace qlx {
 
 namespace {
-
-constexpr int kInterruptPollMs = 20;
 
 /// The options besides the entries.
 struct WriteOptions {
@@ -219,14 +217,9 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     // Ctrl-C, SIGTERM or SIGHUP during the write: the frame on the wire finishes, no further
     // page goes out, and the message says what the charger acknowledged and where the copy is.
     const stopSignals::Catch caught;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&window] {
-      if (stopSignals::received() != 0) window.profile().stopWrite();
-    });
-    watch.start(kInterruptPollMs);
+    const StopNotice notice([&window] { window.profile().stopWrite(); });
     form.setFocus({Ctl::CmdOK});
     form.userPress({Ctl::CmdOK});
-    watch.stop();
   }
   // What entering the values said; the write's own outcome is its report.
   for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";

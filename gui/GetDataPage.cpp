@@ -19,6 +19,7 @@
 #include "gui/ArchiveDialog.h"
 #include "gui/ChartView.h"
 #include "gui/Geometry.h"
+#include "gui/LogGrid.h"
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
 #include "gui/WidgetKit.h"
@@ -251,7 +252,7 @@ void buildGetDataPage(QWidget* page, const PageContext& context, QtImageSurface&
   QObject::connect(wholeLog, &QCheckBox::toggled, wholeLog,
                    [&model](bool on) { model.getData().setWholeLog(on); });
 
-  auto* grid = new QTableWidget(page);
+  auto* grid = new LogGrid(page);
   grid->setGeometry(at(360, 1860, 3675, 2415));
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);

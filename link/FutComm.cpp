@@ -61,13 +61,35 @@ std::string ChargerLink::FutComm(std::string_view request) {
 
   ReplyWatch watch(*bytes, fastExchanges_, pump_.now(), serial_.kind());
   const ReplyWatch::TakeBytes take = [this] { return serial_.readAll(); };
-  while (!watch.poll(serial_.waitingBytes(), take, pump_.now())) Delay(pump_, kPollIntervalSeconds);
+  for (;;) {
+    const double polled = pump_.now();
+    if (watch.poll(serial_.waitingBytes(), take, polled)) break;
+    // Before the reply begins the next poll is as soon as the charger's turnaround.
+    if (!watch.quietAfterBytes() || !serial_.tellsArrivals()) {
+      Delay(pump_, kPollIntervalSeconds);
+      continue;
+    }
+    // A line quiet after bytes is watched for its next byte instead of polled: the polls that
+    // would have found nothing are counted all the same, and the next poll comes where it would
+    // have.
+    const double end = watch.quietEnd(polled);
+    serial_.waitForArrival(pump_, end);
+    const double next = watch.skipQuietPolls(polled, std::min(pump_.now(), end));
+    while (pump_.now() < next) pump_.waitUntil(next);
+  }
   const auto reply = watch.finish(take);
   std::string text;
   text.reserve(reply.size() * 2);
+  // Events run between the bytes, as often as the clock moves on by a pass's worth: a reply
+  // converts in microseconds, and asking the system for events after each of its hundreds of
+  // bytes would cost a system call apiece without running anything sooner.
+  double lastPass = pump_.now() - kEventPassSeconds;
   for (auto b : reply) {
     appendHexByte(text, b);
-    pump_.processEvents();
+    if (const double now = pump_.now(); now - lastPass >= kEventPassSeconds) {
+      pump_.processEvents();
+      lastPass = now;
+    }
   }
   return answered(std::move(text));
 }

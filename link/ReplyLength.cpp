@@ -85,6 +85,12 @@ std::optional<std::size_t> expectedReplyBytes(std::span<const std::uint8_t> requ
   return rule.fixedBytes;
 }
 
+std::optional<std::size_t> replyBytesOf(std::span<const std::uint8_t> request) {
+  const Rule rule = ruleFor(request);
+  if (!rule.known) return std::nullopt;
+  return rule.fixedBytes;
+}
+
 bool knowsReplyTo(std::span<const std::uint8_t> request) {
   return ruleFor(request).known;
 }

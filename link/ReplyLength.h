@@ -13,6 +13,10 @@ namespace qlx {
 std::optional<std::size_t> expectedReplyBytes(std::span<const std::uint8_t> request,
                                               std::span<const std::uint8_t> received);
 
+/// The size in bytes of the complete reply the table gives `request`, from the request alone;
+/// nothing for a request it does not know.
+std::optional<std::size_t> replyBytesOf(std::span<const std::uint8_t> request);
+
 /// True when the table above knows the reply `request` gets.
 bool knowsReplyTo(std::span<const std::uint8_t> request);
 

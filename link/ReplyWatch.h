@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/SerialLink.h"
@@ -29,14 +30,27 @@ class ReplyWatch {
   /// The whole reply: the bytes taken so far and those still waiting, cut to the bound.
   std::vector<std::uint8_t> finish(const TakeBytes& take);
 
+  /// True when the last poll found no new byte after the reply had begun: the line has paused
+  /// or the reply is over, and may stay quiet for the rest of the quiet polls.
+  bool quietAfterBytes() const { return quiet_ && highWater_ > 0; }
+  /// After a quiet poll at `polled`: the time of the poll that ends the reply when no byte comes
+  /// before it, the polls one interval apart from `polled` on.
+  double quietEnd(double polled) const;
+  /// Instead of polling from `polled` on, the line was watched for a byte until `until` (when
+  /// one came, or quietEnd): the polls that would have come before it found nothing and count
+  /// as quiet polls. Returns the time of the next poll, the first at or after `until`.
+  double skipQuietPolls(double polled, double until);
+
  private:
   std::vector<std::uint8_t> request_;
   bool fast_ = false;
   double started_ = 0.0;
   bool quietFromLastByte_ = false;
+  std::optional<std::size_t> replyBytes_;  // the whole reply's size, when the request fixes it
   std::vector<std::uint8_t> reply_;
   int idle_ = 1;
   int highWater_ = 0;
+  bool quiet_ = false;
 };
 
 }  // namespace qlx

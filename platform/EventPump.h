@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace qlx {
 
 /// The window's event loop and its monotonic clock, as the core sees them.
@@ -14,6 +16,10 @@ class EventPump {
   /// Returns once now() has reached the given time, letting events run meanwhile.
   /// Implementations wait on a timer, never in a busy loop.
   virtual void waitUntil(double time) = 0;
+  /// As waitUntil, but returns as soon as `done` holds, which is asked after events have run.
+  virtual void waitFor(double time, const std::function<bool()>& done) {
+    while (!done() && now() < time) waitUntil(time);
+  }
 };
 
 }  // namespace qlx

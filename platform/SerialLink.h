@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/EventPump.h"
+
 namespace qlx {
 
 /// Why a port could not be opened.
@@ -74,6 +76,12 @@ class SerialLink {
   virtual int waitingBytes() = 0;
   /// All waiting bytes in arrival order, removed from the buffer.
   virtual std::vector<std::uint8_t> readAll() = 0;
+  /// True when waitForArrival can tell of bytes arriving on the open line.
+  virtual bool tellsArrivals() const { return false; }
+  /// Returns once a byte is waiting on the open line (at once when one is), or at `until` on
+  /// the pump's clock, or when the line closes, letting events run meanwhile. Only called where
+  /// tellsArrivals; elsewhere it only waits.
+  virtual void waitForArrival(EventPump& pump, double until) { pump.waitUntil(until); }
 };
 
 }  // namespace qlx

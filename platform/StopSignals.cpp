@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -24,6 +25,10 @@ std::array<std::array<char, kPathBytes>, kEntries> gPaths{};
 std::array<std::atomic<bool>, kEntries> gInUse{};
 std::atomic<int> gCatching{0};
 volatile std::sig_atomic_t gReceived = 0;
+// The pipe behind noticeDescriptor: the handler writes a byte to its end, the event loop
+// watches the other.
+std::atomic<int> gNoticeRead{-1};
+std::atomic<int> gNoticeWrite{-1};
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -57,7 +62,16 @@ extern "C" void onStopSignal(int signal) {
   // A second signal ends the program even while the first is being acted on.
   const bool second = gReceived != 0;
   gReceived = signal;
-  if (gCatching.load() > 0 && !second) return;
+  if (gCatching.load() > 0 && !second) {
+    if (const int notice = gNoticeWrite.load(); notice >= 0) {
+      const int saved = errno;
+      const char byte = 1;
+      // A full pipe already tells of a signal.
+      [[maybe_unused]] const auto written = ::write(notice, &byte, 1);
+      errno = saved;
+    }
+    return;
+  }
   for (std::size_t i = 0; i < kEntries; ++i) {
     if (gInUse[i].load()) removePath(gPaths[i].data());
   }
@@ -69,6 +83,7 @@ extern "C" void onStopSignal(int signal) {
 }  // namespace
 
 void install() {
+  noticeDescriptor();
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
@@ -86,6 +101,16 @@ Catch::Catch() {
 
 Catch::~Catch() {
   --gCatching;
+}
+
+int noticeDescriptor() {
+  if (gNoticeRead.load() < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    gNoticeRead.store(ends[0]);
+    gNoticeWrite.store(ends[1]);
+  }
+  return gNoticeRead.load();
 }
 
 int removeOnSignal(const std::string& path) {

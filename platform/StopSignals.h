@@ -27,6 +27,11 @@ class Catch {
   Catch& operator=(const Catch&) = delete;
 };
 
+/// A descriptor that becomes readable when a Catch notes a signal, so an event loop can act on
+/// it at once instead of looking at received() on a timer; made at the first call, -1 when the
+/// system refuses it. Reading it empty is the caller's part.
+int noticeDescriptor();
+
 /// A path removed should a signal end the program: a file, or a folder together with the
 /// files directly in it. Handed back as a number for forget(); -1 when the table is full.
 int removeOnSignal(const std::string& path);

@@ -90,8 +90,9 @@ bool ProfileEditor::writeStagesPage(std::string* why) {
 
 void ProfileEditor::CmdOK3_Click() {
   form_.setEnabled({Ctl::CmdOKPage, 3}, false);
+  // A table stopped part-way is not refused: the stop is the write's outcome.
   if (!writeConditionRows(false)) {
-    writer_.failed("stage conditions were not acknowledged.");
+    if (!writer_.stopRequested()) writer_.failed("stage conditions were not acknowledged.");
   } else {
     writer_.acknowledged(4);
   }
@@ -102,7 +103,7 @@ void ProfileEditor::CmdOK4_Click() {
   // Recorded like page 4, so that the write of all pages does not report a refused table as
   // written.
   if (!writeConditionRows(true)) {
-    writer_.failed("any-stage conditions were not acknowledged.");
+    if (!writer_.stopRequested()) writer_.failed("any-stage conditions were not acknowledged.");
   } else {
     writer_.acknowledged(5);
   }

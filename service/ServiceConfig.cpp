@@ -94,7 +94,8 @@ char* reader(char* str, int num, void* stream) {
       r.sectionLines[name] = r.line;
     }
   }
-  std::memcpy(str, line.data(), line.size());
+  // A line cut for its length is empty here, with no characters to copy.
+  if (!line.empty()) std::memcpy(str, line.data(), line.size());
   str[line.size()] = '\n';
   str[line.size() + 1] = '\0';
   return str;

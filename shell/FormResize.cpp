@@ -22,6 +22,16 @@ void FrmMain::Tab1_Click() {
 }
 
 bool FrmMain::queryUnload() {
+  if (profile_.writing()) {
+    // The window stays open either way: its message after the write is the only word of what
+    // the charger took, and the way back to the copy.
+    if (dialogs_.ask("The profile is being written. Stop after the page on the wire? The "
+                     "window then says which pages the charger acknowledged and offers to "
+                     "write the copy back.")) {
+      profile_.stopWrite();
+    }
+    return false;
+  }
   if (!getData_.downloading()) return true;
   if (!dialogs_.ask("A log download is running. Stop it and close the window? The records "
                     "received so far are not saved.")) {

@@ -55,7 +55,8 @@ class FrmMain {
   void Tab1_Click();
   void Form_Unload();
   /// Whether the window may close now: while a download runs the user is asked first, and a
-  /// yes stops it.
+  /// yes stops it. During a profile write it may not: the user is asked whether to stop the
+  /// write, whose message then tells where the charger stands.
   bool queryUnload();
 
   /// True when the connection procedure last read the profiles of a charger.

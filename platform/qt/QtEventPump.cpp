@@ -21,21 +21,25 @@ double QtEventPump::now() const {
 }
 
 void QtEventPump::waitUntil(double time) {
+  waitFor(time, [] { return false; });
+}
+
+void QtEventPump::waitFor(double time, const std::function<bool()>& done) {
   const double remaining = time - now();
   if (remaining <= 0) {
     processEvents();
     return;
   }
-  // Rounded up so the timer never fires before the time; the loop sleeps in the system's
-  // event wait, so a waiting exchange costs no CPU.
+  // Rounded up so the timer never fires before the time; the system's event wait sleeps until
+  // it does, so a waiting exchange costs no CPU. The wait ends at the timer's own event: an
+  // event loop quit from its timeout would wake the loop a second time for every wait.
   const auto wait = std::chrono::milliseconds(static_cast<long>(std::ceil(remaining * 1000.0)));
-  QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(wait);
-  loop.exec();
+  while (timer.isActive() && !done())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace qlx

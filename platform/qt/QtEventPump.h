@@ -16,8 +16,11 @@ class QtEventPump : public EventPump {
   void processEvents() override;
   /// Seconds since construction, from a monotonic timer.
   double now() const override;
-  /// Runs a nested event loop until a precise single-shot timer for the remaining time fires.
+  /// Lets events run, sleeping in the system's event wait, until a precise single-shot timer
+  /// for the remaining time fires.
   void waitUntil(double time) override;
+  /// As waitUntil, ending also once `done` holds after a pass of events.
+  void waitFor(double time, const std::function<bool()>& done) override;
 
  private:
   QElapsedTimer clock_;

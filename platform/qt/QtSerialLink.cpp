@@ -210,4 +210,19 @@ std::vector<std::uint8_t> QtSerialLink::readAll() {
   return bytes;
 }
 
+bool QtSerialLink::tellsArrivals() const {
+  return !network_ && isOpen();
+}
+
+void QtSerialLink::waitForArrival(EventPump& pump, double until) {
+  if (!tellsArrivals()) return pump.waitUntil(until);
+  if (waitingBytes() > 0) return;
+  // With nothing in its buffer Qt watches the line, so the first byte ends the system's wait.
+  bool arrived = false;
+  const auto told =
+      QObject::connect(&serial_, &QSerialPort::readyRead, [&arrived] { arrived = true; });
+  pump.waitFor(until, [this, &arrived] { return arrived || !isOpen(); });
+  QObject::disconnect(told);
+}
+
 }  // namespace qlx

@@ -56,6 +56,10 @@ class QtSerialLink : public SerialLink {
   int waitingBytes() override;
   /// All received bytes not yet read, in arrival order.
   std::vector<std::uint8_t> readAll() override;
+  /// True on an open local device, whose bytes Qt is told of.
+  bool tellsArrivals() const override;
+  /// Sleeps in the event loop until Qt reads a byte off the line, the line goes, or `until`.
+  void waitForArrival(EventPump& pump, double until) override;
 
   /// Places a network port (or any device) in the map at the lowest free number, or finds the
   /// number it has; nothing when all numbers are taken.

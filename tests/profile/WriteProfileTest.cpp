@@ -487,6 +487,38 @@ TEST_F(WriteFixture, AfterTheWriteTheFieldsShowWhatTheChargerHoldsTheDifferences
   }
 }
 
+// Closing the window during a write: asked, the write stops after the frame on the wire and
+// the window stays open with the message of a write that ended part-way.
+TEST_F(WriteFixture, ClosingTheWindowDuringAWriteStopsItAndKeepsTheWindowForItsMessage) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "not stopped");
+    WriteRig r;
+    r.connect();
+    bool closes = true;
+    r.onWrite = [&](const std::string& hex) {
+      if (hex != kPage4[0]) return;
+      r.dialogs.answers = {stop};
+      closes = r.window.queryUnload();
+    };
+    r.window.form().userPress({Ctl::CmdOK});
+    EXPECT_FALSE(closes);
+    ASSERT_EQ(r.dialogs.questions.size(), 1u);
+    EXPECT_TRUE(r.dialogs.questions[0].starts_with("The profile is being written."));
+    ASSERT_EQ(r.dialogs.messages.size(), 1u);
+    if (stop) {
+      EXPECT_EQ(r.frames(), (std::vector<std::string>{kPage2, kPage3, kPage4[0]}));
+      EXPECT_EQ(r.dialogs.messages[0],
+                "Fail !\nProfile 1: the write was interrupted; no further page was sent. The "
+                "charger acknowledged: protection conditions, charge stages." +
+                    kCopyLine);
+      EXPECT_EQ(r.dialogs.offers, std::vector<std::string>{"Write the copy back"});
+    } else {
+      EXPECT_EQ(r.dialogs.messages[0], kWritten);
+    }
+    EXPECT_TRUE(r.window.queryUnload()) << "once the write has ended";
+  }
+}
+
 // A field the check never judges (the capacity, written on page 1 for a charger without a model
 // code) is marked too, and gets its own colour back once it is changed.
 TEST_F(WriteFixture, AnUncheckedFieldHeldOtherwiseIsRedUntilChanged) {

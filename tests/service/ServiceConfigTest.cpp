@@ -116,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "no [charger NAME] section: nothing to watch"}),
     [](const ::testing::TestParamInfo<BadConfig>& row) { return row.param.name; });
 
+TEST(ServiceConfig, ALineTooLongIsRefusedWithItsNumber) {
+  // Line 2 is cut before the reader could see all of it; the line after it stays line 3.
+  const std::string text =
+      "[broker]\n; " + std::string(5000, 'x') + "\nurl = mqtt://h\n" + kCharger;
+  std::string error;
+  EXPECT_FALSE(parseServiceConfig(text, &error));
+  EXPECT_TRUE(error.starts_with("line 2: line too long (at most ")) << error;
+}
+
 TEST(ServiceConfig, DurationsTakeTheirUnit) {
   EXPECT_EQ(parseDurationSeconds("90"), 90);
   EXPECT_EQ(parseDurationSeconds("90s"), 90);

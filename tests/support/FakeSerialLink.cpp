@@ -81,6 +81,11 @@ bool FakeSerialLink::write(const Bytes& bytes) {
   return true;
 }
 
+void FakeSerialLink::waitForArrival(EventPump& pump, double until) {
+  if (!receive_.empty()) return;
+  pump.waitFor(until, [this] { return !receive_.empty() || !open_; });
+}
+
 Bytes FakeSerialLink::readAll() {
   Bytes out;
   out.swap(receive_);

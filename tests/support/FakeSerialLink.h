@@ -79,6 +79,12 @@ class FakeSerialLink : public SerialLink {
   int waitingBytes() override { return static_cast<int>(receive_.size()); }
   Bytes readAll() override;
 
+  /// Makes the line tell of arriving bytes (waitForArrival), as a local device does; off by
+  /// default, so that exchanges poll as the rule says.
+  void setTellsArrivals(bool on) { tellsArrivals_ = on; }
+  bool tellsArrivals() const override { return tellsArrivals_ && open_; }
+  void waitForArrival(EventPump& pump, double until) override;
+
   int settingsApplied() const { return settingsApplied_; }
 
  private:
@@ -93,6 +99,7 @@ class FakeSerialLink : public SerialLink {
   std::map<int, Port> ports_;
   int port_ = 0;
   bool open_ = false;
+  bool tellsArrivals_ = false;
   int session_ = 0;  // bumps at every open and close, so bytes of an earlier session are lost
   int opens_ = 0;
   int settingsApplied_ = 0;

@@ -27,4 +27,13 @@ void VirtualPump::waitUntil(double time) {
   if (time > now_) now_ = time;
 }
 
+void VirtualPump::waitFor(double time, const std::function<bool()>& done) {
+  ++waits_;
+  while (!done() && !events_.empty() && events_.begin()->first <= time) {
+    if (events_.begin()->first > now_) now_ = events_.begin()->first;
+    runDue();
+  }
+  if (!done() && time > now_) now_ = time;
+}
+
 }  // namespace qlx::test

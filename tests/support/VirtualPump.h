@@ -14,6 +14,9 @@ class VirtualPump : public EventPump {
   void processEvents() override;
   double now() const override { return now_; }
   void waitUntil(double time) override;
+  /// Runs the events due up to `time` in time order, stopping after the one that makes `done`
+  /// hold; the clock stays at that event's time.
+  void waitFor(double time, const std::function<bool()>& done) override;
 
   /// Runs fn once the clock reaches the given time (during a wait or an event pass).
   void at(double time, std::function<void()> fn);
