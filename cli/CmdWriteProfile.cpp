@@ -16,6 +16,7 @@
 #include "platform/StopSignals.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "platform/qt/StopNotice.h"
+#include "profile/AnyStageInUse.h"
 #include "profile/EditorControls.h"
 #include "profile/ProfileFileFormat.h"
 #include "profile/ProfileFindings.h"
@@ -193,6 +194,13 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
                            : loaded.refusal));
     }
     corrections = loaded.corrections;
+    // What the file holds that no write restores is said, but is no correction: --strict
+    // still writes the rest.
+    const int stages = static_cast<int>(Val(file->profile.ProfStages[0][0]));
+    for (const ProfileField* f : anyStageInUse(file->profile)) {
+      std::cerr << fieldLabel(*f, stages, FieldNaming::Script)
+                << ": not written; every write sends the any-stage conditions cleared\n";
+    }
   }
   for (const auto& e : *entries) {
     if (auto refused = enter(form, e)) return fail(kExitUsage, "write-profile: " + *refused);

@@ -153,6 +153,40 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
   EXPECT_NE(profileGet(charger, "1").out.find("\"total_time_max_h\": 24"), std::string::npos);
 }
 
+TEST(ProfileFileCommands, AnyStageConditionsOfTheFileAreNamedAsNotWritten) {
+  SimulatedCharger charger;
+  ASSERT_FALSE(charger.device().empty());
+  QJsonObject root =
+      QJsonDocument::fromJson(QByteArray::fromStdString(profileGet(charger, "1").out)).object();
+  QJsonObject anyStage = root.value(QStringLiteral("any_stage")).toObject();
+  QJsonObject stage1 = anyStage.value(QStringLiteral("stage1")).toObject();
+  stage1[QStringLiteral("voltage_above_V")] = QJsonObject{
+      {QStringLiteral("combiner"), QStringLiteral("or")}, {QStringLiteral("value"), 14.1}};
+  anyStage[QStringLiteral("stage1")] = stage1;
+  root[QStringLiteral("any_stage")] = anyStage;
+  const std::string file = testFolder() + "any-stage-profile.json";
+  writeText(file, QJsonDocument(root).toJson().toStdString());
+
+  const Outcome load =
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "--from", file, "--strict"},
+                "", charger.device());
+  // Said, but no correction: --strict writes the rest.
+  EXPECT_EQ(load.exitCode, 0) << load.err;
+  EXPECT_NE(load.err.find("Cmb4Type(0) Stage 1 to any stage, voltage above, combiner: not written; "
+                          "every write sends the any-stage conditions cleared\n"),
+            std::string::npos)
+      << load.err;
+  // The simulated charger's own any-stage targets and conditions are named too, and nothing
+  // else is said.
+  EXPECT_NE(load.err.find("Cmb4SN(0) Stage 1 to any stage, target stage: not written"),
+            std::string::npos)
+      << load.err;
+  for (const std::string& line : linesOf(load.err)) {
+    EXPECT_TRUE(line.ends_with(": not written; every write sends the any-stage conditions cleared"))
+        << line;
+  }
+}
+
 TEST(ProfileFileCommands, AFileOfAnotherModelNeedsOtherModel) {
   SimulatedCharger small;
   SimulatedCharger big({"--model", "6803"});
