@@ -90,11 +90,11 @@ void GetDataPage::CmdGetOK_Click(int index) {
   } else {
     form_.setText({Ctl::TxtRow, 0}, "");
     form_.setText({Ctl::TxtRow, 1}, "");
-    const auto lockDownload = [this](bool enabled) {
+    const auto lockOwnButtons = [this](bool enabled) {
       for (int i = 0; i < 3; ++i) form_.setEnabled({Ctl::CmdGetOK, i}, enabled);
     };
     form_.holdDisabled(heldByOthers_);
-    lockDownload(false);
+    lockOwnButtons(false);
     downloading_ = true;
     stopRequested_ = false;
     form_.setText({Ctl::CmdGetOK, 2}, kStopCaption);
@@ -105,7 +105,7 @@ void GetDataPage::CmdGetOK_Click(int index) {
     // Every way out of the download comes back here, so the port list and the buttons can
     // never stay locked after a failed download.
     form_.releaseHeld(heldByOthers_);
-    lockDownload(true);
+    lockOwnButtons(true);
   }
 
   form_.setEnabled({Ctl::CmdGetOK, index}, true);

@@ -74,8 +74,8 @@ class Form {
   // The user's other actions, by control: each runs that control's handler, if it has one.
   // A keystroke is setText and picking an entry is selectEntry.
   /// Typing a whole text into a field as a user does: entering it (the focus when the field
-  /// can take it, and its got-focus handler), the text, the release of the last key
-  /// (Backspace for an empty text), leaving it.
+  /// can take it, and its got-focus handler), the text, the release of the last character's
+  /// key (its capital's code; Backspace for an empty text), leaving it.
   void userType(CtlId id, std::string text);
   /// Entering a control: its got-focus handler, or just the focus when it has none.
   void userFocus(CtlId id);

@@ -18,6 +18,7 @@
 #include "gui/GetDataPage.h"
 #include "gui/PortStrip.h"
 #include "gui/ProfilePage.h"
+#include "gui/QtDialogs.h"
 #include "gui/Shortcuts.h"
 #include "platform/qt/drawing/QtImageSurface.h"
 
@@ -153,7 +154,23 @@ void MainWindow::connectWidgets() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto id = widgets_.idOf(watched);
   if (!id) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
+  // A box the model raises on leaving a field comes up after the keys typed meanwhile.
+  struct Hold {
+    QtDialogs* dialogs;
+    explicit Hold(QtDialogs* d) : dialogs(d) {
+      if (dialogs != nullptr) dialogs->holdBoxes();
+    }
+    ~Hold() {
+      if (dialogs != nullptr) dialogs->releaseBoxes();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
+  const QEvent::Type type = event->type();
+  const bool moves =
+      type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::KeyRelease;
+  const Hold hold(moves ? dialogs_ : nullptr);
+  switch (type) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
       // A list's own drop-down takes the focus while it is open, and a message box or another

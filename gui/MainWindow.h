@@ -10,8 +10,9 @@
 #include "shell/FrmMain.h"
 
 namespace qlx {
+class QtDialogs;
 class QtImageSurface;
-}
+}  // namespace qlx
 
 namespace qlx::gui {
 
@@ -29,6 +30,9 @@ class MainWindow : public QWidget {
 
   /// The widget that shows a control, or null when the window does not display it.
   QWidget* widget(CtlId id) const { return widgets_.find(id); }
+  /// The model's message boxes: one raised by a focus change or a key waits until the keys
+  /// typed before it have reached their fields.
+  void setDialogs(QtDialogs& dialogs) { dialogs_ = &dialogs; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +63,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<ControlMirror> mirror_;
   /// The control that had the focus when the window lost it, until the window has it back.
   std::optional<CtlId> heldFocus_;
+  QtDialogs* dialogs_ = nullptr;
 };
 
 }  // namespace qlx::gui

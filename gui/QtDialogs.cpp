@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "gui/Settings.h"
@@ -56,12 +58,43 @@ QtDialogs::~QtDialogs() {
   while (busyDepth_ > 0) setBusy(false);
 }
 
+void QtDialogs::show(const Box& box) {
+  if (held_ > 0) {
+    const bool already = std::any_of(waiting_.begin(), waiting_.end(), [&](const Box& w) {
+      return w.warning == box.warning && w.text == box.text;
+    });
+    if (!already) waiting_.push_back(box);
+    return;
+  }
+  const QString text = QString::fromStdString(box.text);
+  if (box.warning) {
+    QMessageBox::warning(parent_, title(parent_), text, QMessageBox::Ok);
+  } else {
+    QMessageBox::information(parent_, title(parent_), text, QMessageBox::Ok);
+  }
+}
+
+void QtDialogs::releaseBoxes() {
+  if (held_ > 0) --held_;
+  if (held_ > 0 || waiting_.empty() || showScheduled_) return;
+  // Queued behind the events already waiting, the keys typed before the box among them.
+  showScheduled_ = true;
+  QTimer::singleShot(0, &scheduler_, [this] { showWaiting(); });
+}
+
+void QtDialogs::showWaiting() {
+  showScheduled_ = false;
+  std::vector<Box> boxes;
+  boxes.swap(waiting_);
+  for (const Box& box : boxes) show(box);
+}
+
 void QtDialogs::message(const std::string& text) {
-  QMessageBox::information(parent_, title(parent_), QString::fromStdString(text), QMessageBox::Ok);
+  show({false, text});
 }
 
 void QtDialogs::warning(const std::string& text) {
-  QMessageBox::warning(parent_, title(parent_), QString::fromStdString(text), QMessageBox::Ok);
+  show({true, text});
 }
 
 void QtDialogs::note(const std::string& text) {

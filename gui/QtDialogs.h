@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/Dialogs.h"
 
@@ -57,9 +59,29 @@ class QtDialogs : public Dialogs {
   /// Shows the busy pointer or the normal one; calls are balanced, extra normals are ignored.
   void setBusy(bool busy) override;
 
+  /// While held (holds nest), a box with only OK does not come up at once but when the
+  /// window is back in its event loop, after the keys already typed: a box raised by leaving
+  /// a field takes none of the keys typed for the next one, which reach that field. The same
+  /// text waiting twice comes up once. A question never waits: its answer is needed.
+  void holdBoxes() { ++held_; }
+  void releaseBoxes();
+
  private:
+  struct Box {
+    bool warning = false;
+    std::string text;
+  };
+  void show(const Box& box);
+  /// Shows every box that waited, in order.
+  void showWaiting();
+
   QPointer<QWidget> parent_;
   int busyDepth_ = 0;
+  int held_ = 0;
+  std::vector<Box> waiting_;
+  bool showScheduled_ = false;
+  /// Ends a scheduled showing with the dialogs.
+  QObject scheduler_;
 };
 
 }  // namespace qlx

@@ -210,6 +210,7 @@ int main(int argc, char* argv[]) {
   model.form().setChecked({qlx::Ctl::ChkFast},
                           qlx::gui::windowSettings().value(qlx::gui::kFastExchangesKey).toBool());
   dialogs.setParentWindow(&window);
+  window.setDialogs(dialogs);
 
   // The window is on screen before start-up scans the ports and looks for the charger, which
   // takes a while with many ports; its waits let the window's events run meanwhile.

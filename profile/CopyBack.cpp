@@ -2,27 +2,10 @@
 #include "link/Val.h"
 #include "platform/Dialogs.h"
 #include "platform/ProfileFiles.h"
+#include "profile/AnyStageInUse.h"
 #include "profile/ProfileEditor.h"
 
 namespace qlx {
-
-namespace {
-
-/// True when the profile holds an any-stage condition or target in one of its stages, which
-/// a write cannot restore: every write sends them cleared.
-bool usesAnyStageConditions(const StoredProfile& p) {
-  const int stages = static_cast<int>(Val(p.ProfStages[0][0]));
-  for (int e = 0; e < 8 * stages && e < static_cast<int>(p.ProfAny[0].size()); ++e) {
-    const std::string& stored = p.ProfAny[0][e];
-    if (!stored.empty() && stored[0] != '0') return true;
-  }
-  for (int s = 0; s < stages && s < static_cast<int>(p.ProfTarget[0].size()); ++s) {
-    if (Val(p.ProfTarget[0][s]) != 0.0f) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void ProfileEditor::writeCopyBack(const std::string& path) {
   if (writer_.writing()) return;
@@ -70,7 +53,7 @@ void ProfileEditor::writeCopyBack(const std::string& path) {
   std::vector<std::string> notes;
   if (!entered.corrections.empty()) notes.emplace_back("Corrected to this charger's limits:");
   notes.insert(notes.end(), entered.corrections.begin(), entered.corrections.end());
-  if (usesAnyStageConditions(file->profile)) {
+  if (!anyStageInUse(file->profile).empty()) {
     notes.emplace_back(
         "The copy's any-stage conditions were not written back: every write sends them "
         "cleared.");

@@ -9,12 +9,8 @@ namespace {
 
 /// Profile p of `from` into `to`; the other profile of `to` stays as it is.
 void takeProfile(const ProfileStore& from, ProfileStore& to, int p) {
-  to.ProfGeneral[p] = from.ProfGeneral[p];
-  to.ProfProtect[p] = from.ProfProtect[p];
-  to.ProfStages[p] = from.ProfStages[p];
-  to.ProfNext[p] = from.ProfNext[p];
-  to.ProfAny[p] = from.ProfAny[p];
-  to.ProfTarget[p] = from.ProfTarget[p];
+  // Every element of the store is the place of a row.
+  for (const ProfileField& f : profileFields()) storeText(to, p, f) = storeText(from, p, f);
 }
 
 Colour foreOf(const Controls& c, CtlId id) {

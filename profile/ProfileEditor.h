@@ -76,6 +76,8 @@ class ProfileEditor {
   /// (selected when there is one, -1 selecting none), and whether the model fixes it, which
   /// locks the list.
   void takeNominal(std::optional<int> entry, bool fixed);
+  /// Selects profile p (0 or 1) in the profile list, which puts it into the fields.
+  void showProfile(int p) { form_.selectEntry({Ctl::CmbPN}, p); }
   /// Empties every field and puts every combiner and target list back to its first entry.
   void emptyProfileFields();
 

@@ -26,7 +26,7 @@ void FrmMain::Form_Load() {
 
   scanPorts();
   chooseDetectedOrLast();
-  form_.selectEntry({Ctl::CmbPN}, 0);
+  profile_.showProfile(0);
   form_.resetLog();
   profile_.setLoading(false);
 }

@@ -242,6 +242,20 @@ TEST(DownloadLog, AReplyForAnotherRequestNeverBecomesARow) {
   }
 }
 
+TEST(DownloadLog, GivesBackTheProfilePageButtonsAsTheyWereBeforeIt) {
+  DataRig rig;
+  rig.connect(currentLog(10));
+  // Page 4 written alone leaves its button disabled; the download that follows holds the
+  // page buttons and gives each back as it was.
+  rig.window.profile().CmdOK3_Click();
+  ASSERT_FALSE(rig.c().CmdOKPage[3].enabled);
+  rig.window.getData().CmdGetOK_Click(2);
+  EXPECT_EQ(rig.c().FG1.rowCount(), 11);
+  EXPECT_FALSE(rig.c().CmdOKPage[3].enabled);
+  EXPECT_TRUE(rig.c().CmdOKPage[4].enabled);
+  EXPECT_TRUE(rig.c().CboPort.enabled);
+}
+
 TEST(DownloadLog, LocksThePortAndTheButtonsWhileItRunsAndKeepsTheDescription) {
   DataRig rig;
   rig.connect(currentLog(25));

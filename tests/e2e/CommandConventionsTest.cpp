@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,22 @@
 namespace qlx {
 namespace {
 
-// Every command of qlxctl, as its --help lists them.
-const char* const kCommands[] = {"raw",      "ports",       "detect",        "identify", "fields",
-                                 "profiles", "profile-get", "write-profile", "runtime",  "readings",
-                                 "log",      "open",        "chart",         "summary",  "export"};
+// Every command of qlxctl, as its --help lists them: each entry of the commands' section
+// begins two spaces in with the command's name; its continuation lines stand further in.
+std::vector<std::string> listedCommands() {
+  std::vector<std::string> commands;
+  bool inCommands = false;
+  for (const std::string& line : linesOf(runQlxctl({"--help"}, "", "").out)) {
+    if (line.starts_with("commands ")) inCommands = true;
+    if (line.starts_with("exit status")) inCommands = false;
+    if (!inCommands || !line.starts_with("  ") ||
+        !std::islower(static_cast<unsigned char>(line[2]))) {
+      continue;
+    }
+    commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  return commands;
+}
 
 void expectNarrowLines(const std::string& text, const std::string& what) {
   for (const auto& line : linesOf(text)) {
@@ -24,21 +37,23 @@ void expectNarrowLines(const std::string& text, const std::string& what) {
 
 TEST(CommandConventions, EveryCommandAnswersHelpWithItsUsageAndSucceeds) {
   // Without --port and without a charger: help needs neither.
-  for (const char* command : kCommands) {
+  const std::vector<std::string> commands = listedCommands();
+  ASSERT_FALSE(commands.empty()) << "qlxctl --help lists no commands";
+  for (const std::string& command : commands) {
     for (const char* option : {"--help", "-h"}) {
-      SCOPED_TRACE(std::string(command) + " " + option);
+      SCOPED_TRACE(command + " " + option);
       const Outcome run = runQlxctl({command, option}, "", "");
       EXPECT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out.rfind("usage: qlxctl ", 0), 0u) << run.out;
-      EXPECT_NE(run.out.find(std::string(" ") + command), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find(" " + command), std::string::npos) << run.out;
     }
   }
 }
 
 TEST(CommandConventions, HelpLinesFitEightyColumns) {
   expectNarrowLines(runQlxctl({"--help"}, "", "").out, "--help");
-  for (const char* command : kCommands) {
+  for (const std::string& command : listedCommands()) {
     expectNarrowLines(runQlxctl({command, "--help"}, "", "").out, command);
   }
 }

@@ -147,10 +147,47 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "--from", file, "Txt2(1)=99"}, "",
       charger.device());
   EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
-  EXPECT_EQ(lenient.err,
-            "Txt1(4) Maximum total charging time: 99 -> 24 h\n"
-            "Txt2(1) Stage 1 charging current: 99 -> 10 A\n");
+  // Then the simulated charger's any-stage targets and conditions, which no write restores.
+  EXPECT_TRUE(
+      lenient.err.starts_with("Txt1(4) Maximum total charging time: 99 -> 24 h\n"
+                              "Txt2(1) Stage 1 charging current: 99 -> 10 A\n"
+                              "Cmb4SN(0) Stage 1 to any stage, target stage: not written"))
+      << lenient.err;
   EXPECT_NE(profileGet(charger, "1").out.find("\"total_time_max_h\": 24"), std::string::npos);
+}
+
+TEST(ProfileFileCommands, AnyStageConditionsOfTheFileAreNamedAsNotWritten) {
+  SimulatedCharger charger;
+  ASSERT_FALSE(charger.device().empty());
+  QJsonObject root =
+      QJsonDocument::fromJson(QByteArray::fromStdString(profileGet(charger, "1").out)).object();
+  QJsonObject anyStage = root.value(QStringLiteral("any_stage")).toObject();
+  QJsonObject stage1 = anyStage.value(QStringLiteral("stage1")).toObject();
+  stage1[QStringLiteral("voltage_above_V")] = QJsonObject{
+      {QStringLiteral("combiner"), QStringLiteral("or")}, {QStringLiteral("value"), 14.1}};
+  anyStage[QStringLiteral("stage1")] = stage1;
+  root[QStringLiteral("any_stage")] = anyStage;
+  const std::string file = testFolder() + "any-stage-profile.json";
+  writeText(file, QJsonDocument(root).toJson().toStdString());
+
+  const Outcome load =
+      runQlxctl({"--port", "{pty}", "write-profile", "--profile", "1", "--from", file, "--strict"},
+                "", charger.device());
+  // Said, but no correction: --strict writes the rest.
+  EXPECT_EQ(load.exitCode, 0) << load.err;
+  EXPECT_NE(load.err.find("Cmb4Type(0) Stage 1 to any stage, voltage above, combiner: not written; "
+                          "every write sends the any-stage conditions cleared\n"),
+            std::string::npos)
+      << load.err;
+  // The simulated charger's own any-stage targets and conditions are named too, and nothing
+  // else is said.
+  EXPECT_NE(load.err.find("Cmb4SN(0) Stage 1 to any stage, target stage: not written"),
+            std::string::npos)
+      << load.err;
+  for (const std::string& line : linesOf(load.err)) {
+    EXPECT_TRUE(line.ends_with(": not written; every write sends the any-stage conditions cleared"))
+        << line;
+  }
 }
 
 TEST(ProfileFileCommands, AFileOfAnotherModelNeedsOtherModel) {

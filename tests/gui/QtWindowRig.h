@@ -18,7 +18,10 @@ namespace qlx::test {
 /// The real window over the Qt serial line of a port map, its program folder a temporary one;
 /// no log files, no printer. Start-up is the test's to run.
 struct QtWindowRig {
-  explicit QtWindowRig(const PortMap& map) : serial(map) { dialogs.setParentWindow(&window); }
+  explicit QtWindowRig(const PortMap& map) : serial(map) {
+    dialogs.setParentWindow(&window);
+    window.setDialogs(dialogs);
+  }
 
   QtSerialLink serial;
   QtEventPump pump;

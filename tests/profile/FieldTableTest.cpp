@@ -69,15 +69,15 @@ std::string replyWith(const ProfileField& f, int p, const std::string& hex) {
 /// The write frame that carries the field, built from profile p of the store.
 FrameBuild frameOf(const ProfileField& f, const ProfileStore& store, int p) {
   switch (f.group) {
-    case ProfileGroup::General: {
-      std::array<std::string, 6> txt0 = store.ProfGeneral[p];
-      return generalFrame(p, store.ProfGeneral[p][0] + "V", txt0);
-    }
+    case ProfileGroup::General:
+      // Element 0 of the general settings is the nominal voltage, Txt0's element 0 unused: the
+      // store and the control array have one size.
+      return generalFrame(p, store.ProfGeneral[p][0] + "V", store.ProfGeneral[p]);
     case ProfileGroup::Protection:
       return protectFrame(p, store.ProfProtect[p]);
     case ProfileGroup::Stages: {
-      std::array<std::string, 14> txt2;
-      for (int i = 0; i < 14; ++i) txt2[i] = store.ProfStages[p][i + 1];
+      FieldTexts<decltype(Controls::Txt2)> txt2;
+      for (std::size_t i = 0; i < txt2.size(); ++i) txt2[i] = store.ProfStages[p][i + 1];
       return stagesFrame(p, kStageRows, txt2);
     }
     default:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct FramingCase {
   std::vector<std::string> pieces;  // hexadecimal text, delivered one after the other
   std::vector<std::string> frames;  // frames expected, in order
 };
+
+// A case prints as its name and the pieces it delivers.
+void PrintTo(const FramingCase& c, std::ostream* os) {
+  *os << c.name << ":";
+  for (const std::string& piece : c.pieces) *os << " " << piece;
+}
 
 class RequestFraming : public ::testing::TestWithParam<FramingCase> {};
 
