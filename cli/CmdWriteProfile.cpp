@@ -183,6 +183,7 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   Form& form = window.form();
   form.selectEntry({Ctl::CmbPN}, profile - 1);
   std::vector<std::string> corrections;
+  std::vector<std::string> notWritten;
   if (file) {
     const ProfileEditor::LoadOutcome loaded = window.profile().enterProfileFile(*file);
     if (!loaded.loaded) {
@@ -194,12 +195,12 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
                            : loaded.refusal));
     }
     corrections = loaded.corrections;
-    // What the file holds that no write restores is said, but is no correction: --strict
-    // still writes the rest.
+    // What the file holds that no write restores is said once the write goes ahead; it is no
+    // correction, so --strict still writes the rest.
     const int stages = static_cast<int>(Val(file->profile.ProfStages[0][0]));
     for (const ProfileField* f : anyStageInUse(file->profile)) {
-      std::cerr << fieldLabel(*f, stages, FieldNaming::Script)
-                << ": not written; every write sends the any-stage conditions cleared\n";
+      notWritten.push_back(fieldLabel(*f, stages, FieldNaming::Script) +
+                           ": not written; every write sends the any-stage conditions cleared");
     }
   }
   for (const auto& e : *entries) {
@@ -217,6 +218,7 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
     return fail(kExitUsage, "write-profile: --strict: " + std::to_string(corrections.size()) +
                                 " value(s) were corrected, so nothing was written");
   }
+  for (const auto& line : notWritten) std::cerr << line << "\n";
 
   const bool consistent = c.CmdOK.enabled;
   const auto& messages = context.dialogs().messages();
@@ -233,10 +235,11 @@ int cmdWriteProfile(Context& context, const Arguments& args) {
   for (std::size_t i = 0; i < entered; ++i) std::cout << messages[i] << "\n";
   if (!consistent) {
     std::string names;
-    for (const Finding& wrong : window.profile().findings().wrong()) {
-      names += (names.empty() ? "" : " ") + controlName(wrong.field);
-    }
+    const std::vector<Finding> wrong = window.profile().findings().wrong();
+    for (const Finding& f : wrong) names += (names.empty() ? "" : " ") + controlName(f.field);
     std::cout << "inconsistent: " << names << std::endl;
+    // Each red field with its name and what is wrong with it.
+    for (const Finding& f : wrong) std::cerr << f.text << "\n";
     if (c.Cmb0NV.index < 0) std::cerr << "qlxctl: no nominal voltage is selected (Cmb0NV)\n";
     return kExitNoAnswer;
   }

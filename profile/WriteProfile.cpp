@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "form/ControlTable.h"
 #include "link/Delay.h"
 #include "link/FutComm.h"
 #include "link/Requests.h"
@@ -64,16 +65,20 @@ void ProfileEditor::CmdOK2_Click() {
 }
 
 bool ProfileEditor::writeStagesPage(std::string* why) {
+  // The window says the field in words; qlxctl adds the control.
+  const auto control = [this](CtlId id) {
+    return naming_ == FieldNaming::Script ? " (" + controlName(id) + ")" : std::string{};
+  };
   if (c_.Cmb2Total.index < 0) {
-    *why = "charge stages: no number of stages is selected (Cmb2Total).";
+    *why = "charge stages: no number of stages is selected" + control({Ctl::Cmb2Total}) + ".";
     form_.setFocus({Ctl::Cmb2Total});
     return false;
   }
   const int n = static_cast<int>(Val(c_.Cmb2Total.text()));
   for (int s = 1; s <= n; ++s) {
     if (Val(c_.Txt2[2 * s - 2].text) == 0.0f) {
-      *why = "charge stages: stage " + std::to_string(s) + " has no voltage (Txt2(" +
-             std::to_string(2 * s - 2) + ")).";
+      *why = "charge stages: stage " + std::to_string(s) + " has no voltage" +
+             control({Ctl::Txt2, 2 * s - 2}) + ".";
       form_.setFocus({Ctl::Txt2, 2 * s - 2});
       return false;
     }

@@ -147,9 +147,12 @@ TEST(ProfileFileCommands, StrictMakesEveryCorrectionAnErrorAndWritesNothing) {
       {"--port", "{pty}", "write-profile", "--profile", "1", "--from", file, "Txt2(1)=99"}, "",
       charger.device());
   EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
-  EXPECT_EQ(lenient.err,
-            "Txt1(4) Maximum total charging time: 99 -> 24 h\n"
-            "Txt2(1) Stage 1 charging current: 99 -> 10 A\n");
+  // Then the simulated charger's any-stage targets and conditions, which no write restores.
+  EXPECT_TRUE(
+      lenient.err.starts_with("Txt1(4) Maximum total charging time: 99 -> 24 h\n"
+                              "Txt2(1) Stage 1 charging current: 99 -> 10 A\n"
+                              "Cmb4SN(0) Stage 1 to any stage, target stage: not written"))
+      << lenient.err;
   EXPECT_NE(profileGet(charger, "1").out.find("\"total_time_max_h\": 24"), std::string::npos);
 }
 

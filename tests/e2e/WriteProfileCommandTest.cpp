@@ -84,6 +84,10 @@ TEST(WriteProfileCommand, AnInconsistentEntryNamesTheRedControlsAndWritesNothing
   EXPECT_EQ(write.exitCode, 1) << write.err;
   EXPECT_EQ(write.out,
             "Total time exceed protection time!\ninconsistent: Txt3(5) Txt3(13) Txt3(21)\n");
+  const std::string why = ": the times of all stages add up to more than the maximum total time\n";
+  EXPECT_EQ(write.err, "Txt3(5) Stage 1 to 2, time above" + why +
+                           "Txt3(13) Stage 2 to 3, time above" + why +
+                           "Txt3(21) Stage 3 to 1, time above" + why);
   const Outcome read = profiles(charger);
   EXPECT_EQ(stored(read.out, "ProfProtect", 0).at(4), "16");
   EXPECT_EQ(stored(read.out, "ProfNext", 0).at(5), "2360");

@@ -268,19 +268,19 @@ TEST_F(WriteFixture, PageThreeRefusesMissingEntriesAndSendsNothing) {
       {"no number of stages",
        [](FrmMain& w) { w.form().selectEntry({Ctl::Cmb2Total}, -1); },
        {Ctl::Cmb2Total},
-       "no number of stages is selected (Cmb2Total)."},
+       "no number of stages is selected."},
       {"stage 2 without a voltage",
        [](FrmMain& w) {
          w.form().setText({Ctl::Txt2, 2}, "");
        },
        {Ctl::Txt2, 2},
-       "stage 2 has no voltage (Txt2(2))."},
+       "stage 2 has no voltage."},
       {"stage 3 at 0 V",
        [](FrmMain& w) {
          w.form().setText({Ctl::Txt2, 4}, "0");
        },
        {Ctl::Txt2, 4},
-       "stage 3 has no voltage (Txt2(4))."},
+       "stage 3 has no voltage."},
   };
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
