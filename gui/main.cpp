@@ -16,6 +16,7 @@
 #include "gui/QtDialogs.h"
 #include "gui/Settings.h"
 #include "gui/Shortcuts.h"
+#include "gui/StartUpReport.h"
 #include "platform/StopSignals.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtSerialLink.h"
@@ -213,6 +214,7 @@ int main(int argc, char* argv[]) {
 
   // The window is on screen before start-up scans the ports and looks for the charger, which
   // takes a while with many ports; its waits let the window's events run meanwhile.
+  qlx::gui::reportStartUp(window, window.widget({qlx::Ctl::Label0, 1}));
   window.show();
   startWhenShown(window, [&] {
     model.Form_Load();
