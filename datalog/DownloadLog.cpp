@@ -7,6 +7,7 @@
 #include "link/Delay.h"
 #include "link/Frame.h"
 #include "link/FutComm.h"
+#include "link/ReplyFit.h"
 #include "link/Requests.h"
 #include "platform/Calendar.h"
 
@@ -15,6 +16,41 @@ namespace qlx {
 namespace {
 
 constexpr int kBlockAttempts = 2;
+/// How long the line must stay quiet after a block got no answer it could use before the
+/// block is asked again: longer than a late reply takes to begin after its exchange gave up.
+constexpr double kQuietBeforeRetrySeconds = 0.6;
+
+/// A reply that is one text twice over (a charger that sends its reply again at once) as that
+/// text, judged against the request; the answer as it is otherwise.
+Answer onceOver(const std::string& request, Answer answer) {
+  const std::size_t half = answer.text.size() / 2;
+  if (answer.counts() || half == 0 || answer.text.size() % 2 != 0 ||
+      answer.text.compare(0, half, answer.text, half, half) != 0) {
+    return answer;
+  }
+  Answer once{answer.text.substr(0, half)};
+  once.fit = fitOfReply(request, once.text);
+  return once.fit == ReplyFit::kGood ? once : answer;
+}
+
+/// The records of a block reply when it is the whole reply of its request, with a matching
+/// checksum, holding the places asked for; else nothing and why.
+std::optional<std::vector<std::string>> placedRecords(const Answer& answer, const LogBlock& block,
+                                                      int index, const RecordNumbering& numbering,
+                                                      std::string& problem) {
+  const auto cut = answer.counts() ? blockRecords(answer.text) : std::nullopt;
+  if (!cut) {
+    problem = answer.fit == ReplyFit::kNone       ? "the charger did not answer"
+              : answer.fit == ReplyFit::kChecksum ? "the reply's checksum did not match"
+                                                  : "the reply was cut or malformed";
+    return std::nullopt;
+  }
+  if (auto misplaced = misplacedRecords(*cut, block, index, numbering)) {
+    problem = std::move(*misplaced);
+    return std::nullopt;
+  }
+  return cut;
+}
 
 }  // namespace
 
@@ -54,21 +90,28 @@ std::optional<std::vector<std::string>> GetDataPage::askBlock(const LogBlock& bl
   // A block counts only as the reply of its own request, holding the places it asked for:
   // a late reply to the block before, a repeated one or one for another block would put
   // other places' values in these rows. Anything else is no answer, asked once more.
+  const std::string request = logBlockRequest(block.first, block.last);
   for (int attempt = 0; attempt < kBlockAttempts; ++attempt) {
-    const Answer answer = link_.ask(logBlockRequest(block.first, block.last));
-    const auto cut = answer.counts() ? blockRecords(answer.text) : std::nullopt;
-    if (!cut) {
-      problem = answer.fit == ReplyFit::kNone       ? "the charger did not answer"
-                : answer.fit == ReplyFit::kChecksum ? "the reply's checksum did not match"
-                                                    : "the reply was cut or malformed";
-      continue;
+    const Answer answer = onceOver(request, link_.ask(request));
+    if (auto found = placedRecords(answer, block, index, numbering, problem)) {
+      problem.clear();
+      return found;
     }
-    if (auto misplaced = misplacedRecords(*cut, block, index, numbering)) {
-      problem = std::move(*misplaced);
-      continue;
+    // A reply that left the charger late arrives after its exchange gave up, and would mix
+    // with the next one's. The line is heard out until it falls quiet: one whole reply with
+    // these places that came meanwhile is this request's; anything else is dropped, and the
+    // block is asked again on a quiet line.
+    Answer late{link_.listen(kQuietBeforeRetrySeconds)};
+    if (late.text.empty()) continue;
+    late.fit = fitOfReply(request, late.text);
+    late = onceOver(request, std::move(late));
+    std::string heard;
+    if (auto found = placedRecords(late, block, index, numbering, heard)) {
+      problem.clear();
+      return found;
     }
-    problem.clear();
-    return cut;
+    // What came late says more than the silence before it.
+    if (answer.fit == ReplyFit::kNone) problem = std::move(heard);
   }
   return std::nullopt;
 }

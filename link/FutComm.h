@@ -47,6 +47,11 @@ class ChargerLink {
   /// they are (a charger that never fills its checksum), a second reply that matches is taken
   /// instead, anything else counts as no answer.
   Answer ask(std::string_view request);
+  /// What arrives on the open line until it has been quiet for `quietSeconds`, as hexadecimal
+  /// text, bounded as an exchange is; the empty text when nothing came or an exchange is under
+  /// way. For a caller whose exchange got no answer it could use: a reply that left the charger
+  /// late comes in here, and the next request goes out on a quiet line.
+  std::string listen(double quietSeconds);
   /// Told once per opening of the line, the first time a reply is taken although its checksum
   /// did not match and no reply on the line has matched its checksum before.
   void observeUncheckedChecksums(std::function<void()> observer) {

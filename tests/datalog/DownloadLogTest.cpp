@@ -197,11 +197,26 @@ TEST(DownloadLog, AReplyForAnotherRequestNeverBecomesARow) {
       {"every reply 0.3 s late", shapedBlocks([](int, const Bytes& reply) {
          return std::vector<Chunk>{{0.3, reply}};
        }),
-       nullptr},
+       ""},
+      {"every reply 0.45 s late", shapedBlocks([](int, const Bytes& reply) {
+         return std::vector<Chunk>{{0.45, reply}};
+       }),
+       ""},
       {"every reply twice, 0.3 s apart", shapedBlocks([](int, const Bytes& reply) {
          return std::vector<Chunk>{{0.005, reply}, {0.3, reply}};
        }),
-       nullptr},
+       ""},
+      {"every reply twice at once", shapedBlocks([](int, const Bytes& reply) {
+         Bytes twice = reply;
+         twice.insert(twice.end(), reply.begin(), reply.end());
+         return std::vector<Chunk>{{0.005, twice}};
+       }),
+       ""},
+      {"the second block answered late for the first",
+       shapedBlocks([first = fromHex(charger.blockReply(0, 9))](int from, const Bytes& reply) {
+         return std::vector<Chunk>{{0.3, from == 10 ? first : reply}};
+       }),
+       "block 2: the charger answered for another block"},
       {"one byte changed once",
        charger
            .withBlock(

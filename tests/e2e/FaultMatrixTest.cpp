@@ -321,6 +321,7 @@ std::vector<std::string> downloaded(const std::vector<std::string>& faults, bool
 struct WrongBlockReply {
   const char* name;
   std::vector<std::string> sim;
+  bool everyPlace;  ///< the download must read every place, not only end with right rows
 };
 
 void PrintTo(const WrongBlockReply& reply, std::ostream* os) {
@@ -330,30 +331,36 @@ void PrintTo(const WrongBlockReply& reply, std::ostream* os) {
 class BlockRepliesOfAnotherRequest : public ::testing::TestWithParam<WrongBlockReply> {};
 
 // Late, repeated and stray block replies never put a wrong row in the saved log: the download
-// reads every place right, or ends early with the rows it has and exit 1.
+// reads every place right, or ends early with the rows it has and exit 1. A late or repeated
+// reply is heard out before its block is asked again, so those read every place.
 TEST_P(BlockRepliesOfAnotherRequest, NeverPutAWrongRowInTheSavedLog) {
   int exitCode = 0;
-  const auto reference = downloaded({}, false, exitCode);
+  const auto reference = downloaded({}, false, exitCode, kLog95, true);
   ASSERT_EQ(exitCode, 0);
   ASSERT_EQ(reference.size(), 95u);
   for (const bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast exchanges" : "quiet polls");
-    const auto rows = downloaded(GetParam().sim, fast, exitCode);
+    const auto rows = downloaded(GetParam().sim, fast, exitCode, kLog95, true);
     EXPECT_EQ(exitCode, rows.size() == reference.size() ? 0 : 1) << rows.size() << " rows";
     ASSERT_LE(rows.size(), reference.size());
+    if (GetParam().everyPlace) {
+      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(rows.size(), reference.size());
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], reference[r]) << "row " << r;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LogBlocks, BlockRepliesOfAnotherRequest,
-    ::testing::Values(WrongBlockReply{"Late200", {"--late", "78:200"}},
-                      WrongBlockReply{"Late300", {"--late", "78:300"}},
-                      WrongBlockReply{"Late400", {"--late", "78:400"}},
-                      WrongBlockReply{"Duplicated", {"--duplicate", "78:300"}},
-                      WrongBlockReply{"FirstForTheSecond", {"--stray-block", "10:0"}},
-                      WrongBlockReply{"FirstForTheLast", {"--stray-block", "90:0"}},
-                      WrongBlockReply{"LastForTheFirst", {"--stray-block", "0:90"}}),
+    ::testing::Values(WrongBlockReply{"Late200", {"--late", "78:200"}, true},
+                      WrongBlockReply{"Late300", {"--late", "78:300"}, true},
+                      WrongBlockReply{"Late400", {"--late", "78:400"}, true},
+                      WrongBlockReply{"Duplicated", {"--duplicate", "78:300"}, true},
+                      WrongBlockReply{"DuplicatedAtOnce", {"--duplicate", "78:100"}, true},
+                      WrongBlockReply{"FirstForTheSecond", {"--stray-block", "10:0"}, false},
+                      WrongBlockReply{"FirstForTheLast", {"--stray-block", "90:0"}, false},
+                      WrongBlockReply{"LastForTheFirst", {"--stray-block", "0:90"}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A wrapped ring's first block fixes the running numbers of every later place, so a reply for

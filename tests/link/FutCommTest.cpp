@@ -192,6 +192,30 @@ TEST_F(FutCommTest, ASlowTrickleIsBoundedInTime) {
   EXPECT_NEAR(pump.now(), ChargerLink::kMaxExchangeSeconds, 0.05);
 }
 
+TEST_F(FutCommTest, ListeningAfterAnExchangeTakesItsLateReplyOnceTheLineFallsQuiet) {
+  // The reply begins 0.35 s after the request, when the exchange has given up.
+  answer([](const Bytes&) { return std::vector<Chunk>{{0.35, fromHex("85036101650D")}}; });
+  EXPECT_EQ(link.FutComm("850350AA000D"), "");
+  EXPECT_EQ(link.listen(0.6), "85036101650D");
+  EXPECT_NEAR(pump.now(), 0.35 + 0.6, 0.02);
+  // Nothing more comes: the line is quiet for the time asked, and nothing is taken.
+  const double quiet = pump.now();
+  EXPECT_EQ(link.listen(0.6), "");
+  EXPECT_NEAR(pump.now() - quiet, 0.6, 0.02);
+}
+
+TEST_F(FutCommTest, ListeningToALineThatNeverFallsQuietIsBounded) {
+  answer([](const Bytes&) {
+    std::vector<Chunk> flood;
+    for (int i = 0; i < 1000; ++i) flood.push_back(Chunk{0.01, Bytes(96, 0x55)});
+    return flood;
+  });
+  link.FutComm("850350AA000D");
+  const double started = pump.now();
+  EXPECT_EQ(link.listen(0.6).size(), 2 * ChargerLink::kMaxReplyBytes);
+  EXPECT_LT(pump.now() - started, ChargerLink::kMaxExchangeSeconds + 0.1);
+}
+
 TEST_F(FutCommTest, NestedExchangeIsRefusedAndLeavesTheOuterOneIntact) {
   answer(
       test::replyTable({{"850350AA000D", "85036101650D"}, {"850357AA000D", "8506672D0100009B0D"}}));
