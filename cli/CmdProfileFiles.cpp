@@ -8,6 +8,8 @@
 #include "cli/StreamFile.h"
 #include "datalog/JsonText.h"
 #include "form/ControlTable.h"
+#include "form/FieldText.h"
+#include "link/Val.h"
 #include "platform/qt/QtProfileFiles.h"
 #include "profile/ProfileFileFormat.h"
 #include "shell/FrmMain.h"
@@ -51,10 +53,14 @@ int cmdFields(Context& context, const Arguments& args) {
   FrmMain& window = startedWindow(context);
   if (!window.connected()) return fail(kExitNoAnswer, "fields: " + whyNoCharger(context, window));
   if (args.has("--json")) {
+    const Controls& c = window.controls();
+    const int stages = c.Cmb2Total.index < 0 ? 0 : static_cast<int>(Val(c.Cmb2Total.text()));
     std::vector<std::string> fields;
     for (const ProfileFileKey& key : profileFileKeys()) {
+      // The name the messages give the field, as the window shows it now.
       fields.push_back(JsonObject()
                            .text("name", controlName(key.id))
+                           .text("window_name", fieldName(*profileField(key.id), stages))
                            .text("meaning", key.meaning)
                            .text("unit", key.unit)
                            .text("limits", window.profile().limitsText(key.id))

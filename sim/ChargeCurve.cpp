@@ -17,7 +17,7 @@ constexpr double kFloatShare = 0.02;
 constexpr double kStartCharge = 0.3;
 constexpr double kBulkEndCharge = 0.85;
 
-double Volts(std::uint16_t hundredths) {
+double volts(std::uint16_t hundredths) {
   return hundredths / 100.0;
 }
 
@@ -25,10 +25,10 @@ double Volts(std::uint16_t hundredths) {
 
 ChargeCurve::ChargeCurve(const Profile& p, int nominalVolts)
     : scale_(std::max(1, nominalVolts / 12)) {
-  const int stages = ActiveStageCount(p);
+  const int stages = activeStageCount(p);
   const double fallback = 14.4 * scale_;
   const auto stageVolts = [&](int s) {
-    return s < stages ? Volts(p.stageVoltage[static_cast<std::size_t>(s)]) : 0.0;
+    return s < stages ? volts(p.stageVoltage[static_cast<std::size_t>(s)]) : 0.0;
   };
   bulkVolts_ = stages >= 1 ? stageVolts(0) : fallback;
   absorbVolts_ = stages >= 2 ? stageVolts(1) : bulkVolts_;
@@ -43,7 +43,7 @@ ChargeCurve::ChargeCurve(const Profile& p, int nominalVolts)
   absorbMinutes_ = -std::log(kTailShare) * kAbsorbTauMinutes;
 }
 
-ChargeSample ChargeCurve::At(double minutes) const {
+ChargeSample ChargeCurve::at(double minutes) const {
   double t = std::fmod(minutes, kCycleMinutes);
   if (t < 0) t += kCycleMinutes;
 

@@ -27,12 +27,12 @@ class ChargeCurve {
   ChargeCurve(const Profile& profile, int nominalVolts);
 
   /// The measurements at a time since the start of a cycle (taken modulo the cycle).
-  ChargeSample At(double minutes) const;
+  ChargeSample at(double minutes) const;
 
   /// Minutes of constant current.
-  double BulkMinutes() const { return bulkMinutes_; }
+  double bulkMinutes() const { return bulkMinutes_; }
   /// Minutes of constant voltage.
-  double AbsorbMinutes() const { return absorbMinutes_; }
+  double absorbMinutes() const { return absorbMinutes_; }
 
  private:
   double scale_;        // nominal voltage / 12

@@ -27,35 +27,35 @@ class ChargerModel {
   explicit ChargerModel(const ModelConfig& config);
 
   /// The reply to one complete request frame; empty when the charger does not answer it.
-  Bytes Reply(const Bytes& request);
+  Bytes reply(const Bytes& request);
 
   /// Lets time pass: the run time grows by a minute per minute, and every ten minutes of run
   /// time a log record is written.
-  void AdvanceSeconds(double seconds);
+  void advanceSeconds(double seconds);
 
   /// Total run time in minutes.
-  std::uint32_t RunTimeMinutes() const { return runTimeMinutes_; }
+  std::uint32_t runTimeMinutes() const { return runTimeMinutes_; }
   /// Sets the run time (restoring a saved charger).
-  void SetRunTimeMinutes(std::uint32_t minutes) { runTimeMinutes_ = minutes; }
+  void setRunTimeMinutes(std::uint32_t minutes) { runTimeMinutes_ = minutes; }
   /// The two stored profiles.
-  const std::array<Profile, 2>& Profiles() const { return profiles_; }
+  const std::array<Profile, 2>& profiles() const { return profiles_; }
   /// Replaces the stored profiles (restoring a saved charger).
-  void SetProfiles(const std::array<Profile, 2>& profiles) { profiles_ = profiles; }
+  void setProfiles(const std::array<Profile, 2>& profiles) { profiles_ = profiles; }
   /// The log ring.
-  const LogRing& Log() const { return log_; }
+  const LogRing& log() const { return log_; }
   /// The log ring, for restoring a saved charger.
-  LogRing& MutableLog() { return log_; }
+  LogRing& mutableLog() { return log_; }
   /// Counts accepted writes, so a caller can tell when the profiles changed.
-  std::uint64_t WriteCount() const { return writeCount_; }
+  std::uint64_t writeCount() const { return writeCount_; }
   /// The present readings as the 0x58 reply carries them (hundredths).
-  std::array<std::int16_t, 8> Readings() const;
+  std::array<std::int16_t, 8> readings() const;
   /// The rating the model code gives.
-  const ModelRating& Rating() const { return rating_; }
+  const ModelRating& rating() const { return rating_; }
 
  private:
-  Bytes ReadReply(std::uint8_t command) const;
-  Bytes BlockReply(const Bytes& request) const;
-  void WriteRecord();
+  Bytes readReply(std::uint8_t command) const;
+  Bytes blockReply(const Bytes& request) const;
+  void writeRecord();
 
   ModelConfig config_;
   ModelRating rating_;

@@ -11,7 +11,7 @@ Faults::Faults(const FaultConfig& config)
       corruptFired_(config.corrupt.size(), false),
       random_(config.seed) {}
 
-bool Faults::Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
+bool Faults::strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
                      std::uint8_t command) {
   for (std::size_t i = 0; i < faults.size(); ++i) {
     if (faults[i].command != command) continue;
@@ -22,7 +22,7 @@ bool Faults::Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
   return false;
 }
 
-Bytes Faults::Stored(const Bytes& request) const {
+Bytes Faults::stored(const Bytes& request) const {
   Bytes stored = request;
   // Data starts after the start byte, the length and the command.
   constexpr std::size_t kData = 3;
@@ -36,7 +36,7 @@ Bytes Faults::Stored(const Bytes& request) const {
   return stored;
 }
 
-Bytes Faults::Answered(const Bytes& request) const {
+Bytes Faults::answered(const Bytes& request) const {
   if (request.size() < 3) return request;
   const std::uint8_t command = request[2];
   for (const StandIn& rule : config_.otherFrame) {
@@ -60,7 +60,7 @@ Bytes Faults::Answered(const Bytes& request) const {
   return request;
 }
 
-Bytes Faults::Transmitted(std::uint8_t command, Bytes reply) {
+Bytes Faults::transmitted(std::uint8_t command, Bytes reply) {
   for (std::size_t i = 0; i < config_.corrupt.size(); ++i) {
     const Corruption& rule = config_.corrupt[i];
     if (rule.command != command || rule.byte >= reply.size()) continue;
@@ -72,15 +72,15 @@ Bytes Faults::Transmitted(std::uint8_t command, Bytes reply) {
   return reply;
 }
 
-Verdict Faults::Judge(std::uint8_t command) {
+Verdict Faults::judge(std::uint8_t command) {
   ++exchanges_;
   if (config_.noAnswer.count(command) != 0) return Verdict::kIgnore;
-  if (Strikes(config_.noAck, noAckFired_, command)) return Verdict::kIgnore;
-  if (Strikes(config_.wrongAck, wrongFired_, command)) return Verdict::kRefuse;
+  if (strikes(config_.noAck, noAckFired_, command)) return Verdict::kIgnore;
+  if (strikes(config_.wrongAck, wrongFired_, command)) return Verdict::kRefuse;
   return Verdict::kServe;
 }
 
-std::vector<Burst> Faults::Shape(std::uint8_t command, const Bytes& reply,
+std::vector<Burst> Faults::shape(std::uint8_t command, const Bytes& reply,
                                  double turnaroundMs) const {
   if (reply.empty()) return {};
   std::size_t keep = reply.size();
@@ -107,7 +107,7 @@ std::vector<Burst> Faults::Shape(std::uint8_t command, const Bytes& reply,
           {Bytes(split, sent.end()), static_cast<double>(config_.pauseMs)}};
 }
 
-Bytes Faults::NoiseBytes() {
+Bytes Faults::noiseBytes() {
   std::uniform_int_distribution<int> count(1, 4);
   std::uniform_int_distribution<int> value(0, 255);
   Bytes out(static_cast<std::size_t>(count(random_)));
@@ -115,13 +115,13 @@ Bytes Faults::NoiseBytes() {
   return out;
 }
 
-double Faults::NoiseGapMs() {
+double Faults::noiseGapMs() {
   // Long enough after an exchange that the client has finished collecting its reply.
   std::uniform_int_distribution<int> gap(300, 1200);
   return gap(random_);
 }
 
-Bytes Faults::FloodBytes(std::size_t count) {
+Bytes Faults::floodBytes(std::size_t count) {
   std::uniform_int_distribution<int> value(0, 255);
   Bytes out(count);
   for (auto& b : out) b = static_cast<std::uint8_t>(value(random_));

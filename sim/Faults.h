@@ -85,36 +85,36 @@ class Faults {
   explicit Faults(const FaultConfig& config);
 
   /// Decides about a complete request with this command; counts the exchange.
-  Verdict Judge(std::uint8_t command);
+  Verdict judge(std::uint8_t command);
   /// The request the charger answers: a block asked for by a StrayBlock rule becomes the block
   /// it names, a request with an OtherFrame rule the read request of the command it names.
-  Bytes Answered(const Bytes& request) const;
+  Bytes answered(const Bytes& request) const;
   /// A reply as it leaves: one byte changed by a Corrupt rule (counted as it strikes).
-  Bytes Transmitted(std::uint8_t command, Bytes reply);
+  Bytes transmitted(std::uint8_t command, Bytes reply);
   /// The request as the charger stores it: a write with a StoreOffBy rule has its data byte
   /// changed; the acknowledgement stays the normal one.
-  Bytes Stored(const Bytes& request) const;
+  Bytes stored(const Bytes& request) const;
   /// Splits a reply into the bursts that go on the wire: turnaround gap, cut, pause.
-  std::vector<Burst> Shape(std::uint8_t command, const Bytes& reply, double turnaroundMs) const;
+  std::vector<Burst> shape(std::uint8_t command, const Bytes& reply, double turnaroundMs) const;
   /// True once the vanishing point has been reached.
-  bool Vanished() const {
-    return (config_.vanishAfter > 0 && exchanges_ >= config_.vanishAfter) || HangsUp();
+  bool vanished() const {
+    return (config_.vanishAfter > 0 && exchanges_ >= config_.vanishAfter) || hangsUp();
   }
   /// True once the charger hangs up at once, without waiting for its last reply to be read.
-  bool HangsUp() const { return config_.hangUpAfter > 0 && exchanges_ >= config_.hangUpAfter; }
+  bool hangsUp() const { return config_.hangUpAfter > 0 && exchanges_ >= config_.hangUpAfter; }
   /// True once the flood has begun.
-  bool Flooding() const { return config_.flood && exchanges_ > 0; }
+  bool flooding() const { return config_.flood && exchanges_ > 0; }
   /// Whether stray bytes are sent between exchanges.
-  bool Noisy() const { return config_.noise; }
+  bool noisy() const { return config_.noise; }
   /// A few random bytes of line noise.
-  Bytes NoiseBytes();
+  Bytes noiseBytes();
   /// Delay before the next noise burst, in ms.
-  double NoiseGapMs();
+  double noiseGapMs();
   /// The next piece of the flood.
-  Bytes FloodBytes(std::size_t count);
+  Bytes floodBytes(std::size_t count);
 
  private:
-  static bool Strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
+  static bool strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
                       std::uint8_t command);
 
   FaultConfig config_;

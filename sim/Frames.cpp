@@ -4,12 +4,12 @@ namespace qlx::sim {
 
 namespace {
 
-void Put16(Bytes& out, std::uint16_t value) {
+void put16(Bytes& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-std::uint16_t Get16(const Bytes& in, std::size_t at) {
+std::uint16_t get16(const Bytes& in, std::size_t at) {
   return static_cast<std::uint16_t>((in[at] << 8) | in[at + 1]);
 }
 
@@ -20,13 +20,13 @@ std::uint16_t Get16(const Bytes& in, std::size_t at) {
 //   6-7  reference temperature for voltage, degrees C x 10
 //   8    temperature derating, A per degree
 //   9-10 reference temperature for derating, degrees C x 10
-void AppendGeneral(Bytes& out, const Profile& p) {
-  Put16(out, p.nominalVoltage);
-  Put16(out, p.capacityAh);
-  Put16(out, p.tempCompMv);
-  Put16(out, p.voltRefTemp);
+void appendGeneral(Bytes& out, const Profile& p) {
+  put16(out, p.nominalVoltage);
+  put16(out, p.capacityAh);
+  put16(out, p.tempCompMv);
+  put16(out, p.voltRefTemp);
   out.push_back(p.deratingAPerC);
-  Put16(out, p.deratingRefTemp);
+  put16(out, p.deratingRefTemp);
 }
 
 // Protection settings, 9 bytes:
@@ -35,19 +35,19 @@ void AppendGeneral(Bytes& out, const Profile& p) {
 //   4-5  charge amount, Ah
 //   6    stage
 //   7-8  maximum total charging time, h
-void AppendProtect(Bytes& out, const Profile& p) {
-  Put16(out, p.protectTempK);
-  Put16(out, p.protectVoltage);
-  Put16(out, p.protectChargeAh);
+void appendProtect(Bytes& out, const Profile& p) {
+  put16(out, p.protectTempK);
+  put16(out, p.protectVoltage);
+  put16(out, p.protectChargeAh);
   out.push_back(p.protectStage);
-  Put16(out, p.maxTotalTimeH);
+  put16(out, p.maxTotalTimeH);
 }
 
 // Stages, 28 bytes: for stage s = 1..7 its voltage (V x 100) then its current (A x 10).
-void AppendStages(Bytes& out, const Profile& p) {
+void appendStages(Bytes& out, const Profile& p) {
   for (int s = 0; s < kStageCount; ++s) {
-    Put16(out, p.stageVoltage[static_cast<std::size_t>(s)]);
-    Put16(out, p.stageCurrent[static_cast<std::size_t>(s)]);
+    put16(out, p.stageVoltage[static_cast<std::size_t>(s)]);
+    put16(out, p.stageCurrent[static_cast<std::size_t>(s)]);
   }
 }
 
@@ -55,74 +55,74 @@ void AppendStages(Bytes& out, const Profile& p) {
 //   0          lead byte (target stage, 0-based, in an any-stage block)
 //   1 + 3c     combiner of entry c = 0..7 (0 none, 1 and, 2 or)
 //   2 + 3c     value of entry c, two bytes; FFFF: no value
-void AppendRows(Bytes& out, const std::array<ConditionRow, kStageCount>& rows) {
+void appendRows(Bytes& out, const std::array<ConditionRow, kStageCount>& rows) {
   for (const auto& row : rows) {
     out.push_back(row.lead);
     for (const auto& entry : row.entries) {
       out.push_back(entry.combiner);
-      Put16(out, entry.value);
+      put16(out, entry.value);
     }
   }
 }
 
-std::size_t ReadRows(const Bytes& in, std::size_t at, std::array<ConditionRow, kStageCount>& rows) {
+std::size_t readRows(const Bytes& in, std::size_t at, std::array<ConditionRow, kStageCount>& rows) {
   for (auto& row : rows) {
     row.lead = in[at++];
     for (auto& entry : row.entries) {
       entry.combiner = in[at];
-      entry.value = Get16(in, at + 1);
+      entry.value = get16(in, at + 1);
       at += 3;
     }
   }
   return at;
 }
 
-void CloseFrame(Bytes& frame) {
-  frame.push_back(Checksum(frame, 1, frame.size()));
+void closeFrame(Bytes& frame) {
+  frame.push_back(checksum(frame, 1, frame.size()));
   frame.push_back(kEndByte);
 }
 
 }  // namespace
 
-std::uint8_t Checksum(const Bytes& frame, std::size_t first, std::size_t last) {
+std::uint8_t checksum(const Bytes& frame, std::size_t first, std::size_t last) {
   unsigned sum = 0;
   for (std::size_t i = first; i < last && i < frame.size(); ++i) sum += frame[i];
   return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-Bytes BuildFrame(std::uint8_t command, const Bytes& data) {
+Bytes buildFrame(std::uint8_t command, const Bytes& data) {
   Bytes frame;
   frame.reserve(data.size() + 5);
   frame.push_back(kStartByte);
   frame.push_back(static_cast<std::uint8_t>(data.size() + 2));
   frame.push_back(command);
   frame.insert(frame.end(), data.begin(), data.end());
-  CloseFrame(frame);
+  closeFrame(frame);
   return frame;
 }
 
 // 85 04 60 | code high, code low | checksum 0D
-Bytes ModelReply(std::uint16_t modelCode) {
+Bytes modelReply(std::uint16_t modelCode) {
   Bytes data;
-  Put16(data, modelCode);
-  return BuildFrame(kCmdModel + kReplyOffset, data);
+  put16(data, modelCode);
+  return buildFrame(kCmdModel + kReplyOffset, data);
 }
 
 // 85 06 67 | d0 d1 d2 d3 (least significant first) | checksum 0D
-Bytes RunTimeReply(std::uint32_t minutes) {
+Bytes runTimeReply(std::uint32_t minutes) {
   Bytes data;
   for (int i = 0; i < 4; ++i)
     data.push_back(static_cast<std::uint8_t>((minutes >> (8 * i)) & 0xFF));
-  return BuildFrame(kCmdRunTime + kReplyOffset, data);
+  return buildFrame(kCmdRunTime + kReplyOffset, data);
 }
 
 // 85 12 68 | eight signed 16-bit values, most significant byte first | checksum 0D
 //   0-1 charging voltage, 2-3 charging current, 4-5 battery 1 voltage, 6-7 battery 2 voltage,
 //   8-9 battery temperature, 10-11 battery 1 current, 12-13 battery 2 current, 14-15 reserved
-Bytes ReadingsReply(const std::array<std::int16_t, 8>& values) {
+Bytes readingsReply(const std::array<std::int16_t, 8>& values) {
   Bytes data;
-  for (auto v : values) Put16(data, static_cast<std::uint16_t>(v));
-  return BuildFrame(kCmdReadings + kReplyOffset, data);
+  for (auto v : values) put16(data, static_cast<std::uint16_t>(v));
+  return buildFrame(kCmdReadings + kReplyOffset, data);
 }
 
 // Both profiles, 802 bytes:
@@ -137,51 +137,51 @@ Bytes ReadingsReply(const std::array<std::int16_t, 8>& values) {
 //   450-624  profile 2 next-stage rows       625-799  profile 2 any-stage rows
 //   800      checksum over bytes 1-799
 //   801      0D
-Bytes ProfileReply(const Profile& first, const Profile& second) {
+Bytes profileReply(const Profile& first, const Profile& second) {
   Bytes frame{kStartByte, 0xFF, kCmdProfiles + kReplyOffset, 0x00};
   frame.reserve(kProfileReplySize);
-  AppendGeneral(frame, first);
-  AppendGeneral(frame, second);
-  AppendProtect(frame, first);
-  AppendProtect(frame, second);
-  AppendStages(frame, first);
-  AppendStages(frame, second);
-  AppendRows(frame, first.next);
-  AppendRows(frame, first.any);
-  AppendRows(frame, second.next);
-  AppendRows(frame, second.any);
-  CloseFrame(frame);
+  appendGeneral(frame, first);
+  appendGeneral(frame, second);
+  appendProtect(frame, first);
+  appendProtect(frame, second);
+  appendStages(frame, first);
+  appendStages(frame, second);
+  appendRows(frame, first.next);
+  appendRows(frame, first.any);
+  appendRows(frame, second.next);
+  appendRows(frame, second.any);
+  closeFrame(frame);
   return frame;
 }
 
 // 85 04 | N high, N low | wrap flag (01 once the ring was written over) | checksum 0D
 // The record count stands where other replies carry their command byte.
-Bytes LogStatusReply(int count, bool wrapped) {
+Bytes logStatusReply(int count, bool wrapped) {
   Bytes frame{kStartByte, 0x04};
-  Put16(frame, static_cast<std::uint16_t>(count));
+  put16(frame, static_cast<std::uint16_t>(count));
   frame.push_back(wrapped ? 0x01 : 0x00);
-  CloseFrame(frame);
+  closeFrame(frame);
   return frame;
 }
 
 // Record, 12 bytes, each value most significant byte first:
 //   0-1 record number, 2-3 charger V x 100, 4-5 current x 100, 6-7 battery 1 V x 100,
 //   8-9 battery 2 V x 100, 10-11 unused
-void AppendRecord(Bytes& out, const LogRecord& record) {
-  Put16(out, record.number);
-  Put16(out, record.chargerV);
-  Put16(out, record.current);
-  Put16(out, record.bat1V);
-  Put16(out, record.bat2V);
-  Put16(out, record.unused);
+void appendRecord(Bytes& out, const LogRecord& record) {
+  put16(out, record.number);
+  put16(out, record.chargerV);
+  put16(out, record.current);
+  put16(out, record.bat1V);
+  put16(out, record.bat2V);
+  put16(out, record.unused);
 }
 
 // 85, L = 3 + 12k, 88, k | k records | checksum 0D
-Bytes LogBlockReply(const std::vector<LogRecord>& records) {
+Bytes logBlockReply(const std::vector<LogRecord>& records) {
   Bytes frame{kStartByte, static_cast<std::uint8_t>(3 + 12 * records.size()),
               kCmdLogBlock + kReplyOffset, static_cast<std::uint8_t>(records.size())};
-  for (const auto& r : records) AppendRecord(frame, r);
-  CloseFrame(frame);
+  for (const auto& r : records) appendRecord(frame, r);
+  closeFrame(frame);
   return frame;
 }
 
@@ -191,60 +191,60 @@ Bytes LogBlockReply(const std::vector<LogRecord>& records) {
 //   last 2 checksum over everything after the start byte, 0D
 // A reader that drops the first 29 hexadecimal digits and then everything before the first
 // "0001" lands on record 1: one digit of the header is left, and it cannot start "0001".
-Bytes OldLogStream(const std::vector<LogRecord>& records) {
+Bytes oldLogStream(const std::vector<LogRecord>& records) {
   Bytes frame{kStartByte, 0xFF, kCmdOldLog + kReplyOffset};
-  Put16(frame, static_cast<std::uint16_t>(records.size()));
+  put16(frame, static_cast<std::uint16_t>(records.size()));
   frame.resize(kOldLogHeaderBytes, 0x00);
   std::uint16_t number = 1;
   for (auto r : records) {
     r.number = number++;
-    AppendRecord(frame, r);
+    appendRecord(frame, r);
   }
-  CloseFrame(frame);
+  closeFrame(frame);
   return frame;
 }
 
 // 85 03 | command + 10 | 01 accepted | checksum 0D
-Bytes WriteAck(std::uint8_t command) {
-  return BuildFrame(static_cast<std::uint8_t>(command + kReplyOffset), {0x01});
+Bytes writeAck(std::uint8_t command) {
+  return buildFrame(static_cast<std::uint8_t>(command + kReplyOffset), {0x01});
 }
 
-Bytes WriteRefusal(std::uint8_t command) {
-  return BuildFrame(static_cast<std::uint8_t>(command + kReplyOffset), {0x00});
+Bytes writeRefusal(std::uint8_t command) {
+  return buildFrame(static_cast<std::uint8_t>(command + kReplyOffset), {0x00});
 }
 
-Bytes ProfileToBytes(const Profile& profile) {
+Bytes profileToBytes(const Profile& profile) {
   Bytes out;
   out.reserve(kProfileBytes);
-  AppendGeneral(out, profile);
-  AppendProtect(out, profile);
-  AppendStages(out, profile);
-  AppendRows(out, profile.next);
-  AppendRows(out, profile.any);
+  appendGeneral(out, profile);
+  appendProtect(out, profile);
+  appendStages(out, profile);
+  appendRows(out, profile.next);
+  appendRows(out, profile.any);
   return out;
 }
 
-bool ProfileFromBytes(const Bytes& in, Profile& p) {
+bool profileFromBytes(const Bytes& in, Profile& p) {
   if (in.size() != kProfileBytes) return false;
-  p.nominalVoltage = Get16(in, 0);
-  p.capacityAh = Get16(in, 2);
-  p.tempCompMv = Get16(in, 4);
-  p.voltRefTemp = Get16(in, 6);
+  p.nominalVoltage = get16(in, 0);
+  p.capacityAh = get16(in, 2);
+  p.tempCompMv = get16(in, 4);
+  p.voltRefTemp = get16(in, 6);
   p.deratingAPerC = in[8];
-  p.deratingRefTemp = Get16(in, 9);
-  p.protectTempK = Get16(in, 11);
-  p.protectVoltage = Get16(in, 13);
-  p.protectChargeAh = Get16(in, 15);
+  p.deratingRefTemp = get16(in, 9);
+  p.protectTempK = get16(in, 11);
+  p.protectVoltage = get16(in, 13);
+  p.protectChargeAh = get16(in, 15);
   p.protectStage = in[17];
-  p.maxTotalTimeH = Get16(in, 18);
+  p.maxTotalTimeH = get16(in, 18);
   std::size_t at = 20;
   for (int s = 0; s < kStageCount; ++s) {
-    p.stageVoltage[static_cast<std::size_t>(s)] = Get16(in, at);
-    p.stageCurrent[static_cast<std::size_t>(s)] = Get16(in, at + 2);
+    p.stageVoltage[static_cast<std::size_t>(s)] = get16(in, at);
+    p.stageCurrent[static_cast<std::size_t>(s)] = get16(in, at + 2);
     at += 4;
   }
-  at = ReadRows(in, at, p.next);
-  ReadRows(in, at, p.any);
+  at = readRows(in, at, p.next);
+  readRows(in, at, p.any);
   return true;
 }
 

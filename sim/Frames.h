@@ -46,35 +46,35 @@ inline constexpr int kMaxBlockRecords = 10;
 inline constexpr std::size_t kOldLogHeaderBytes = 15;
 
 /// Low byte of the sum of bytes [first, last) of a frame.
-std::uint8_t Checksum(const Bytes& frame, std::size_t first, std::size_t last);
+std::uint8_t checksum(const Bytes& frame, std::size_t first, std::size_t last);
 /// 85, L, command, data, checksum over L..data, 0D; L counts command, data and checksum.
-Bytes BuildFrame(std::uint8_t command, const Bytes& data);
+Bytes buildFrame(std::uint8_t command, const Bytes& data);
 
 /// Reply to 0x50: the model code in data bytes 3-4.
-Bytes ModelReply(std::uint16_t modelCode);
+Bytes modelReply(std::uint16_t modelCode);
 /// Reply to 0x57: 85 06 67, run time in minutes least significant byte first, checksum, 0D.
-Bytes RunTimeReply(std::uint32_t minutes);
+Bytes runTimeReply(std::uint32_t minutes);
 /// Reply to 0x58: 85 12 68, eight signed 16-bit values in hundredths, checksum, 0D.
-Bytes ReadingsReply(const std::array<std::int16_t, 8>& values);
+Bytes readingsReply(const std::array<std::int16_t, 8>& values);
 /// Reply to 0x59: both profiles from offset 4, see the layout in Frames.cpp.
-Bytes ProfileReply(const Profile& first, const Profile& second);
+Bytes profileReply(const Profile& first, const Profile& second);
 /// Reply to 0x75: record count in bytes 2-3, wrap flag in byte 4.
-Bytes LogStatusReply(int count, bool wrapped);
+Bytes logStatusReply(int count, bool wrapped);
 /// Reply to 0x78: 85, L, 88, record count, the records, checksum, 0D.
-Bytes LogBlockReply(const std::vector<LogRecord>& records);
+Bytes logBlockReply(const std::vector<LogRecord>& records);
 /// Answer to 0x56 of the older generation: a 15-byte header, records numbered from 1, checksum,
 /// 0D.
-Bytes OldLogStream(const std::vector<LogRecord>& records);
+Bytes oldLogStream(const std::vector<LogRecord>& records);
 /// The fixed acknowledgement of a write command: 85 03, command + 0x10, 01, checksum, 0D.
-Bytes WriteAck(std::uint8_t command);
+Bytes writeAck(std::uint8_t command);
 /// A refusal that differs from the acknowledgement only in its status byte (00).
-Bytes WriteRefusal(std::uint8_t command);
+Bytes writeRefusal(std::uint8_t command);
 
 /// Appends one record's 12 bytes.
-void AppendRecord(Bytes& out, const LogRecord& record);
+void appendRecord(Bytes& out, const LogRecord& record);
 /// One profile in the stored order (kProfileBytes), the sections laid out as in the 0x59 reply.
-Bytes ProfileToBytes(const Profile& profile);
-/// Reads a profile back from ProfileToBytes' layout; false when the size is wrong.
-bool ProfileFromBytes(const Bytes& bytes, Profile& profile);
+Bytes profileToBytes(const Profile& profile);
+/// Reads a profile back from profileToBytes' layout; false when the size is wrong.
+bool profileFromBytes(const Bytes& bytes, Profile& profile);
 
 }  // namespace qlx::sim

@@ -2,21 +2,21 @@
 
 namespace qlx::sim {
 
-void LogRing::Append(const LogRecord& record) {
+void LogRing::append(const LogRecord& record) {
   places_[static_cast<std::size_t>(written_ % kLogPlaces)] = record;
   ++written_;
 }
 
-int LogRing::StatusCount() const {
-  if (!Wrapped()) return static_cast<int>(written_);
+int LogRing::statusCount() const {
+  if (!wrapped()) return static_cast<int>(written_);
   // The reader goes from two places past the latest write to the end, then from 0 up to the
   // latest write, skipping the place that is overwritten next.
   return static_cast<int>((written_ - 1) % kLogPlaces);
 }
 
-std::vector<LogRecord> LogRing::Chronological() const {
+std::vector<LogRecord> LogRing::chronological() const {
   std::vector<LogRecord> out;
-  if (!Wrapped()) {
+  if (!wrapped()) {
     out.assign(places_.begin(), places_.begin() + static_cast<std::ptrdiff_t>(written_));
     return out;
   }

@@ -24,24 +24,24 @@ struct LogRecord {
 class LogRing {
  public:
   /// Writes the next record at the place after the latest one.
-  void Append(const LogRecord& record);
+  void append(const LogRecord& record);
   /// Total number of records ever written.
-  std::uint64_t Written() const { return written_; }
+  std::uint64_t written() const { return written_; }
   /// Record count of the status reply: the count until the ring is full, afterwards the place of
   /// the latest write.
-  int StatusCount() const;
+  int statusCount() const;
   /// True once the ring has been filled and written over.
-  bool Wrapped() const { return written_ > static_cast<std::uint64_t>(kLogPlaces); }
+  bool wrapped() const { return written_ > static_cast<std::uint64_t>(kLogPlaces); }
   /// Record at a place; a place never written reads as erased (all 0xFF).
-  const LogRecord& Place(int place) const { return places_[static_cast<std::size_t>(place)]; }
+  const LogRecord& place(int place) const { return places_[static_cast<std::size_t>(place)]; }
   /// Stores a record at a place directly (restoring a saved ring).
-  void SetPlace(int place, const LogRecord& record) {
+  void setPlace(int place, const LogRecord& record) {
     places_[static_cast<std::size_t>(place)] = record;
   }
   /// Sets the number of records ever written (restoring a saved ring).
-  void SetWritten(std::uint64_t written) { written_ = written; }
+  void setWritten(std::uint64_t written) { written_ = written; }
   /// The surviving records, oldest first.
-  std::vector<LogRecord> Chronological() const;
+  std::vector<LogRecord> chronological() const;
 
  private:
   std::array<LogRecord, kLogPlaces> places_{};

@@ -16,7 +16,7 @@ using qlx::Arguments;
 using qlx::Need;
 using qlx::OptionSpec;
 
-std::optional<long> Number(std::string_view text, int base = 10) {
+std::optional<long> number(std::string_view text, int base = 10) {
   long value = 0;
   const auto* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
@@ -24,10 +24,10 @@ std::optional<long> Number(std::string_view text, int base = 10) {
   return value;
 }
 
-std::optional<std::uint8_t> CommandCode(std::string_view text) {
+std::optional<std::uint8_t> commandCode(std::string_view text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     text.remove_prefix(2);
-  const auto value = Number(text, 16);
+  const auto value = number(text, 16);
   if (!value || *value < 0 || *value > 0xFF) return std::nullopt;
   return static_cast<std::uint8_t>(*value);
 }
@@ -103,7 +103,7 @@ constexpr OptionSpec kFaults[] = {
     {"--seed", "S", "seed of the noise and flood bytes (default 1)"},
 };
 
-bool IsWrite(std::uint8_t command) {
+bool isWrite(std::uint8_t command) {
   return command >= kCmdWriteGeneral && command <= kCmdWriteAny;
 }
 
@@ -126,7 +126,7 @@ class Parser {
     for (const auto& [name, value] : read.options()) {
       if (!out_.error.empty()) break;
       value_ = value;
-      Option(name);
+      option(name);
     }
     return out_;
   }
@@ -137,12 +137,12 @@ class Parser {
   }
 
   // The value the reader found for the option in hand.
-  std::optional<std::string> Value(const std::string&) { return value_; }
+  std::optional<std::string> value(const std::string&) { return value_; }
 
-  std::optional<long> Whole(const std::string& name, long low, long high) {
-    const auto text = Value(name);
+  std::optional<long> whole(const std::string& name, long low, long high) {
+    const auto text = value(name);
     if (!text) return std::nullopt;
-    const auto value = Number(*text);
+    const auto value = number(*text);
     if (!value || *value < low || *value > high) {
       fail(name + ": expected a whole number from " + std::to_string(low) + " to " +
            std::to_string(high) + ", got \"" + *text + "\"");
@@ -151,20 +151,20 @@ class Parser {
     return value;
   }
 
-  std::optional<std::uint8_t> Code(const std::string& name, const std::string& text) {
-    const auto code = CommandCode(text);
+  std::optional<std::uint8_t> commandArgument(const std::string& name, const std::string& text) {
+    const auto code = commandCode(text);
     if (!code)
       fail(name + ": expected a hexadecimal command code such as 57, got \"" + text + "\"");
     return code;
   }
 
-  void AckRule(const std::string& name, std::vector<AckFault>& rules) {
-    const auto text = Value(name);
+  void ackRule(const std::string& name, std::vector<AckFault>& rules) {
+    const auto text = value(name);
     if (!text) return;
     const auto colon = text->find(':');
-    const auto code = Code(name, text->substr(0, colon));
+    const auto code = commandArgument(name, text->substr(0, colon));
     if (!code) return;
-    if (!IsWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
+    if (!isWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
     AckFault rule{*code, FaultRepeat::kAlways};
     if (colon != std::string::npos) {
       const auto repeat = text->substr(colon + 1);
@@ -177,33 +177,33 @@ class Parser {
     rules.push_back(rule);
   }
 
-  void Cut() {
-    const auto text = Value("--cut");
+  void cut() {
+    const auto text = value("--cut");
     if (!text) return;
     const auto colon = text->find(':');
     if (colon == std::string::npos) return fail("--cut: expected CMD:K, got \"" + *text + "\"");
-    const auto code = Code("--cut", text->substr(0, colon));
-    const auto keep = Number(text->substr(colon + 1));
+    const auto code = commandArgument("--cut", text->substr(0, colon));
+    const auto keep = number(text->substr(colon + 1));
     if (!code) return;
     if (!keep || *keep < 0) return fail("--cut: expected CMD:K, got \"" + *text + "\"");
     out_.options.faults.cutByCommand[*code] = static_cast<std::size_t>(*keep);
   }
 
-  void StoreOffBy() {
+  void storeOffBy() {
     const std::string name = "--store-off-by";
-    const auto text = Value(name);
+    const auto text = value(name);
     if (!text) return;
     const std::string usage = name + ": expected CMD:BYTE or CMD:BYTE:DELTA, got \"" + *text + "\"";
     const auto first = text->find(':');
     if (first == std::string::npos) return fail(usage);
     const auto second = text->find(':', first + 1);
-    const auto code = Code(name, text->substr(0, first));
+    const auto code = commandArgument(name, text->substr(0, first));
     if (!code) return;
-    if (!IsWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
-    const auto byte = Number(text->substr(
+    if (!isWrite(*code)) return fail(name + ": " + *text + " is not a write command (51 to 55)");
+    const auto byte = number(text->substr(
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     const auto delta =
-        second == std::string::npos ? std::optional<long>(1) : Number(text->substr(second + 1));
+        second == std::string::npos ? std::optional<long>(1) : number(text->substr(second + 1));
     if (!byte || *byte < 0 || *byte > 26 || !delta || *delta < -255 || *delta > 255) {
       return fail(usage);
     }
@@ -212,13 +212,13 @@ class Parser {
   }
 
   // CMD:T, T in milliseconds.
-  void CommandMs(const std::string& name, std::map<std::uint8_t, int>& rules) {
-    const auto text = Value(name);
+  void commandMs(const std::string& name, std::map<std::uint8_t, int>& rules) {
+    const auto text = value(name);
     if (!text) return;
     const auto colon = text->find(':');
     if (colon == std::string::npos) return fail(name + ": expected CMD:T, got \"" + *text + "\"");
-    const auto code = Code(name, text->substr(0, colon));
-    const auto ms = Number(text->substr(colon + 1));
+    const auto code = commandArgument(name, text->substr(0, colon));
+    const auto ms = number(text->substr(colon + 1));
     if (!code) return;
     if (!ms || *ms < 0 || *ms > 60000) {
       return fail(name + ": expected CMD:T with T from 0 to 60000 ms, got \"" + *text + "\"");
@@ -227,8 +227,8 @@ class Parser {
   }
 
   // CMD:OTHER (OtherFrame) or FIRST:OTHER (StrayBlock, places in decimal).
-  void StandInRule(const std::string& name, bool block) {
-    const auto text = Value(name);
+  void standInRule(const std::string& name, bool block) {
+    const auto text = value(name);
     if (!text) return;
     const std::string usage = name +
                               (block ? ": expected FIRST:OTHER places" : ": expected CMD:OTHER") +
@@ -237,33 +237,33 @@ class Parser {
     if (colon == std::string::npos) return fail(usage);
     FaultConfig& f = out_.options.faults;
     if (block) {
-      const auto from = Number(text->substr(0, colon));
-      const auto with = Number(text->substr(colon + 1));
+      const auto from = number(text->substr(0, colon));
+      const auto with = number(text->substr(colon + 1));
       if (!from || !with || *from < 0 || *with < 0 || *from >= kLogPlaces || *with >= kLogPlaces) {
         return fail(usage);
       }
       f.strayBlock.push_back({kCmdLogBlock, static_cast<int>(*from), static_cast<int>(*with)});
       return;
     }
-    const auto code = Code(name, text->substr(0, colon));
-    const auto with = Code(name, text->substr(colon + 1));
+    const auto code = commandArgument(name, text->substr(0, colon));
+    const auto with = commandArgument(name, text->substr(colon + 1));
     if (!code || !with) return;
     f.otherFrame.push_back({*code, -1, *with});
   }
 
   // CMD:BYTE[:once|always]
-  void Corrupt() {
+  void corrupt() {
     const std::string name = "--corrupt";
-    const auto text = Value(name);
+    const auto text = value(name);
     if (!text) return;
     const std::string usage =
         name + ": expected CMD:BYTE, CMD:BYTE:once or CMD:BYTE:always, got \"" + *text + "\"";
     const auto first = text->find(':');
     if (first == std::string::npos) return fail(usage);
     const auto second = text->find(':', first + 1);
-    const auto code = Code(name, text->substr(0, first));
+    const auto code = commandArgument(name, text->substr(0, first));
     if (!code) return;
-    const auto byte = Number(text->substr(
+    const auto byte = number(text->substr(
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     if (!byte || *byte < 0 || *byte > 100000) return fail(usage);
     Corruption rule{*code, static_cast<std::size_t>(*byte), FaultRepeat::kOnce};
@@ -278,21 +278,21 @@ class Parser {
     out_.options.faults.corrupt.push_back(rule);
   }
 
-  void Model() {
-    const auto text = Value("--model");
+  void model() {
+    const auto text = value("--model");
     if (!text) return;
     if (*text == "none") {
       out_.options.model.modelCode.reset();
       return;
     }
-    const auto value = Number(*text);
+    const auto value = number(*text);
     if (!value || *value < 0 || *value > 0xFFFF) {
       return fail("--model: expected a model code such as 6801 or none, got \"" + *text + "\"");
     }
     out_.options.model.modelCode = static_cast<std::uint16_t>(*value);
   }
 
-  void Option(const std::string& arg) {
+  void option(const std::string& arg) {
     Options& o = out_.options;
     FaultConfig& f = o.faults;
     if (arg == "--help" || arg == "-h") {
@@ -300,67 +300,67 @@ class Parser {
     } else if (arg == "--version") {
       out_.version = true;
     } else if (arg == "--link") {
-      if (auto v = Value(arg)) o.linkPath = *v;
+      if (auto v = value(arg)) o.linkPath = *v;
     } else if (arg == "--model") {
-      Model();
+      model();
     } else if (arg == "--records") {
-      if (auto v = Whole(arg, 0, kLogPlaces)) o.model.records = static_cast<int>(*v);
+      if (auto v = whole(arg, 0, kLogPlaces)) o.model.records = static_cast<int>(*v);
     } else if (arg == "--wrap") {
       o.model.wrap = true;
     } else if (arg == "--old-firmware") {
       o.model.oldFirmware = true;
     } else if (arg == "--baud") {
-      if (auto v = Whole(arg, 0, 1000000)) o.baud = static_cast<int>(*v);
+      if (auto v = whole(arg, 0, 1000000)) o.baud = static_cast<int>(*v);
     } else if (arg == "--turnaround-ms") {
-      if (auto v = Whole(arg, 0, 10000)) o.turnaroundMs = static_cast<double>(*v);
+      if (auto v = whole(arg, 0, 10000)) o.turnaroundMs = static_cast<double>(*v);
     } else if (arg == "--state") {
-      if (auto v = Value(arg)) o.statePath = *v;
+      if (auto v = value(arg)) o.statePath = *v;
     } else if (arg == "--trace") {
-      if (auto v = Value(arg)) o.tracePath = *v;
+      if (auto v = value(arg)) o.tracePath = *v;
     } else if (arg == "--hold-time") {
       o.holdTime = true;
     } else if (arg == "--run-minutes") {
-      if (auto v = Whole(arg, 0, 10000000)) o.runMinutes = static_cast<int>(*v);
+      if (auto v = whole(arg, 0, 10000000)) o.runMinutes = static_cast<int>(*v);
     } else if (arg == "--ignore-stdin") {
       o.ignoreStdin = true;
     } else if (arg == "--no-answer") {
-      if (auto v = Value(arg)) {
-        if (auto code = Code(arg, *v)) f.noAnswer.insert(*code);
+      if (auto v = value(arg)) {
+        if (auto code = commandArgument(arg, *v)) f.noAnswer.insert(*code);
       }
     } else if (arg == "--cut-after") {
-      if (auto v = Whole(arg, 0, 100000)) f.cutAfter = static_cast<std::size_t>(*v);
+      if (auto v = whole(arg, 0, 100000)) f.cutAfter = static_cast<std::size_t>(*v);
     } else if (arg == "--cut") {
-      Cut();
+      cut();
     } else if (arg == "--pause-ms") {
-      if (auto v = Whole(arg, 1, 60000)) f.pauseMs = static_cast<int>(*v);
+      if (auto v = whole(arg, 1, 60000)) f.pauseMs = static_cast<int>(*v);
     } else if (arg == "--pause-at") {
-      if (auto v = Whole(arg, 0, 100000)) f.pauseAt = static_cast<std::size_t>(*v);
+      if (auto v = whole(arg, 0, 100000)) f.pauseAt = static_cast<std::size_t>(*v);
     } else if (arg == "--noise") {
       f.noise = true;
     } else if (arg == "--wrong-ack") {
-      AckRule(arg, f.wrongAck);
+      ackRule(arg, f.wrongAck);
     } else if (arg == "--no-ack") {
-      AckRule(arg, f.noAck);
+      ackRule(arg, f.noAck);
     } else if (arg == "--store-off-by") {
-      StoreOffBy();
+      storeOffBy();
     } else if (arg == "--flood") {
       f.flood = true;
     } else if (arg == "--vanish-after") {
-      if (auto v = Whole(arg, 1, 1000000)) f.vanishAfter = static_cast<int>(*v);
+      if (auto v = whole(arg, 1, 1000000)) f.vanishAfter = static_cast<int>(*v);
     } else if (arg == "--hang-up-after") {
-      if (auto v = Whole(arg, 1, 1000000)) f.hangUpAfter = static_cast<int>(*v);
+      if (auto v = whole(arg, 1, 1000000)) f.hangUpAfter = static_cast<int>(*v);
     } else if (arg == "--late") {
-      CommandMs(arg, f.lateMs);
+      commandMs(arg, f.lateMs);
     } else if (arg == "--duplicate") {
-      CommandMs(arg, f.duplicateMs);
+      commandMs(arg, f.duplicateMs);
     } else if (arg == "--other-frame") {
-      StandInRule(arg, false);
+      standInRule(arg, false);
     } else if (arg == "--stray-block") {
-      StandInRule(arg, true);
+      standInRule(arg, true);
     } else if (arg == "--corrupt") {
-      Corrupt();
+      corrupt();
     } else if (arg == "--seed") {
-      if (auto v = Whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
+      if (auto v = whole(arg, 0, 0x7FFFFFFF)) f.seed = static_cast<std::uint32_t>(*v);
     }
   }
 
@@ -383,7 +383,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-std::string HelpText() {
+std::string helpText() {
   std::string text =
       "usage: qlx-sim [options] [fault options]\n"
       "\n" +

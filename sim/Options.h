@@ -34,6 +34,6 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 /// The text of --help.
-std::string HelpText();
+std::string helpText();
 
 }  // namespace qlx::sim

@@ -2,7 +2,7 @@
 
 namespace qlx::sim {
 
-int ActiveStageCount(const Profile& profile) {
+int activeStageCount(const Profile& profile) {
   int count = 0;
   for (auto v : profile.stageVoltage) {
     if (v < 500) break;  // below 5.00 V

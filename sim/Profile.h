@@ -69,6 +69,6 @@ struct Profile {
 };
 
 /// Number of leading stages whose voltage is at least 5.0 V, as a reader of the profile counts.
-int ActiveStageCount(const Profile& profile);
+int activeStageCount(const Profile& profile);
 
 }  // namespace qlx::sim

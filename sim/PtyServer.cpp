@@ -23,18 +23,18 @@ namespace {
 int gSignalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t gSignal = 0;
 
-void OnSignal(int signal) {
+void onSignal(int signal) {
   gSignal = signal;
   const char byte = 1;
   [[maybe_unused]] const auto n = write(gSignalPipe[1], &byte, 1);
 }
 
-bool InstallSignals() {
+bool installSignals() {
   if (gSignalPipe[0] < 0 && pipe(gSignalPipe) != 0) return false;
   fcntl(gSignalPipe[0], F_SETFL, O_NONBLOCK);
   fcntl(gSignalPipe[1], F_SETFL, O_NONBLOCK);
   struct sigaction action {};
-  action.sa_handler = OnSignal;
+  action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
@@ -43,7 +43,7 @@ bool InstallSignals() {
   return true;
 }
 
-double Now() {
+double secondsNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -55,19 +55,19 @@ constexpr int kDrainPollMs = 10;
 // A charger that hangs up does so this long after its last byte left, read or not.
 constexpr double kHangUpSeconds = 0.05;
 
-int UnreadBytes(int fd) {
+int unreadBytes(int fd) {
   int count = 0;
   return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
-int MillisUntil(double when, double now) {
+int millisUntil(double when, double now) {
   if (when <= now) return 0;
   return static_cast<int>(std::ceil((when - now) * 1000));
 }
 
 // A background job on a terminal must not read it (it would be stopped), so only a terminal
 // we own, a pipe or a file counts as input to watch.
-bool StdinWatchable() {
+bool stdinWatchable() {
   if (!isatty(STDIN_FILENO)) return true;
   return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
@@ -75,10 +75,10 @@ bool StdinWatchable() {
 }  // namespace
 
 PtyServer::~PtyServer() {
-  Close();
+  close();
 }
 
-bool PtyServer::Open(const std::string& linkPath, std::string& error) {
+bool PtyServer::open(const std::string& linkPath, std::string& error) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
@@ -90,7 +90,7 @@ bool PtyServer::Open(const std::string& linkPath, std::string& error) {
     return false;
   }
   devicePath_ = name;
-  slave_ = open(name, O_RDWR | O_NOCTTY);
+  slave_ = ::open(name, O_RDWR | O_NOCTTY);
   if (slave_ < 0) {
     error = devicePath_ + ": " + std::strerror(errno);
     return false;
@@ -120,30 +120,30 @@ bool PtyServer::Open(const std::string& linkPath, std::string& error) {
     }
     linkPath_ = linkPath;
   }
-  if (!InstallSignals()) {
+  if (!installSignals()) {
     error = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
   return true;
 }
 
-int PtyServer::EndSignal() const {
+int PtyServer::endSignal() const {
   return gSignal;
 }
 
-void PtyServer::Close() {
+void PtyServer::close() {
   if (!linkPath_.empty()) unlink(linkPath_.c_str());
   linkPath_.clear();
-  if (slave_ >= 0) close(slave_);
-  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
   slave_ = master_ = -1;
 }
 
-ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchStdin,
+ServeEnd PtyServer::serve(Session& session, Trace& trace, int baud, bool watchStdin,
                           const std::function<void()>& afterInput) {
-  const double start = Now();
+  const double start = secondsNow();
   const double byteSeconds = baud > 0 ? 10.0 / baud : 0.0;  // start, 8 data, stop bit
-  watchStdin = watchStdin && StdinWatchable();
+  watchStdin = watchStdin && stdinWatchable();
 
   std::deque<Burst> pending;
   Bytes current;
@@ -154,21 +154,21 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
   std::optional<double> vanishAt;
 
   while (true) {
-    double now = Now();
-    session.Tick(now);
+    double now = secondsNow();
+    session.tick(now);
     if (current.empty() && pending.empty()) {
-      if (session.Vanished()) {
+      if (session.vanished()) {
         // Closing the master discards what the client has not read yet, so give it a moment.
         // The terminal hands written bytes to the reading side a little later, so an empty
         // input queue counts only after a short while.
         if (!vanishAt) vanishAt = std::max(now, lineFreeAt);
         const double waited = now - *vanishAt;
-        if (session.HangsUp() && waited >= kHangUpSeconds) return ServeEnd::kVanished;
-        if (waited >= kDrainSeconds || (waited >= kHandOverSeconds && UnreadBytes(slave_) == 0)) {
+        if (session.hangsUp() && waited >= kHangUpSeconds) return ServeEnd::kVanished;
+        if (waited >= kDrainSeconds || (waited >= kHandOverSeconds && unreadBytes(slave_) == 0)) {
           return ServeEnd::kVanished;
         }
       }
-      for (auto& b : session.OnIdle(idleSince, now)) pending.push_back(std::move(b));
+      for (auto& b : session.onIdle(idleSince, now)) pending.push_back(std::move(b));
     }
     if (current.empty() && !pending.empty()) {
       burstStart = std::max(now, lineFreeAt) + pending.front().gapMs / 1000;
@@ -190,7 +190,7 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
         wantWrite = sent < due;
       }
       if (sent == current.size()) {
-        trace.Line(burstStart - start, "TX", current);
+        trace.line(burstStart - start, "TX", current);
         lineFreeAt =
             byteSeconds > 0 ? burstStart + static_cast<double>(current.size()) * byteSeconds : now;
         idleSince = lineFreeAt;
@@ -201,10 +201,10 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
 
     int timeoutMs = vanishAt ? kDrainPollMs : 1000;
     if (!current.empty() && !wantWrite) {
-      timeoutMs = MillisUntil(burstStart + static_cast<double>(sent) * byteSeconds, now);
+      timeoutMs = millisUntil(burstStart + static_cast<double>(sent) * byteSeconds, now);
     } else if (current.empty()) {
-      if (const auto next = session.NextIdleEvent(idleSince)) {
-        timeoutMs = std::min(timeoutMs, MillisUntil(*next, now));
+      if (const auto next = session.nextIdleEvent(idleSince)) {
+        timeoutMs = std::min(timeoutMs, millisUntil(*next, now));
       }
     }
 
@@ -225,10 +225,10 @@ ServeEnd PtyServer::Serve(Session& session, Trace& trace, int baud, bool watchSt
       std::uint8_t buffer[4096];
       const auto n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
-        now = Now();
+        now = secondsNow();
         const Bytes received(buffer, buffer + n);
-        trace.Line(now - start, "RX", received);
-        for (auto& b : session.OnReceived(buffer, static_cast<std::size_t>(n), now)) {
+        trace.line(now - start, "RX", received);
+        for (auto& b : session.onReceived(buffer, static_cast<std::size_t>(n), now)) {
           pending.push_back(std::move(b));
         }
         if (current.empty()) idleSince = now;

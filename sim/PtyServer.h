@@ -21,20 +21,20 @@ class PtyServer {
   PtyServer& operator=(const PtyServer&) = delete;
 
   /// Opens the pseudo-terminal in raw mode and, if linkPath is not empty, the symlink to it.
-  bool Open(const std::string& linkPath, std::string& error);
+  bool open(const std::string& linkPath, std::string& error);
   /// The path a client opens: the link if there is one, else the device.
-  std::string ClientPath() const { return linkPath_.empty() ? devicePath_ : linkPath_; }
+  std::string clientPath() const { return linkPath_.empty() ? devicePath_ : linkPath_; }
 
   /// Serves until SIGTERM, SIGINT or SIGHUP, end of standard input (when watchStdin), the session
   /// vanishing, or an error. afterInput runs after every piece of received input.
-  ServeEnd Serve(Session& session, Trace& trace, int baud, bool watchStdin,
+  ServeEnd serve(Session& session, Trace& trace, int baud, bool watchStdin,
                  const std::function<void()>& afterInput);
 
-  /// The signal that ended Serve with kSignal.
-  int EndSignal() const;
+  /// The signal that ended serve() with kSignal.
+  int endSignal() const;
 
   /// Closes the terminal and removes the link.
-  void Close();
+  void close();
 
  private:
   int master_ = -1;

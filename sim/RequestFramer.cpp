@@ -4,11 +4,11 @@
 
 namespace qlx::sim {
 
-void RequestFramer::Push(const std::uint8_t* data, std::size_t size) {
+void RequestFramer::push(const std::uint8_t* data, std::size_t size) {
   buffer_.insert(buffer_.end(), data, data + size);
 }
 
-std::optional<Bytes> RequestFramer::Next() {
+std::optional<Bytes> RequestFramer::next() {
   while (!buffer_.empty()) {
     const auto start = std::find(buffer_.begin(), buffer_.end(), kStartByte);
     discarded_ += static_cast<std::size_t>(start - buffer_.begin());

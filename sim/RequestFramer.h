@@ -19,15 +19,15 @@ class RequestFramer {
   static constexpr std::size_t kMaxLength = 0x1D;
 
   /// Adds received bytes.
-  void Push(const std::uint8_t* data, std::size_t size);
+  void push(const std::uint8_t* data, std::size_t size);
   /// The next complete frame, if one has arrived.
-  std::optional<Bytes> Next();
+  std::optional<Bytes> next();
   /// True while bytes of an unfinished frame are held.
-  bool HasPartial() const { return !buffer_.empty(); }
+  bool hasPartial() const { return !buffer_.empty(); }
   /// Drops everything held.
-  void Clear() { buffer_.clear(); }
+  void clear() { buffer_.clear(); }
   /// Bytes dropped so far as not belonging to any frame.
-  std::size_t Discarded() const { return discarded_; }
+  std::size_t discarded() const { return discarded_; }
 
  private:
   Bytes buffer_;

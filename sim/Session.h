@@ -23,17 +23,17 @@ class Session {
   Session(ChargerModel& model, Faults& faults, double turnaroundMs, bool holdTime);
 
   /// Feeds bytes received at time now; returns what goes back, in order.
-  std::vector<Burst> OnReceived(const std::uint8_t* data, std::size_t size, double now);
+  std::vector<Burst> onReceived(const std::uint8_t* data, std::size_t size, double now);
   /// Lets the charger's clock run up to now.
-  void Tick(double now);
+  void tick(double now);
   /// Output when the line has been idle since idleSince: flood or noise bursts once due.
-  std::vector<Burst> OnIdle(double idleSince, double now);
-  /// When OnIdle next has something to send, if ever.
-  std::optional<double> NextIdleEvent(double idleSince) const;
+  std::vector<Burst> onIdle(double idleSince, double now);
+  /// When onIdle() next has something to send, if ever.
+  std::optional<double> nextIdleEvent(double idleSince) const;
   /// True when the charger should disappear once its output is sent.
-  bool Vanished() const { return faults_.Vanished(); }
+  bool vanished() const { return faults_.vanished(); }
   /// True when the charger hangs up without waiting for its last reply to be read.
-  bool HangsUp() const { return faults_.HangsUp(); }
+  bool hangsUp() const { return faults_.hangsUp(); }
 
  private:
   ChargerModel& model_;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kMagic = "qlx-sim-state 1";
 
-bool ParseRecord(const Bytes& b, LogRecord& r) {
+bool parseRecord(const Bytes& b, LogRecord& r) {
   if (b.size() != 12) return false;
   const auto at = [&](std::size_t i) { return static_cast<std::uint16_t>((b[i] << 8) | b[i + 1]); };
   r = {at(0), at(2), at(4), at(6), at(8), at(10)};
@@ -24,7 +24,7 @@ bool ParseRecord(const Bytes& b, LogRecord& r) {
 
 }  // namespace
 
-StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& error) {
+StateLoad loadState(const std::string& path, ChargerModel& model, std::string& error) {
   std::ifstream in(path);
   if (!in) return StateLoad::kMissing;
   std::string line;
@@ -32,9 +32,9 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
     error = path + ": not a qlx-sim state file";
     return StateLoad::kInvalid;
   }
-  auto profiles = model.Profiles();
+  auto profiles = model.profiles();
   LogRing log;
-  std::uint32_t runTime = model.RunTimeMinutes();
+  std::uint32_t runTime = model.runTimeMinutes();
   int lineNumber = 1;
   while (std::getline(in, line)) {
     ++lineNumber;
@@ -49,13 +49,13 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
     } else if (key == "log-written") {
       std::uint64_t written = 0;
       ok = static_cast<bool>(fields >> written);
-      log.SetWritten(written);
+      log.setWritten(written);
     } else if (key == "profile") {
       int number = 0;
       std::string hex;
       if (fields >> number >> hex && (number == 1 || number == 2)) {
         const auto bytes = qlx::parseHexText(hex);
-        ok = bytes && ProfileFromBytes(*bytes, profiles[static_cast<std::size_t>(number - 1)]);
+        ok = bytes && profileFromBytes(*bytes, profiles[static_cast<std::size_t>(number - 1)]);
       }
     } else if (key == "place") {
       int place = -1;
@@ -63,8 +63,8 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
       LogRecord record;
       if (fields >> place >> hex && place >= 0 && place < kLogPlaces) {
         const auto bytes = qlx::parseHexText(hex);
-        ok = bytes && ParseRecord(*bytes, record);
-        if (ok) log.SetPlace(place, record);
+        ok = bytes && parseRecord(*bytes, record);
+        if (ok) log.setPlace(place, record);
       }
     }
     if (!ok) {
@@ -72,29 +72,29 @@ StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& e
       return StateLoad::kInvalid;
     }
   }
-  model.SetProfiles(profiles);
-  model.SetRunTimeMinutes(runTime);
-  model.MutableLog() = log;
+  model.setProfiles(profiles);
+  model.setRunTimeMinutes(runTime);
+  model.mutableLog() = log;
   return StateLoad::kLoaded;
 }
 
-bool SaveState(const std::string& path, const ChargerModel& model, std::string& error) {
+bool saveState(const std::string& path, const ChargerModel& model, std::string& error) {
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::trunc);
     out << kMagic << '\n';
-    out << "run-time " << model.RunTimeMinutes() << '\n';
-    out << "log-written " << model.Log().Written() << '\n';
+    out << "run-time " << model.runTimeMinutes() << '\n';
+    out << "log-written " << model.log().written() << '\n';
     for (std::size_t p = 0; p < 2; ++p) {
-      out << "profile " << p + 1 << ' ' << qlx::toHexText(ProfileToBytes(model.Profiles()[p]))
+      out << "profile " << p + 1 << ' ' << qlx::toHexText(profileToBytes(model.profiles()[p]))
           << '\n';
     }
-    const auto used = model.Log().Written() < static_cast<std::uint64_t>(kLogPlaces)
-                          ? static_cast<int>(model.Log().Written())
+    const auto used = model.log().written() < static_cast<std::uint64_t>(kLogPlaces)
+                          ? static_cast<int>(model.log().written())
                           : kLogPlaces;
     for (int place = 0; place < used; ++place) {
       Bytes record;
-      AppendRecord(record, model.Log().Place(place));
+      appendRecord(record, model.log().place(place));
       out << "place " << place << ' ' << qlx::toHexText(record) << '\n';
     }
     out.flush();

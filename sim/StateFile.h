@@ -21,9 +21,9 @@ enum class StateLoad {
 ///   log-written <records ever written>
 ///   profile <1|2> <hex of the profile: general, protection, stages, next rows, any rows>
 ///   place <0..4319> <hex of the 12-byte record>
-StateLoad LoadState(const std::string& path, ChargerModel& model, std::string& error);
+StateLoad loadState(const std::string& path, ChargerModel& model, std::string& error);
 
 /// Writes the state file (through a temporary file, so a crash leaves the old one).
-bool SaveState(const std::string& path, const ChargerModel& model, std::string& error);
+bool saveState(const std::string& path, const ChargerModel& model, std::string& error);
 
 }  // namespace qlx::sim

@@ -13,7 +13,7 @@ Trace::~Trace() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void Trace::Line(double seconds, const char* direction, const Bytes& bytes) {
+void Trace::line(double seconds, const char* direction, const Bytes& bytes) {
   if (file_ == nullptr || bytes.empty()) return;
   // Seconds with a decimal point whatever the locale, so traces compare byte for byte.
   char time[64];

@@ -12,16 +12,16 @@ class Trace {
  public:
   /// No trace.
   Trace() = default;
-  /// Opens (truncates) the trace file; Ok() tells whether it worked.
+  /// Opens (truncates) the trace file; ok() tells whether it worked.
   explicit Trace(const std::string& path);
   ~Trace();
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
   /// True when tracing to an open file, or not tracing at all.
-  bool Ok() const { return ok_; }
+  bool ok() const { return ok_; }
   /// Writes one line and flushes it, so a reader sees it at once.
-  void Line(double seconds, const char* direction, const Bytes& bytes);
+  void line(double seconds, const char* direction, const Bytes& bytes);
 
  private:
   std::FILE* file_ = nullptr;

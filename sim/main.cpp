@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   using namespace qlx::sim;
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
-    std::fputs(HelpText().c_str(), stdout);
+    std::fputs(helpText().c_str(), stdout);
     return 0;
   }
   if (parsed.version) {
@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
   ChargerModel model(options.model);
   std::string error;
   if (!options.statePath.empty() &&
-      LoadState(options.statePath, model, error) == StateLoad::kInvalid) {
+      loadState(options.statePath, model, error) == StateLoad::kInvalid) {
     return fail(error, 2);
   }
-  model.AdvanceSeconds(60.0 * options.runMinutes);
+  model.advanceSeconds(60.0 * options.runMinutes);
   Trace trace = options.tracePath.empty() ? Trace() : Trace(options.tracePath);
-  if (!trace.Ok()) return fail(options.tracePath + ": cannot write the trace", 2);
+  if (!trace.ok()) return fail(options.tracePath + ": cannot write the trace", 2);
 
   Faults faults(options.faults);
   const double turnaroundMs =
@@ -53,25 +53,25 @@ int main(int argc, char** argv) {
   Session session(model, faults, turnaroundMs, options.holdTime);
 
   PtyServer server;
-  if (!server.Open(options.linkPath, error)) return fail(error, 1);
-  std::printf("%s\n", server.ClientPath().c_str());
+  if (!server.open(options.linkPath, error)) return fail(error, 1);
+  std::printf("%s\n", server.clientPath().c_str());
   std::fflush(stdout);
 
   const auto save = [&] {
     if (options.statePath.empty()) return;
     std::string saveError;
-    if (!SaveState(options.statePath, model, saveError)) fail(saveError, 1);
+    if (!saveState(options.statePath, model, saveError)) fail(saveError, 1);
   };
-  auto savedWrites = model.WriteCount();
-  const ServeEnd end = server.Serve(session, trace, options.baud, !options.ignoreStdin, [&] {
-    if (model.WriteCount() != savedWrites) {
-      savedWrites = model.WriteCount();
+  auto savedWrites = model.writeCount();
+  const ServeEnd end = server.serve(session, trace, options.baud, !options.ignoreStdin, [&] {
+    if (model.writeCount() != savedWrites) {
+      savedWrites = model.writeCount();
       save();
     }
   });
-  server.Close();
+  server.close();
   save();
   if (end == ServeEnd::kError) return fail("the terminal failed", 1);
   // Ended by a signal: 128+N, as a shell reports it, once the state is saved and the link gone.
-  return end == ServeEnd::kSignal ? 128 + server.EndSignal() : 0;
+  return end == ServeEnd::kSignal ? 128 + server.endSignal() : 0;
 }

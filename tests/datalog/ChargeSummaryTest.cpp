@@ -140,7 +140,7 @@ LogTable simulatorDefaultLog() {
   const sim::ChargerModel charger{sim::ModelConfig{}};
   LogTable table;
   table.resetToHeader();
-  for (const sim::LogRecord& r : charger.Log().Chronological()) {
+  for (const sim::LogRecord& r : charger.log().chronological()) {
     table.addRow(std::to_string(r.number) + "\t" + fixedText(r.chargerV / 100.0, 2) + "\t" +
                  fixedText(r.current / 100.0, 2) + "\t" + fixedText(r.bat1V / 100.0, 2) + "\t" +
                  fixedText(r.bat2V / 100.0, 2));

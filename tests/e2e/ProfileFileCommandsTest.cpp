@@ -225,6 +225,16 @@ TEST(ProfileFileCommands, FieldsNamesEveryFieldWithItsUnitAndTheChargersLimits) 
             std::string::npos);
   EXPECT_EQ(std::count(fields.out.begin(), fields.out.end(), '\n'),
             1 + 4 + 5 + 1 + 14 + 7 + 2 * 112);
+
+  // As JSON each field also carries the name the messages give it, for the charger's three
+  // stages: the third transition goes back to stage 1.
+  const Outcome json = runQlxctl({"--port", "{pty}", "fields", "--json"}, "", charger.device());
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  for (const char* named : {R"x("name": "Txt2(0)", "window_name": "Stage 1 charging voltage")x",
+                            R"x("name": "Txt3(13)", "window_name": "Stage 2 to 3, time above")x",
+                            R"x("name": "Txt3(21)", "window_name": "Stage 3 to 1, time above")x"}) {
+    EXPECT_NE(json.out.find(named), std::string::npos) << named << "\n" << json.out;
+  }
 }
 
 }  // namespace

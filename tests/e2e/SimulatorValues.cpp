@@ -8,8 +8,8 @@ std::map<std::string, double> simulatorValues(std::uint16_t model) {
   sim::ModelConfig config;
   config.modelCode = model;
   const sim::ChargerModel charger(config);
-  const auto r = charger.Readings();
-  return {{"run_time_min", charger.RunTimeMinutes()},
+  const auto r = charger.readings();
+  return {{"run_time_min", charger.runTimeMinutes()},
           {"charger_V", r[0] / 100.0},
           {"charger_A", r[1] / 100.0},
           {"bat1_V", r[2] / 100.0},

@@ -17,8 +17,8 @@ using test::Slice;
 // A charger with the defaults: model 6801, 144 records, current firmware.
 class ChargerModelTest : public ::testing::Test {
  protected:
-  Bytes Ask(const std::string& request) { return model_.Reply(Hex(request)); }
-  Bytes Profiles() { return Ask("850359AA000D"); }
+  Bytes Ask(const std::string& request) { return model_.reply(Hex(request)); }
+  Bytes profiles() { return Ask("850359AA000D"); }
 
   ChargerModel model_{ModelConfig{}};
 };
@@ -68,12 +68,12 @@ TEST_F(ChargerModelTest, WriteThenReadShowsTheWrittenValues) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(SameBytes(Ask(c.request), Hex(c.ack)));
     const Bytes expected = Hex(c.stored);
-    EXPECT_TRUE(SameBytes(Slice(Profiles(), c.offset, expected.size()), expected));
+    EXPECT_TRUE(SameBytes(Slice(profiles(), c.offset, expected.size()), expected));
   }
 }
 
 TEST_F(ChargerModelTest, MalformedRequestsGetNoAnswerAndChangeNothing) {
-  const Bytes before = Profiles();
+  const Bytes before = profiles();
   const struct {
     const char* name;
     std::string request;
@@ -94,8 +94,8 @@ TEST_F(ChargerModelTest, MalformedRequestsGetNoAnswerAndChangeNothing) {
   for (const auto& c : cases) {
     EXPECT_TRUE(Ask(c.request).empty()) << c.name;
   }
-  EXPECT_TRUE(SameBytes(Profiles(), before));
-  EXPECT_EQ(model_.WriteCount(), 0u);
+  EXPECT_TRUE(SameBytes(profiles(), before));
+  EXPECT_EQ(model_.writeCount(), 0u);
 }
 
 TEST_F(ChargerModelTest, ReadRepliesHaveTheirLayouts) {
@@ -114,30 +114,30 @@ TEST_F(ChargerModelTest, ReadRepliesHaveTheirLayouts) {
     ASSERT_EQ(reply.size(), c.size) << c.request;
     EXPECT_EQ(reply[1], c.second) << c.request;
     EXPECT_EQ(reply[2], c.third) << c.request;
-    EXPECT_EQ(reply[reply.size() - 2], Checksum(reply, 1, reply.size() - 2)) << c.request;
+    EXPECT_EQ(reply[reply.size() - 2], checksum(reply, 1, reply.size() - 2)) << c.request;
     EXPECT_EQ(reply.back(), kEndByte) << c.request;
   }
 }
 
 TEST_F(ChargerModelTest, RunTimeGrowsAMinutePerMinuteAndLogsEveryTenMinutes) {
-  const auto start = model_.RunTimeMinutes();
+  const auto start = model_.runTimeMinutes();
   // 144 records, half-way to the next: the older count run time / 10 matches the log.
   EXPECT_EQ(start / 10, 144u);
-  model_.AdvanceSeconds(59.5);
-  EXPECT_EQ(model_.RunTimeMinutes(), start);
-  model_.AdvanceSeconds(0.5);
-  EXPECT_EQ(model_.RunTimeMinutes(), start + 1);
-  model_.AdvanceSeconds(4 * 60);
-  EXPECT_EQ(model_.Log().Written(), 145u);
-  EXPECT_EQ(model_.RunTimeMinutes() / 10, 145u);
-  EXPECT_TRUE(SameBytes(Ask("850357AA000D"), RunTimeReply(start + 5)));
+  model_.advanceSeconds(59.5);
+  EXPECT_EQ(model_.runTimeMinutes(), start);
+  model_.advanceSeconds(0.5);
+  EXPECT_EQ(model_.runTimeMinutes(), start + 1);
+  model_.advanceSeconds(4 * 60);
+  EXPECT_EQ(model_.log().written(), 145u);
+  EXPECT_EQ(model_.runTimeMinutes() / 10, 145u);
+  EXPECT_TRUE(SameBytes(Ask("850357AA000D"), runTimeReply(start + 5)));
 }
 
 TEST_F(ChargerModelTest, ReadingsFollowTheCharge) {
   const Bytes before = Ask("850358AA000D");
-  model_.AdvanceSeconds(3 * 3600);
+  model_.advanceSeconds(3 * 3600);
   EXPECT_NE(Slice(Ask("850358AA000D"), 3, 16), Slice(before, 3, 16));
-  const auto r = model_.Readings();
+  const auto r = model_.readings();
   EXPECT_GT(r[0], 1150);  // charger voltage above 11.5 V
   EXPECT_LT(r[0], 1600);
   EXPECT_GE(r[1], 0);
@@ -159,7 +159,7 @@ std::vector<LogRecord> ReadBlocks(ChargerModel& model, int first, int last) {
                   static_cast<std::uint8_t>(end >> 8),
                   static_cast<std::uint8_t>(end),
                   0x0D};
-    const Bytes reply = model.Reply(request);
+    const Bytes reply = model.reply(request);
     EXPECT_EQ(reply.size(), 6u + 12u * static_cast<std::size_t>(end - start + 1))
         << qlx::toHexText(request);
     for (std::size_t at = 4; at + 12 + 2 <= reply.size(); at += 12) {
@@ -174,8 +174,8 @@ std::vector<LogRecord> ReadBlocks(ChargerModel& model, int first, int last) {
 
 TEST(ChargerLog, StatusAndBlocksOfAnUnwrappedLog) {
   ChargerModel model(ModelConfig{6801, 25, false, false});
-  EXPECT_TRUE(SameBytes(model.Reply(Hex("850375AA000D")), LogStatusReply(25, false)));
-  EXPECT_TRUE(SameBytes(Slice(model.Reply(Hex("850375AA000D")), 2, 3), Hex("001900")));
+  EXPECT_TRUE(SameBytes(model.reply(Hex("850375AA000D")), logStatusReply(25, false)));
+  EXPECT_TRUE(SameBytes(Slice(model.reply(Hex("850375AA000D")), 2, 3), Hex("001900")));
   const auto records = ReadBlocks(model, 0, 24);
   ASSERT_EQ(records.size(), 25u);
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].number, i + 1);
@@ -183,7 +183,7 @@ TEST(ChargerLog, StatusAndBlocksOfAnUnwrappedLog) {
 
 TEST(ChargerLog, WrappedRingReadInTheClientsOrderIsChronological) {
   ChargerModel model(ModelConfig{6801, 100, true, false});
-  const Bytes status = model.Reply(Hex("850375AA000D"));
+  const Bytes status = model.reply(Hex("850375AA000D"));
   EXPECT_TRUE(SameBytes(Slice(status, 2, 3), Hex("006401")));  // N = 100, wrapped
   auto records = ReadBlocks(model, 102, 4319);
   const auto head = ReadBlocks(model, 0, 100);
@@ -193,27 +193,27 @@ TEST(ChargerLog, WrappedRingReadInTheClientsOrderIsChronological) {
     ASSERT_EQ(records[i].number, static_cast<std::uint16_t>(records[i - 1].number + 1))
         << "at read position " << i;
   }
-  EXPECT_EQ(records.back().number, model.Log().Written() & 0xFFFF);  // place N is the newest
+  EXPECT_EQ(records.back().number, model.log().written() & 0xFFFF);  // place N is the newest
 }
 
 TEST(ChargerLog, RingWritesOnAfterTime) {
   ChargerModel model(ModelConfig{6801, 4319, true, false});
-  EXPECT_EQ(model.Log().StatusCount(), 4319);
-  model.AdvanceSeconds(10 * 60);
-  EXPECT_EQ(model.Log().StatusCount(), 0);
-  EXPECT_TRUE(model.Log().Wrapped());
+  EXPECT_EQ(model.log().statusCount(), 4319);
+  model.advanceSeconds(10 * 60);
+  EXPECT_EQ(model.log().statusCount(), 0);
+  EXPECT_TRUE(model.log().wrapped());
 }
 
 TEST(ChargerLog, OlderGenerationStreamsTheWholeLogFromRecordOne) {
   ChargerModel model(ModelConfig{6801, 30, false, true});
-  EXPECT_TRUE(model.Reply(Hex("850375AA000D")).empty());
-  EXPECT_TRUE(model.Reply(Hex("850678AA000000090D")).empty());
-  const Bytes runTime = model.Reply(Hex("850357AA000D"));
+  EXPECT_TRUE(model.reply(Hex("850375AA000D")).empty());
+  EXPECT_TRUE(model.reply(Hex("850678AA000000090D")).empty());
+  const Bytes runTime = model.reply(Hex("850357AA000D"));
   const auto minutes = static_cast<std::uint32_t>(runTime[3] | (runTime[4] << 8));
   const auto expected = minutes / 10;
 
   // What an older client does: drop 29 digits, then everything before the first "0001".
-  std::string text = qlx::toHexText(model.Reply(Hex("850356AA000D")));
+  std::string text = qlx::toHexText(model.reply(Hex("850356AA000D")));
   text.erase(0, 29);
   const auto first = text.find("0001");
   ASSERT_NE(first, std::string::npos);
@@ -231,7 +231,7 @@ TEST(ChargerLog, OlderGenerationStreamsTheWholeLogFromRecordOne) {
 
 TEST(ChargerLog, TheLoggedChargeHasBulkAbsorptionAndFloat) {
   ChargerModel model(ModelConfig{});
-  const auto log = model.Log().Chronological();
+  const auto log = model.log().chronological();
   ASSERT_EQ(log.size(), 144u);
   // Bulk: constant current, voltage rising.
   EXPECT_EQ(log[1].current, log[5].current);
@@ -248,10 +248,10 @@ TEST(ChargerLog, TheLoggedChargeHasBulkAbsorptionAndFloat) {
 
 TEST(ChargerIdentity, ModelOptionDecidesTheModelReply) {
   ChargerModel silent(ModelConfig{std::nullopt, 0, false, false});
-  EXPECT_TRUE(silent.Reply(Hex("850350AA000D")).empty());
+  EXPECT_TRUE(silent.reply(Hex("850350AA000D")).empty());
   ChargerModel big(ModelConfig{6861, 0, false, false});
-  EXPECT_TRUE(SameBytes(Slice(big.Reply(Hex("850350AA000D")), 3, 2), Hex("1ACD")));
-  EXPECT_TRUE(SameBytes(Slice(big.Reply(Hex("850359AA000D")), 4, 2), Hex("12C0")));
+  EXPECT_TRUE(SameBytes(Slice(big.reply(Hex("850350AA000D")), 3, 2), Hex("1ACD")));
+  EXPECT_TRUE(SameBytes(Slice(big.reply(Hex("850359AA000D")), 4, 2), Hex("12C0")));
 }
 
 }  // namespace

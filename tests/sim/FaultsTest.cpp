@@ -26,7 +26,7 @@ class FaultSession {
   std::vector<Burst> Send(const std::string& request) {
     const Bytes bytes = Hex(request);
     now_ += 1;
-    return session_.OnReceived(bytes.data(), bytes.size(), now_);
+    return session_.onReceived(bytes.data(), bytes.size(), now_);
   }
   // All bytes of the answer, pieces joined.
   Bytes Answer(const std::string& request) {
@@ -34,9 +34,9 @@ class FaultSession {
     for (const auto& b : Send(request)) out.insert(out.end(), b.bytes.begin(), b.bytes.end());
     return out;
   }
-  ChargerModel& Model() { return model_; }
-  Session& Line() { return session_; }
-  double Now() const { return now_; }
+  ChargerModel& model() { return model_; }
+  Session& line() { return session_; }
+  double now() const { return now_; }
 
  private:
   ChargerModel model_;
@@ -46,7 +46,7 @@ class FaultSession {
 };
 
 Bytes Plain(const std::string& request) {
-  return ChargerModel(ModelConfig{}).Reply(Hex(request));
+  return ChargerModel(ModelConfig{}).reply(Hex(request));
 }
 
 TEST(SimFaults, NoFaultMeansOneBurstAfterTheTurnaround) {
@@ -63,7 +63,7 @@ TEST(SimFaults, NoAnswerSilencesOnlyTheNamedCommands) {
   FaultSession s(config);
   EXPECT_TRUE(s.Answer(kRunTime).empty());
   EXPECT_TRUE(s.Answer(kProtect).empty());
-  EXPECT_EQ(s.Model().WriteCount(), 0u) << "an unheard write is not stored";
+  EXPECT_EQ(s.model().writeCount(), 0u) << "an unheard write is not stored";
   EXPECT_TRUE(SameBytes(s.Answer(kModel), Plain(kModel)));
 }
 
@@ -137,7 +137,7 @@ TEST(SimFaults, AcknowledgementFaultsFailTheWriteOnceOrAlways) {
     EXPECT_EQ(answers, c.answers) << c.name;
     std::uint64_t accepted = 0;
     for (const auto& a : c.answers) accepted += a == ack ? 1 : 0;
-    EXPECT_EQ(s.Model().WriteCount(), accepted) << c.name << ": only acknowledged writes stick";
+    EXPECT_EQ(s.model().writeCount(), accepted) << c.name << ": only acknowledged writes stick";
     EXPECT_EQ(qlx::toHexText(s.Answer("850E510004B00064001200FA010190000D")), "85036101650D")
         << c.name << ": other writes are not touched";
   }
@@ -147,10 +147,10 @@ TEST(SimFaults, FloodStartsAfterTheFirstRequestAndAnswersNoMore) {
   FaultConfig config;
   config.flood = true;
   FaultSession s(config);
-  EXPECT_TRUE(s.Line().OnIdle(0, 0).empty()) << "no flood before a request";
+  EXPECT_TRUE(s.line().onIdle(0, 0).empty()) << "no flood before a request";
   EXPECT_TRUE(SameBytes(s.Answer(kRunTime), Plain(kRunTime)));
-  ASSERT_TRUE(s.Line().NextIdleEvent(s.Now()).has_value());
-  const auto flood = s.Line().OnIdle(s.Now(), s.Now());
+  ASSERT_TRUE(s.line().nextIdleEvent(s.now()).has_value());
+  const auto flood = s.line().onIdle(s.now(), s.now());
   ASSERT_EQ(flood.size(), 1u);
   EXPECT_FALSE(flood[0].bytes.empty());
   EXPECT_TRUE(s.Answer(kModel).empty());
@@ -161,13 +161,13 @@ TEST(SimFaults, NoiseComesOnlyAfterAQuietGap) {
   config.noise = true;
   FaultSession s(config);
   s.Answer(kRunTime);
-  const double idle = s.Now();
-  EXPECT_TRUE(s.Line().OnIdle(idle, idle).empty());
-  const auto due = s.Line().NextIdleEvent(idle);
+  const double idle = s.now();
+  EXPECT_TRUE(s.line().onIdle(idle, idle).empty());
+  const auto due = s.line().nextIdleEvent(idle);
   ASSERT_TRUE(due.has_value());
   EXPECT_GE(*due - idle, 0.25) << "noise right after a reply would corrupt the reply";
-  EXPECT_TRUE(s.Line().OnIdle(idle, *due - 0.01).empty());
-  const auto noise = s.Line().OnIdle(idle, *due);
+  EXPECT_TRUE(s.line().onIdle(idle, *due - 0.01).empty());
+  const auto noise = s.line().onIdle(idle, *due);
   ASSERT_EQ(noise.size(), 1u);
   EXPECT_FALSE(noise[0].bytes.empty());
 }
@@ -177,9 +177,9 @@ TEST(SimFaults, VanishAfterKExchanges) {
   config.vanishAfter = 2;
   FaultSession s(config);
   EXPECT_FALSE(s.Answer(kRunTime).empty());
-  EXPECT_FALSE(s.Line().Vanished());
+  EXPECT_FALSE(s.line().vanished());
   EXPECT_FALSE(s.Answer(kModel).empty()) << "the last exchange is still answered";
-  EXPECT_TRUE(s.Line().Vanished());
+  EXPECT_TRUE(s.line().vanished());
   EXPECT_TRUE(s.Answer(kRunTime).empty());
 }
 
@@ -188,9 +188,9 @@ TEST(SimSession, StaleHalfRequestIsDroppedBeforeTheNextOne) {
   Faults faults({});
   Session session(model, faults, 0, true);
   const Bytes half = Hex("850357");
-  EXPECT_TRUE(session.OnReceived(half.data(), half.size(), 1.0).empty());
+  EXPECT_TRUE(session.onReceived(half.data(), half.size(), 1.0).empty());
   const Bytes whole = Hex(kModel);
-  const auto bursts = session.OnReceived(whole.data(), whole.size(), 2.0);
+  const auto bursts = session.onReceived(whole.data(), whole.size(), 2.0);
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_TRUE(SameBytes(bursts[0].bytes, Plain(kModel)));
 }
@@ -200,10 +200,10 @@ TEST(SimSession, ClockAdvancesTheRunTimeUnlessHeld) {
     ChargerModel model(ModelConfig{});
     Faults faults({});
     Session session(model, faults, 0, hold);
-    const auto start = model.RunTimeMinutes();
-    session.Tick(100.0);
-    session.Tick(100.0 + 120);
-    EXPECT_EQ(model.RunTimeMinutes(), hold ? start : start + 2) << (hold ? "held" : "running");
+    const auto start = model.runTimeMinutes();
+    session.tick(100.0);
+    session.tick(100.0 + 120);
+    EXPECT_EQ(model.runTimeMinutes(), hold ? start : start + 2) << (hold ? "held" : "running");
   }
 }
 
@@ -213,7 +213,7 @@ TEST(SimFaults, StoreOffByAcknowledgesButStoresTheByteChanged) {
   FaultSession s(config);
   const Bytes ack = s.Answer(kProtect);
   EXPECT_TRUE(SameBytes(ack, Plain(kProtect))) << "the acknowledgement is the normal one";
-  const Profile& stored = s.Model().Profiles()[0];
+  const Profile& stored = s.model().profiles()[0];
   EXPECT_EQ(stored.maxTotalTimeH, 12) << "10 h sent, the low byte two higher";
   EXPECT_EQ(stored.protectTempK, 318) << "the other bytes as sent";
   EXPECT_EQ(stored.protectVoltage, 1800);

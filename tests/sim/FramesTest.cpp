@@ -13,20 +13,20 @@ using test::Slice;
 
 TEST(SimFrames, RunTimeReplyIsLeastSignificantFirstWithItsChecksum) {
   // 301 minutes: data 2D 01 00 00, checksum 06 + 67 + 2D + 01 = 9B.
-  EXPECT_TRUE(SameBytes(RunTimeReply(301), Hex("8506672D0100009B0D")));
+  EXPECT_TRUE(SameBytes(runTimeReply(301), Hex("8506672D0100009B0D")));
 }
 
 TEST(SimFrames, ModelReplyCarriesTheCodeInDataBytesThreeAndFour) {
-  const Bytes reply = ModelReply(6801);
+  const Bytes reply = modelReply(6801);
   EXPECT_TRUE(SameBytes(Slice(reply, 3, 2), Hex("1A91")));
   EXPECT_EQ(reply.back(), kEndByte);
 }
 
 TEST(SimFrames, ReadingsReplyHasSixteenSignedDataBytes) {
-  const Bytes reply = ReadingsReply({1350, -50, 0, 0, 0, 0, 0, 0});
+  const Bytes reply = readingsReply({1350, -50, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(reply.size(), 21u);
   EXPECT_TRUE(SameBytes(Slice(reply, 0, 7), Hex("8512680546FFCE")));
-  EXPECT_EQ(reply[19], Checksum(reply, 1, 19));
+  EXPECT_EQ(reply[19], checksum(reply, 1, 19));
 }
 
 struct AckCase {
@@ -41,8 +41,8 @@ TEST(SimFrames, WriteAcknowledgementsAreTheFixedTexts) {
                            {0x54, "85036401680D"},
                            {0x55, "85036501690D"}};
   for (const auto& c : cases) {
-    EXPECT_TRUE(SameBytes(WriteAck(c.command), Hex(c.text))) << "command " << int{c.command};
-    EXPECT_NE(WriteRefusal(c.command), WriteAck(c.command));
+    EXPECT_TRUE(SameBytes(writeAck(c.command), Hex(c.text))) << "command " << int{c.command};
+    EXPECT_NE(writeRefusal(c.command), writeAck(c.command));
   }
 }
 
@@ -59,12 +59,12 @@ TEST(SimFrames, ProfileReplyCarriesTheDefaultProfilesFromOffsetFour) {
       {6861, "12C0", "16800096"},
   };
   for (const auto& c : cases) {
-    const auto profiles = DefaultProfiles(ratingOf(c.model));
-    const Bytes reply = ProfileReply(profiles[0], profiles[1]);
+    const auto profiles = defaultProfiles(ratingOf(c.model));
+    const Bytes reply = profileReply(profiles[0], profiles[1]);
     ASSERT_EQ(reply.size(), kProfileReplySize);
     EXPECT_EQ(reply.front(), kStartByte);
     EXPECT_EQ(reply.back(), kEndByte);
-    EXPECT_EQ(reply[800], Checksum(reply, 1, 800));
+    EXPECT_EQ(reply[800], checksum(reply, 1, 800));
     EXPECT_TRUE(SameBytes(Slice(reply, 4, 2), Hex(c.nominal))) << "model " << c.model;
     EXPECT_TRUE(SameBytes(Slice(reply, 15, 2), Hex(c.nominal))) << "model " << c.model;
     const std::string stage1 = c.stage1;
@@ -73,11 +73,11 @@ TEST(SimFrames, ProfileReplyCarriesTheDefaultProfilesFromOffsetFour) {
 }
 
 TEST(SimFrames, DefaultProfilesCountTheirStagesByVoltage) {
-  const auto profiles = DefaultProfiles(ratingOf(6801));
-  EXPECT_EQ(ActiveStageCount(profiles[0]), 3);
-  EXPECT_EQ(ActiveStageCount(profiles[1]), 4);
+  const auto profiles = defaultProfiles(ratingOf(6801));
+  EXPECT_EQ(activeStageCount(profiles[0]), 3);
+  EXPECT_EQ(activeStageCount(profiles[1]), 4);
   for (const auto& p : profiles) {
-    for (int s = 0; s < ActiveStageCount(p); ++s) {
+    for (int s = 0; s < activeStageCount(p); ++s) {
       EXPECT_LE(p.stageCurrent[static_cast<std::size_t>(s)], 100) << "above the 10 A rating";
       EXPECT_GE(p.stageCurrent[static_cast<std::size_t>(s)], 20) << "below 2 A";
     }
@@ -87,26 +87,26 @@ TEST(SimFrames, DefaultProfilesCountTheirStagesByVoltage) {
 TEST(SimFrames, BlockReplyHasFourLeadingBytesTwelveBytesPerRecordAndTwoClosing) {
   const std::vector<LogRecord> records{{1, 1380, 520, 1275, 1270, 0},
                                        {2, 1390, 510, 1280, 1276, 0}};
-  const Bytes reply = LogBlockReply(records);
+  const Bytes reply = logBlockReply(records);
   ASSERT_EQ(reply.size(), 4u + 24u + 2u);
   EXPECT_TRUE(SameBytes(Slice(reply, 4, 12), Hex("00010564020804FB04F60000")));
   EXPECT_EQ(reply[1] + 3u, reply.size());
-  EXPECT_EQ(reply[28], Checksum(reply, 1, 28));
+  EXPECT_EQ(reply[28], checksum(reply, 1, 28));
 }
 
 TEST(SimFrames, ProfileBytesRoundTrip) {
   for (auto code : {6801, 6825, 6861}) {
-    const auto profiles = DefaultProfiles(ratingOf(static_cast<std::uint16_t>(code)));
+    const auto profiles = defaultProfiles(ratingOf(static_cast<std::uint16_t>(code)));
     for (const auto& p : profiles) {
-      const Bytes encoded = ProfileToBytes(p);
+      const Bytes encoded = profileToBytes(p);
       Profile decoded;
-      ASSERT_TRUE(ProfileFromBytes(encoded, decoded));
-      EXPECT_TRUE(SameBytes(ProfileToBytes(decoded), encoded)) << "model " << code;
+      ASSERT_TRUE(profileFromBytes(encoded, decoded));
+      EXPECT_TRUE(SameBytes(profileToBytes(decoded), encoded)) << "model " << code;
       EXPECT_EQ(decoded, p);
     }
   }
   Profile ignored;
-  EXPECT_FALSE(ProfileFromBytes(Bytes(kProfileBytes - 1), ignored));
+  EXPECT_FALSE(profileFromBytes(Bytes(kProfileBytes - 1), ignored));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(SimOptions, ReadsAsQlxctlReads) {
   EXPECT_EQ(parseOptions({"--records"}).error, "--records needs a value (--records N)");
   EXPECT_EQ(parseOptions({"stray"}).error, "unexpected 'stray'");
   // The help fits an ordinary terminal.
-  const std::string help = HelpText();
+  const std::string help = helpText();
   std::size_t start = 0;
   for (auto end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
@@ -147,7 +147,7 @@ TEST(SimOptions, StoreOffByTakesAWriteADataByteAndADelta) {
 }
 
 TEST(SimOptions, HelpNamesEveryFaultMode) {
-  const std::string help = HelpText();
+  const std::string help = helpText();
   for (const char* name :
        {"--no-answer", "--cut-after", "--cut ", "--pause-ms", "--pause-at", "--noise",
         "--wrong-ack", "--no-ack", "--flood", "--vanish-after", "--store-off-by"}) {

@@ -32,8 +32,8 @@ TEST_P(RequestFraming, CutsTheStreamIntoRequests) {
   std::vector<std::string> frames;
   for (const auto& piece : GetParam().pieces) {
     const Bytes bytes = Hex(piece);
-    framer.Push(bytes.data(), bytes.size());
-    while (auto frame = framer.Next()) frames.push_back(qlx::toHexText(*frame));
+    framer.push(bytes.data(), bytes.size());
+    while (auto frame = framer.next()) frames.push_back(qlx::toHexText(*frame));
   }
   EXPECT_EQ(frames, GetParam().frames);
 }
@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Sim, RequestFraming, ::testing::ValuesIn(kFramingCases)
 TEST(SimRequestFramer, ClearDropsAnUnfinishedFrame) {
   RequestFramer framer;
   const Bytes partial = Hex("850C5200013E");
-  framer.Push(partial.data(), partial.size());
-  ASSERT_TRUE(framer.HasPartial());
-  framer.Clear();
+  framer.push(partial.data(), partial.size());
+  ASSERT_TRUE(framer.hasPartial());
+  framer.clear();
   const Bytes request = Hex("850357AA000D");
-  framer.Push(request.data(), request.size());
-  const auto frame = framer.Next();
+  framer.push(request.data(), request.size());
+  const auto frame = framer.next();
   ASSERT_TRUE(frame.has_value());
   EXPECT_TRUE(test::SameBytes(*frame, request));
 }

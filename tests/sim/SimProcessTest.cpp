@@ -46,7 +46,7 @@ class TempDir {
 void ExpectRunTimeReply(const Bytes& reply) {
   ASSERT_EQ(reply.size(), 9u) << qlx::toHexText(reply);
   EXPECT_TRUE(SameBytes(Slice(reply, 0, 3), Hex("850667")));
-  EXPECT_EQ(reply[7], Checksum(reply, 1, 7));
+  EXPECT_EQ(reply[7], checksum(reply, 1, 7));
   EXPECT_EQ(reply[8], kEndByte);
 }
 

@@ -33,25 +33,25 @@ class SimStateFileTest : public ::testing::Test {
 
 TEST_F(SimStateFileTest, ProfilesRunTimeAndLogSurviveARestart) {
   ChargerModel first(ModelConfig{6801, 30, false, false});
-  ASSERT_FALSE(first.Reply(Hex("850C5200013E0708FFFFFF000A000D")).empty());
-  first.AdvanceSeconds(25 * 60);
+  ASSERT_FALSE(first.reply(Hex("850C5200013E0708FFFFFF000A000D")).empty());
+  first.advanceSeconds(25 * 60);
   std::string error;
-  ASSERT_TRUE(SaveState(path_, first, error)) << error;
+  ASSERT_TRUE(saveState(path_, first, error)) << error;
 
   ChargerModel second(ModelConfig{6801, 0, false, false});
-  ASSERT_EQ(LoadState(path_, second, error), StateLoad::kLoaded) << error;
-  EXPECT_EQ(second.RunTimeMinutes(), first.RunTimeMinutes());
-  EXPECT_EQ(second.Log().Written(), first.Log().Written());
-  EXPECT_EQ(second.Log().Chronological(), first.Log().Chronological());
-  EXPECT_TRUE(SameBytes(second.Reply(Hex("850359AA000D")), first.Reply(Hex("850359AA000D"))));
+  ASSERT_EQ(loadState(path_, second, error), StateLoad::kLoaded) << error;
+  EXPECT_EQ(second.runTimeMinutes(), first.runTimeMinutes());
+  EXPECT_EQ(second.log().written(), first.log().written());
+  EXPECT_EQ(second.log().chronological(), first.log().chronological());
+  EXPECT_TRUE(SameBytes(second.reply(Hex("850359AA000D")), first.reply(Hex("850359AA000D"))));
 }
 
 TEST_F(SimStateFileTest, AMissingFileLeavesTheFactoryState) {
   ChargerModel model(ModelConfig{});
-  const auto runTime = model.RunTimeMinutes();
+  const auto runTime = model.runTimeMinutes();
   std::string error;
-  EXPECT_EQ(LoadState(path_, model, error), StateLoad::kMissing);
-  EXPECT_EQ(model.RunTimeMinutes(), runTime);
+  EXPECT_EQ(loadState(path_, model, error), StateLoad::kMissing);
+  EXPECT_EQ(model.runTimeMinutes(), runTime);
 }
 
 TEST_F(SimStateFileTest, ABrokenFileIsRefusedWithItsLine) {
@@ -68,11 +68,11 @@ TEST_F(SimStateFileTest, ABrokenFileIsRefusedWithItsLine) {
   for (const auto& c : cases) {
     std::ofstream(path_) << c.text;
     ChargerModel model(ModelConfig{});
-    const Bytes before = model.Reply(Hex("850359AA000D"));
+    const Bytes before = model.reply(Hex("850359AA000D"));
     std::string error;
-    EXPECT_EQ(LoadState(path_, model, error), StateLoad::kInvalid) << c.name;
+    EXPECT_EQ(loadState(path_, model, error), StateLoad::kInvalid) << c.name;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.name << ": " << error;
-    EXPECT_TRUE(SameBytes(model.Reply(Hex("850359AA000D")), before)) << c.name;
+    EXPECT_TRUE(SameBytes(model.reply(Hex("850359AA000D")), before)) << c.name;
   }
 }
 
