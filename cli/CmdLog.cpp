@@ -145,9 +145,10 @@ int cmdLog(Context& context, const Arguments& args) {
     return fail(kExitOnSignal + signal, "interrupted before any log record came; nothing saved");
   }
   if (records <= 0) {
-    return fail(kExitNoAnswer, "no log records: " + (window.connected() || options->direct
-                                                         ? std::string("the charger sent none")
-                                                         : whyNoCharger(context, window)));
+    const std::string& problem = window.getData().downloadProblem();
+    std::string why = problem.empty() ? std::string("the charger sent none") : problem;
+    if (!window.connected() && !options->direct) why = whyNoCharger(context, window);
+    return fail(kExitNoAnswer, "no log records: " + why);
   }
 
   if (options->desc) {

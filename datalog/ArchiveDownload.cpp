@@ -63,7 +63,11 @@ bool GetDataPage::readLog(const LogStatus& status) {
   int row = 0;
   for (const ArchivedRecord& record : *kept) form_.addLogRow(archivedRow(++row, record));
   form_.setText({Ctl::LabDownDisp}, progressText(row, plan.ringRecords));
-  return readBlocks(plan.fresh, status.wrapped, row);
+  // The checked records are the archived ones, so the place after them carries the next
+  // running number.
+  std::optional<int> next;
+  if (check && !check->empty()) next = (runningNumber(check->back()) + 1) & 0xFFFF;
+  return readBlocks(plan.fresh, status.wrapped, row, next);
 }
 
 void GetDataPage::showArchived(const std::vector<ArchivedRecord>& records,

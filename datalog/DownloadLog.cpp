@@ -73,34 +73,26 @@ std::optional<std::vector<std::string>> GetDataPage::askBlock(const LogBlock& bl
   return std::nullopt;
 }
 
-bool GetDataPage::readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore) {
+bool GetDataPage::readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore,
+                             std::optional<int> firstNumber) {
   const int total = plannedRecords(plan);
-  RecordNumbering numbering{wrapped, std::nullopt};
+  RecordNumbering numbering{wrapped, firstNumber};
   int records = 0;
-  int blockNumber = 0;
   // Rows and progress count over the whole ring, of which rowsBefore came from the archive.
   const auto cutShort = [&] {
     missedPlaces_ = total - records;
     form_.setText({Ctl::LabDownDisp}, cutShortText(rowsBefore + records, rowsBefore + total));
   };
-  for (const LogBlock& block : plan) {
-    ++blockNumber;
-    if (stopRequested_) {
-      cutShort();
-      return false;
-    }
-    std::string problem;
-    const auto found = askBlock(block, records, numbering, problem);
-    // Records carry no time of their own: skipping a place would shift every earlier record
-    // by ten minutes, so the download ends at the first place it could not read. The rows so
-    // far are kept, and the end step makes the rest of the page agree with them.
-    if (!found) {
-      downloadProblem_ = "block " + std::to_string(blockNumber) + ": " + problem;
-      cutShort();
-      return false;
-    }
-    if (wrapped && !numbering.firstNumber) numbering.firstNumber = runningNumber(found->front());
-    for (const std::string& record : *found) {
+  // Records carry no time of their own: skipping a place would shift every earlier record by
+  // ten minutes, so the download ends at the first place it could not read. The rows so far
+  // are kept, and the end step makes the rest of the page agree with them.
+  const auto endAt = [&](std::size_t block, const std::string& problem) {
+    downloadProblem_ = "block " + std::to_string(block + 1) + ": " + problem;
+    cutShort();
+    return false;
+  };
+  const auto keep = [&](const std::vector<std::string>& found) {
+    for (const std::string& record : found) {
       ++records;
       receivedRecords_.push_back(record);
       form_.addLogRow(logRecordRow(rowsBefore + records, record));
@@ -108,6 +100,24 @@ bool GetDataPage::readBlocks(const std::vector<LogBlock>& plan, bool wrapped, in
         form_.setText({Ctl::LabDownDisp}, progressText(rowsBefore + records, rowsBefore + total));
       }
     }
+  };
+  std::size_t next = 0;
+  if (wrapped && !numbering.firstNumber && !plan.empty() && !stopRequested_) {
+    const FirstBlocks start = firstBlocks(plan, numbering);
+    keep(start.records);
+    if (start.failedBlock > 0)
+      return endAt(static_cast<std::size_t>(start.failedBlock - 1), start.problem);
+    next = start.blocks;
+  }
+  for (std::size_t b = next; b < plan.size(); ++b) {
+    if (stopRequested_) {
+      cutShort();
+      return false;
+    }
+    std::string problem;
+    const auto found = askBlock(plan[b], records, numbering, problem);
+    if (!found) return endAt(b, problem);
+    keep(*found);
   }
   return true;
 }

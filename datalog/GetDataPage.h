@@ -140,7 +140,19 @@ class GetDataPage {
   void fastExchangesChanged();
   const Twips* boxOf(Ctl ctl) const;
   /// Reads the blocks of plan into the table after rowsBefore rows; false when it ended early.
-  bool readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore);
+  /// A wrapped read whose first place's running number is not known (`firstNumber`) learns it
+  /// from its first blocks (firstBlocks).
+  bool readBlocks(const std::vector<LogBlock>& plan, bool wrapped, int rowsBefore,
+                  std::optional<int> firstNumber = std::nullopt);
+  /// The start of a wrapped read: the records of its first blocks that agree on the numbers
+  /// every later record must carry, and those numbers.
+  struct FirstBlocks {
+    std::vector<std::string> records;  ///< the records to keep, of the first `blocks` blocks
+    std::size_t blocks = 0;
+    int failedBlock = 0;  ///< the block (from 1) the read ends at; 0 when it goes on
+    std::string problem;  ///< why it ends there
+  };
+  FirstBlocks firstBlocks(const std::vector<LogBlock>& plan, RecordNumbering& numbering);
   /// The records of one block, the index-th place of its reading on, asked twice when the
   /// first answer cannot be used; nothing and why when neither can.
   std::optional<std::vector<std::string>> askBlock(const LogBlock& block, int index,

@@ -9,6 +9,7 @@ Faults::Faults(const FaultConfig& config)
       wrongFired_(config.wrongAck.size(), false),
       noAckFired_(config.noAck.size(), false),
       corruptFired_(config.corrupt.size(), false),
+      strayFired_(config.strayBlock.size(), false),
       random_(config.seed) {}
 
 bool Faults::strikes(std::vector<AckFault>& faults, std::vector<bool>& fired,
@@ -36,7 +37,7 @@ Bytes Faults::stored(const Bytes& request) const {
   return stored;
 }
 
-Bytes Faults::answered(const Bytes& request) const {
+Bytes Faults::answered(const Bytes& request) {
   if (request.size() < 3) return request;
   const std::uint8_t command = request[2];
   for (const StandIn& rule : config_.otherFrame) {
@@ -47,8 +48,11 @@ Bytes Faults::answered(const Bytes& request) const {
   if (command != kCmdLogBlock || request.size() != 9) return request;
   const int first = (request[4] << 8) | request[5];
   const int last = (request[6] << 8) | request[7];
-  for (const StandIn& rule : config_.strayBlock) {
+  for (std::size_t i = 0; i < config_.strayBlock.size(); ++i) {
+    const StandIn& rule = config_.strayBlock[i];
     if (rule.from != first) continue;
+    if (rule.repeat == FaultRepeat::kOnce && strayFired_[i]) continue;
+    strayFired_[i] = true;
     Bytes other = request;
     const int otherLast = rule.with + (last - first);
     other[4] = static_cast<std::uint8_t>(rule.with >> 8);

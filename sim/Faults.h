@@ -34,6 +34,7 @@ struct StandIn {
   std::uint8_t command = 0;
   int from = -1;  ///< a block's first place; -1 for any request of the command
   int with = 0;   ///< the command whose reply goes out, or the block's first place
+  FaultRepeat repeat = FaultRepeat::kAlways;  ///< a stray block's: once, or every time
 };
 
 /// One byte of every reply to a command changed on the way, its checksum left as it was.
@@ -87,8 +88,9 @@ class Faults {
   /// Decides about a complete request with this command; counts the exchange.
   Verdict judge(std::uint8_t command);
   /// The request the charger answers: a block asked for by a StrayBlock rule becomes the block
-  /// it names, a request with an OtherFrame rule the read request of the command it names.
-  Bytes answered(const Bytes& request) const;
+  /// it names (counted as it strikes), a request with an OtherFrame rule the read request of
+  /// the command it names.
+  Bytes answered(const Bytes& request);
   /// A reply as it leaves: one byte changed by a Corrupt rule (counted as it strikes).
   Bytes transmitted(std::uint8_t command, Bytes reply);
   /// The request as the charger stores it: a write with a StoreOffBy rule has its data byte
@@ -121,6 +123,7 @@ class Faults {
   std::vector<bool> wrongFired_;
   std::vector<bool> noAckFired_;
   std::vector<bool> corruptFired_;
+  std::vector<bool> strayFired_;
   int exchanges_ = 0;
   std::mt19937 random_;
 };

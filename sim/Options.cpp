@@ -92,9 +92,9 @@ constexpr OptionSpec kFaults[] = {
      "OtherFrame: requests CMD are answered with the reply to the read request OTHER (for "
      "example 75:50, the model frame for the status)",
      Need::Repeatable},
-    {"--stray-block", "FIRST:OTHER",
+    {"--stray-block", "FIRST:OTHER[:once|always]",
      "StrayBlock: the log block request from place FIRST is answered with the records from "
-     "place OTHER (as many)",
+     "place OTHER (as many); default always",
      Need::Repeatable},
     {"--corrupt", "CMD:BYTE[:once|always]",
      "Corrupt: byte BYTE (from 0, the start byte) of the reply to CMD has two bits flipped, its "
@@ -230,19 +230,31 @@ class Parser {
   void standInRule(const std::string& name, bool block) {
     const auto text = value(name);
     if (!text) return;
-    const std::string usage = name +
-                              (block ? ": expected FIRST:OTHER places" : ": expected CMD:OTHER") +
-                              ", got \"" + *text + "\"";
+    const std::string usage =
+        name +
+        (block ? ": expected FIRST:OTHER places, with :once or :always" : ": expected CMD:OTHER") +
+        ", got \"" + *text + "\"";
     const auto colon = text->find(':');
     if (colon == std::string::npos) return fail(usage);
     FaultConfig& f = out_.options.faults;
     if (block) {
+      const auto second = text->find(':', colon + 1);
       const auto from = number(text->substr(0, colon));
-      const auto with = number(text->substr(colon + 1));
+      const auto with = number(text->substr(
+          colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
       if (!from || !with || *from < 0 || *with < 0 || *from >= kLogPlaces || *with >= kLogPlaces) {
         return fail(usage);
       }
-      f.strayBlock.push_back({kCmdLogBlock, static_cast<int>(*from), static_cast<int>(*with)});
+      StandIn rule{kCmdLogBlock, static_cast<int>(*from), static_cast<int>(*with)};
+      if (second != std::string::npos) {
+        const auto repeat = text->substr(second + 1);
+        if (repeat == "once") {
+          rule.repeat = FaultRepeat::kOnce;
+        } else if (repeat != "always") {
+          return fail(usage);
+        }
+      }
+      f.strayBlock.push_back(rule);
       return;
     }
     const auto code = commandArgument(name, text->substr(0, colon));

@@ -242,6 +242,53 @@ TEST(DownloadLog, AReplyForAnotherRequestNeverBecomesARow) {
   }
 }
 
+// A wrapped ring's status does not say which running number its oldest place holds: the first
+// block's records say it, so a reply for another block there would number every later place
+// wrong. The first block counts only once the next one runs on from it.
+TEST(DownloadLog, TheFirstBlockOfAWrappedRingCountsOnlyWhenTheNextRunsOnFromIt) {
+  const LogCharger charger = currentLog(100, true);
+  const struct {
+    const char* name;
+    LogCharger charger;
+    int rows;             // records kept
+    const char* problem;  // why the download ended early; empty: it read every place
+  } cases[] = {
+      {"the first block answered for another, always",
+       charger.withBlock(102, charger.blockReply(0, 9)), 0,
+       "block 1: the charger answered for another block"},
+      {"the first block answered for another, once",
+       charger.withBlock(102, charger.blockReply(0, 9), 1), 4319, ""},
+      {"the first block answered for the third, twice",
+       charger.withBlock(102, charger.blockReply(122, 131), 2), 4319, ""},
+      {"the second block answered for another, always",
+       charger.withBlock(112, charger.blockReply(0, 9)), 10,
+       "block 2: the charger answered for another block"},
+      {"the second block answered for the first, always",
+       charger.withBlock(112, charger.blockReply(102, 111)), 10,
+       "block 2: the charger answered for another block"},
+      {"the second block unanswered: the first is not sure", charger.withBlock(112, ""), 0,
+       "block 2: the charger did not answer"},
+  };
+  std::vector<int> places;
+  for (const LogBlock& b : logBlockPlan(100, true)) {
+    for (int p = b.first; p <= b.last; ++p) places.push_back(p);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRig rig;
+    rig.connect(c.charger.responder());
+    rig.window.getData().CmdGetOK_Click(2);
+    const auto table = rig.table();
+    ASSERT_EQ(table.size(), 1u + static_cast<std::size_t>(c.rows));
+    for (std::size_t r = 1; r < table.size(); ++r) {
+      const std::string volts = fixedText(13.50 + places[r - 1] / 100.0, 2);
+      ASSERT_EQ(table[r].substr(5, 5), volts) << "row " << r;
+    }
+    EXPECT_EQ(rig.window.getData().downloadProblem(), c.problem);
+    EXPECT_EQ(rig.window.getData().missedRecords(), 4319 - c.rows);
+  }
+}
+
 TEST(DownloadLog, GivesBackTheProfilePageButtonsAsTheyWereBeforeIt) {
   DataRig rig;
   rig.connect(currentLog(10));

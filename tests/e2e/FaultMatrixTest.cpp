@@ -206,6 +206,12 @@ const FaultRow kRows[] = {
      1, "Download stopped: 20 of 25 records", "", "20\n", kHead + 20},
     {"log blocks: another block", {"--records", "25", "--stray-block", "10:0"}, kLog, 1,
      "block 2: the charger answered for another block", "", "10\n", kHead + 10},
+    {"log blocks: a wrapped ring's first block for another",
+     {"--wrap", "--records", "100", "--stray-block", "102:0"}, kLog, 1,
+     "no log records: block 1: the charger answered for another block", "", "", kNoFile},
+    {"log blocks: a wrapped ring's second block for another",
+     {"--wrap", "--records", "100", "--stray-block", "112:0"}, kLog, 1,
+     "block 2: the charger answered for another block", "", "10\n", kHead + 10},
     {"log blocks: one corrupted byte", {"--records", "25", "--corrupt", "78:20"}, kLog, 0, "",
      "stopped", "25\n", kHead + 25},
 };
@@ -291,17 +297,23 @@ std::vector<std::string> savedValues(const QString& path) {
   return values;
 }
 
+const std::vector<std::string> kLog95{"--records", "95"};
+
 std::vector<std::string> downloaded(const std::vector<std::string>& faults, bool fast,
-                                    int& exitCode) {
+                                    int& exitCode, const std::vector<std::string>& log = kLog95,
+                                    bool wholeRing = false) {
   QTemporaryDir folder;
   const QString csv = QDir(folder.path()).filePath(QStringLiteral("log.csv"));
-  std::vector<std::string> simArgs{"--hold-time", "--records", "95"};
+  std::vector<std::string> simArgs{"--hold-time"};
+  simArgs.insert(simArgs.end(), log.begin(), log.end());
   simArgs.insert(simArgs.end(), faults.begin(), faults.end());
   SimulatedCharger charger(simArgs);
   std::vector<std::string> args{"--port", charger.device()};
   if (fast) args.push_back("--fast");
   for (const char* a : {"log", "--csv"}) args.emplace_back(a);
   args.push_back(csv.toStdString());
+  // Without the archive's records of an earlier run: every row from the charger.
+  if (wholeRing) args.emplace_back("--full");
   exitCode = runQlxctl(args, "", charger.device()).exitCode;
   return savedValues(csv);
 }
@@ -343,6 +355,42 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongBlockReply{"FirstForTheLast", {"--stray-block", "90:0"}},
                       WrongBlockReply{"LastForTheFirst", {"--stray-block", "0:90"}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A wrapped ring's first block fixes the running numbers of every later place, so a reply for
+// another block there is caught by the blocks after it: asked again when it was a passing
+// fault, else the download ends with only rows that are right.
+TEST(WrappedRingFirstBlock, NeverNumbersTheRingFromAnotherBlock) {
+  // Bytes at once and fast exchanges: a wrapped ring is 432 blocks.
+  const std::vector<std::string> ring{"--wrap", "--records", "100", "--baud", "0"};
+  int exitCode = 0;
+  const auto reference = downloaded({}, true, exitCode, ring, true);
+  ASSERT_EQ(exitCode, 0);
+  ASSERT_EQ(reference.size(), 4319u);
+  const struct {
+    const char* name;
+    std::vector<std::string> sim;
+    std::size_t rows;
+  } cases[] = {
+      {"the first block answered for another once", {"--stray-block", "102:0:once"}, 4319},
+      {"the first block answered for the third once", {"--stray-block", "102:122:once"}, 4319},
+      {"the first block always answered for another", {"--stray-block", "102:0"}, 0},
+      {"the second block always answered for another", {"--stray-block", "112:0"}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool fast : {false, true}) {
+      // A whole ring at quiet polls takes minutes: the passing faults run with fast exchanges.
+      if (!fast && c.rows == reference.size()) continue;
+      SCOPED_TRACE(fast ? "fast exchanges" : "quiet polls");
+      const auto rows = downloaded(c.sim, fast, exitCode, ring, true);
+      EXPECT_EQ(exitCode, c.rows == reference.size() ? 0 : 1);
+      ASSERT_EQ(rows.size(), c.rows);
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r], reference[r]) << "row " << r;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace qlx
