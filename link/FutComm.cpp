@@ -80,16 +80,11 @@ std::string ChargerLink::FutComm(std::string_view request) {
   const auto reply = watch.finish(take);
   std::string text;
   text.reserve(reply.size() * 2);
-  // Events run between the bytes, as often as the clock moves on by a pass's worth: a reply
-  // converts in microseconds, and asking the system for events after each of its hundreds of
-  // bytes would cost a system call apiece without running anything sooner.
-  double lastPass = pump_.now() - kEventPassSeconds;
+  // Pending window events run after each byte, so a long reply never holds the window up; with
+  // nothing pending a pass costs next to nothing (the bench shows no difference in CPU).
   for (auto b : reply) {
     appendHexByte(text, b);
-    if (const double now = pump_.now(); now - lastPass >= kEventPassSeconds) {
-      pump_.processEvents();
-      lastPass = now;
-    }
+    pump_.processEvents();
   }
   return answered(std::move(text));
 }

@@ -34,8 +34,6 @@ class ChargerLink {
   /// longest reply, the profile read, is about 800 bytes: under a second at 9600 baud.
   static constexpr std::size_t kMaxReplyBytes = 4096;
   static constexpr double kMaxExchangeSeconds = 5.0;
-  /// While a reply is converted to text, window events run at least this often.
-  static constexpr double kEventPassSeconds = 0.001;
 
   ChargerLink(SerialLink& serial, EventPump& pump) : serial_(serial), pump_(pump) {}
 

@@ -60,7 +60,7 @@ std::string combinerText(int index) {
 void conditions(Comparison& cmp, Ctl combiners, Ctl values, const std::array<ListBox, 56>& lists,
                 const std::array<TextField, 56>& fields, const std::array<std::string, 56>& held,
                 int stages) {
-  for (int e = 0; e < 8 * stages; ++e) {
+  for (int e = 0; e < kConditionKinds * stages; ++e) {
     const std::string& stored = held[e];
     const std::string digit = stored.empty() ? "0" : stored.substr(0, 1);
     const int sent = lists[e].index < 0 ? 0 : lists[e].index;

@@ -127,9 +127,9 @@ bool ProfileEditor::writeConditionRows(bool anyStage) {
     // Stopped between two frames: the one on the wire has had its answer, no other goes out.
     if (writer_.stopRequested()) return false;
     ConditionRow row;
-    for (int k = 0; k < 8; ++k) {
-      row.combiners[k] = combiners[8 * s + k].index;
-      row.values[k] = values[8 * s + k].text;
+    for (int k = 0; k < kConditionKinds; ++k) {
+      row.combiners[k] = combiners[kConditionKinds * s + k].index;
+      row.values[k] = values[kConditionKinds * s + k].text;
     }
     const ListBox& target = c_.Cmb4SN[s];
     const int lead = anyStage && target.index >= 0 ? static_cast<int>(Val(target.text())) - 1 : 0;

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -33,14 +33,22 @@ std::uint16_t freeLoopbackPort() {
   return server.serverPort();
 }
 
-bool acceptsWithin(std::uint16_t port, int boundMs) {
+bool listensWithin(std::uint16_t port, int boundMs) {
+  // Read off the kernel's socket table: a probe connection would have the server open the
+  // device for it, and a test's own connection right after could find the device still
+  // taken by the probe's, which the server closes at once.
+  char wanted[16];
+  std::snprintf(wanted, sizeof wanted, ":%04X", static_cast<unsigned>(port));
+  constexpr const char* kListen = "0A";
   QDeadlineTimer deadline(boundMs);
   while (!deadline.hasExpired()) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return true;
-    // Refused at once while the server is still starting: asked again shortly, within the
-    // bound.
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (table.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[1].endsWith(wanted) && fields[3] == kListen) return true;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -81,7 +89,7 @@ DeviceServer::DeviceServer(const std::string& device, std::uint16_t rawPort,
                  {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"), config,
                   QStringLiteral("-P"), folder_.filePath(QStringLiteral("ser2net.pid"))});
   if (!process_.waitForStarted(kStartBoundMs)) return;
-  running_ = acceptsWithin(rawPort_, kStartBoundMs) && acceptsWithin(rfc2217Port_, kStartBoundMs);
+  running_ = listensWithin(rawPort_, kStartBoundMs) && listensWithin(rfc2217Port_, kStartBoundMs);
 }
 
 DeviceServer::~DeviceServer() {

@@ -52,7 +52,7 @@ class DeviceServer {
 /// A free TCP port on the loopback address, as the system hands one out.
 std::uint16_t freeLoopbackPort();
 
-/// True once a TCP connect to the loopback port succeeds, within the bound.
-bool acceptsWithin(std::uint16_t port, int boundMs);
+/// True once something listens on the loopback port (IPv4), within the bound.
+bool listensWithin(std::uint16_t port, int boundMs);
 
 }  // namespace qlx

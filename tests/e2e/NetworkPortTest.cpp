@@ -315,7 +315,7 @@ TEST(NetworkPorts, ADroppedConnectionStopsAnsweringWithTheReasonAndChoosingThePo
   server = std::make_unique<DeviceServer>(charger.device(), raw, rfc2217);
   ASSERT_TRUE(server->running()) << server->log();
   window.form().userChoose({Ctl::CboPort}, 0);
-  EXPECT_EQ(c.Label0[1].caption, "Connection OK");
+  EXPECT_EQ(c.Label0[1].caption, "Connection OK") << c.PortNotice.caption << "\n" << server->log();
   EXPECT_FALSE(c.PortNotice.visible);
 }
 
