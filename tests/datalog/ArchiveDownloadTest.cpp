@@ -115,6 +115,25 @@ TEST(ArchiveDownload, TheNextDownloadReadsOnlyTheCheckedAndTheNewBlocksAndShowsT
   }
 }
 
+TEST(ArchiveDownload, TheNewBlocksOfAWrappedRingRunOnFromTheCheckedRecords) {
+  // The one new block of a wrapped ring, answered with other places' records: their numbers
+  // are not those after the checked ones, so none of them becomes a row.
+  const LogCharger after = currentLog(105, true);
+  ArchivedCharger a;
+  a.download(currentLog(100, true));
+  const auto second = a.download(after.withBlock(101, after.blockReply(0, 4)));
+  EXPECT_TRUE(second->window.getData().archiveReport().incremental);
+  EXPECT_EQ(second->window.getData().downloadProblem(),
+            "block 1: the charger answered for another block");
+  DataRig whole;
+  whole.connect(after);
+  whole.window.getData().CmdGetOK_Click(2);
+  const auto rows = second->table();
+  const auto right = whole.table();
+  ASSERT_EQ(rows.size(), right.size() - 5);
+  for (std::size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(rows[r], right[r]) << "row " << r;
+}
+
 TEST(ArchiveDownload, ALogThatIsNotTheArchivedOneIsReadWholeAndSaysWhy) {
   const struct {
     const char* name;
