@@ -70,11 +70,9 @@ struct BoxWatch {
   std::vector<std::string> texts;
 };
 
-// Two transitions of 200 and 100 minutes where the total allows 240: leaving the first time
-// for the next field says so once, and what was typed meanwhile reaches the field it was
-// typed for.
-TEST(MessageBoxTest, LeavingATimeFieldShowsOneBoxAndKeepsTheKeysTypedAhead) {
-  BoxRig rig;
+/// Two transitions timed by 200 and 100 minutes where the total allows 240, the first time
+/// just typed and its field still holding the focus.
+void typeTwoTimesOverTheTotal(BoxRig& rig) {
   Form& form = rig.model.form();
   form.selectEntry({Ctl::Cmb2Total}, 1);
   form.setText({Ctl::Txt1, 4}, "4");
@@ -83,6 +81,14 @@ TEST(MessageBoxTest, LeavingATimeFieldShowsOneBoxAndKeepsTheKeysTypedAhead) {
   form.setText({Ctl::Txt3, 13}, "100");
   rig.window.widget({Ctl::Txt3, 5})->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("200"));
+}
+
+// Two transitions of 200 and 100 minutes where the total allows 240: leaving the first time
+// for the next field says so once, and what was typed meanwhile reaches the field it was
+// typed for.
+TEST(MessageBoxTest, LeavingATimeFieldShowsOneBoxAndKeepsTheKeysTypedAhead) {
+  BoxRig rig;
+  typeTwoTimesOverTheTotal(rig);
   ASSERT_EQ(rig.model.controls().Txt3[5].text, "200");
 
   BoxWatch watch;
@@ -104,14 +110,7 @@ TEST(MessageBoxTest, LeavingATimeFieldShowsOneBoxAndKeepsTheKeysTypedAhead) {
 // clicked keeps the keyboard for what is typed once the box is gone.
 TEST(MessageBoxTest, ClickingIntoTheOtherTimeFieldShowsOneBox) {
   BoxRig rig;
-  Form& form = rig.model.form();
-  form.selectEntry({Ctl::Cmb2Total}, 1);
-  form.setText({Ctl::Txt1, 4}, "4");
-  form.selectEntry({Ctl::Cmb3Type, 5}, kCombinerOr);
-  form.selectEntry({Ctl::Cmb3Type, 13}, kCombinerOr);
-  form.setText({Ctl::Txt3, 13}, "100");
-  rig.window.widget({Ctl::Txt3, 5})->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("200"));
+  typeTwoTimesOverTheTotal(rig);
 
   BoxWatch watch;
   QWidget* next = rig.window.widget({Ctl::Txt3, 13});
