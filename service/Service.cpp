@@ -1,5 +1,6 @@
 #include "service/Service.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
@@ -85,6 +86,9 @@ bool Service::connectBroker(std::string* error) {
 }
 
 void Service::startChargers() {
+  // Qt fills its cache of the program's path on first use without a lock, and every charger
+  // thread reads that path while it builds its window; filled here, the threads only read it.
+  QCoreApplication::applicationFilePath();
   ++generation_;
   const int generation = generation_;
   for (const ChargerConfig& c : config_.chargers) {
