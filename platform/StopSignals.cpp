@@ -19,10 +19,13 @@ namespace {
 constexpr std::size_t kEntries = 40;
 constexpr std::size_t kPathBytes = 4096;
 
-// Written by the main thread before an entry is marked in use, read by the handler: plain
-// memory and lock-free atomics only, as a signal handler may touch.
+// An entry is taken (free to writing) by one thread alone, even when several open devices at
+// once, and the handler reads only a path whose writing has ended: plain memory and lock-free
+// atomics only, as a signal handler may touch.
+enum EntryState : int { kFree, kWriting, kSet };
 std::array<std::array<char, kPathBytes>, kEntries> gPaths{};
-std::array<std::atomic<bool>, kEntries> gInUse{};
+std::array<std::atomic<int>, kEntries> gStates{};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> gCatching{0};
 volatile std::sig_atomic_t gReceived = 0;
 // The pipe behind noticeDescriptor: the handler writes a byte to its end, the event loop
@@ -73,7 +76,7 @@ extern "C" void onStopSignal(int signal) {
     return;
   }
   for (std::size_t i = 0; i < kEntries; ++i) {
-    if (gInUse[i].load()) removePath(gPaths[i].data());
+    if (gStates[i].load() == kSet) removePath(gPaths[i].data());
   }
   // Ended by the signal itself, so the parent learns how the program ended.
   std::signal(signal, SIG_DFL);
@@ -116,9 +119,10 @@ int noticeDescriptor() {
 int removeOnSignal(const std::string& path) {
   if (path.size() >= kPathBytes) return -1;
   for (std::size_t i = 0; i < kEntries; ++i) {
-    if (gInUse[i].load()) continue;
+    int free = kFree;
+    if (!gStates[i].compare_exchange_strong(free, kWriting)) continue;
     std::memcpy(gPaths[i].data(), path.c_str(), path.size() + 1);
-    gInUse[i].store(true);
+    gStates[i].store(kSet);
     return static_cast<int>(i);
   }
   return -1;
@@ -126,7 +130,7 @@ int removeOnSignal(const std::string& path) {
 
 void forget(int entry) {
   if (entry >= 0 && static_cast<std::size_t>(entry) < kEntries) {
-    gInUse[static_cast<std::size_t>(entry)].store(false);
+    gStates[static_cast<std::size_t>(entry)].store(kFree);
   }
 }
 

@@ -33,7 +33,8 @@ class Catch {
 int noticeDescriptor();
 
 /// A path removed should a signal end the program: a file, or a folder together with the
-/// files directly in it. Handed back as a number for forget(); -1 when the table is full.
+/// files directly in it. Handed back as a number for forget(); -1 when the table is full. Any
+/// thread may call it and forget(), as the service's charger threads open their devices at once.
 int removeOnSignal(const std::string& path);
 /// The path of removeOnSignal's number is no longer removed (it is gone, or kept on purpose).
 void forget(int entry);

@@ -86,9 +86,10 @@ bool Service::connectBroker(std::string* error) {
 }
 
 void Service::startChargers() {
-  // Qt fills its cache of the program's path on first use without a lock, and every charger
-  // thread reads that path while it builds its window; filled here, the threads only read it.
-  QCoreApplication::applicationFilePath();
+  // Qt fills its caches of the program's path and folder on first use without a lock, and
+  // every charger thread reads the folder while it builds its window; filled here, on this
+  // thread, the charger threads only read them.
+  QCoreApplication::applicationDirPath();
   ++generation_;
   const int generation = generation_;
   for (const ChargerConfig& c : config_.chargers) {
