@@ -19,9 +19,9 @@ namespace {
 constexpr std::size_t kEntries = 40;
 constexpr std::size_t kPathBytes = 4096;
 
-// An entry is taken (free to writing) by one thread alone, even when several open devices at
-// once, and the handler reads only a path whose writing has ended: plain memory and lock-free
-// atomics only, as a signal handler may touch.
+// An entry goes from free to writing to set. Only one thread can take a free entry, even when
+// several open devices at once, and the handler reads only the path of a set entry: plain
+// memory and lock-free atomics only, as a signal handler may touch.
 enum EntryState : int { kFree, kWriting, kSet };
 std::array<std::array<char, kPathBytes>, kEntries> gPaths{};
 std::array<std::atomic<int>, kEntries> gStates{};
