@@ -12,19 +12,12 @@
 namespace qlx {
 namespace {
 
+using test::blockOfTen;
 using test::Bytes;
 using test::Chunk;
 using test::fromHex;
 
 const Bytes kRunTimeReply = fromHex("8506672D0100009B0D");
-
-Bytes blockOfTen() {
-  Bytes frame{0x85, 0x7B, 0x88, 0x0A};
-  for (int i = 0; i < 120; ++i) frame.push_back(static_cast<std::uint8_t>(0x20 + i % 9));
-  frame.push_back(0x5A);
-  frame.push_back(0x0D);
-  return frame;
-}
 
 std::vector<Chunk> halves(const Bytes& reply, double pause) {
   const auto half = reply.begin() + static_cast<long>(reply.size() / 2);

@@ -10,6 +10,7 @@
 namespace qlx {
 namespace {
 
+using test::blockOfTen;
 using test::Bytes;
 using test::Chunk;
 using test::fromHex;
@@ -20,15 +21,6 @@ constexpr double kPoll = ChargerLink::kPollIntervalSeconds;
 constexpr double kQuietTail = 18 * kPoll;
 
 const std::string kBlockRequest = "850678AA000000090D";
-
-// 85 7B 88 0A, ten records of 12 bytes, checksum, 0D: the reply to a block of ten places.
-Bytes blockOfTen() {
-  Bytes frame{0x85, 0x7B, 0x88, 0x0A};
-  for (int i = 0; i < 120; ++i) frame.push_back(static_cast<std::uint8_t>(0x20 + i % 9));
-  frame.push_back(0x5A);
-  frame.push_back(0x0D);
-  return frame;
-}
 
 Bytes cut(Bytes bytes, std::size_t size) {
   bytes.resize(size);

@@ -8,6 +8,14 @@ Bytes fromHex(const std::string& hex) {
   return parseHexText(hex).value_or(Bytes{});
 }
 
+Bytes blockOfTen() {
+  Bytes frame{0x85, 0x7B, 0x88, 0x0A};
+  for (int i = 0; i < 120; ++i) frame.push_back(static_cast<std::uint8_t>(0x20 + i % 9));
+  frame.push_back(0x5A);
+  frame.push_back(0x0D);
+  return frame;
+}
+
 Responder replyTable(std::map<std::string, std::string> table) {
   return [table = std::move(table)](const Bytes& request) -> std::vector<Chunk> {
     const auto it = table.find(toHexText(request));

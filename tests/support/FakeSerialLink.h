@@ -24,6 +24,9 @@ using Responder = std::function<std::vector<Chunk>(const Bytes& request)>;
 
 /// Bytes of a hexadecimal text (for tables of cases).
 Bytes fromHex(const std::string& hex);
+/// 85 7B 88 0A, ten records of 12 bytes, checksum, 0D: a reply to a block request of ten
+/// places, with the same filler records every time.
+Bytes blockOfTen();
 /// A responder that answers each request text in the table with its reply text at once.
 Responder replyTable(std::map<std::string, std::string> table);
 /// Seconds one byte takes on a 9600 baud 8N1 line (start, 8 data and stop bit).
